@@ -1,0 +1,62 @@
+#pragma once
+// The application object: start-up, the installation settings, the logs and both configuration
+// objects, held for the whole run. Other code reaches it through TheApp().
+
+#include "framework/WinApp.h"
+#include "libs/config/LoadCfgFileApp.h"
+#include "libs/config/LoadCfgPrnFile.h"
+#include "libs/log/LogFile.h"
+#include "libs/registry/RegHnd.h"
+#include <memory>
+
+// The application configuration file with the program's own keys.
+class CLoadCfgFileAppEx : public CLoadCfgFileApp {
+public:
+    CLoadCfgFileAppEx(CWnd* pWnd, const CString& folder, const CString& fileName);
+
+    CString m_strHelpFile;
+    BYTE m_bAutoBaudRateFlow = 0;
+
+protected:
+    BOOL LoadSpecificKeys() override;
+};
+
+class CEmblazerApp : public CWinApp {
+public:
+    CEmblazerApp();
+    ~CEmblazerApp() override;
+
+    BOOL InitInstance() override;
+
+    CLogFile& GetLogFile() { return m_logFile; }
+    CString GetPath() const { return m_strPath; }
+    CString GetHeaderNewFile() const { return m_strHeaderNewFile; }
+    void WriteSettings(DWORD value);
+
+    // Stop-icon boxes with an OK button. The Id forms load the format and caption from the string
+    // table and format the argument (a number for %d, a text for %s) into at most 199 characters.
+    void ShowErrorBox(HWND owner, const CString& text, const CString& caption);
+    void ShowErrorBoxId(HWND owner, UINT formatId, UINT captionId, DWORD argument);
+    void ShowErrorBoxId(HWND owner, UINT formatId, UINT captionId, const CString& argument);
+    void ShowErrorBoxId2(HWND owner, UINT formatId, UINT captionId, DWORD first, DWORD second);
+    void ShowErrorBoxId2(HWND owner, UINT formatId, UINT captionId, const CString& first, const CString& second);
+
+    CLogFile m_logFile;
+    CLogFile m_dbgLogFile;
+    BOOL m_bFirstNewDocument = TRUE;
+    std::unique_ptr<CLoadCfgFileAppEx> m_pCfgFileApp;
+    std::unique_ptr<CLoadCfgPrnFile> m_pAutodetectCfg;
+    CString m_strAppName;
+    CString m_strAutodetect;
+    CString m_strHeaderNewFile;
+    CString m_strPath;
+    CString m_strVersion;
+    CString m_strHtmlHelpFile;
+    CString m_strLogPath;
+    CRegHnd m_regHnd;
+    DWORD m_dwSettings = 0;
+    DWORD m_dwKxOptions = 0;
+};
+
+// The application object of the run (null before it is constructed).
+CEmblazerApp* TheApp();

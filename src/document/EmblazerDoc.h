@@ -1,0 +1,110 @@
+#pragma once
+// One logo: the image, its size in printer dots, the printer it is meant for, its bitmap header,
+// the printer raster of the last transfer and the editing state its views share.
+//
+// The operations live in files by concern: EmblazerDoc.cpp (the model and new logos),
+// EmblazerDoc_Files.cpp (opening and saving bitmap files), EmblazerDoc_Raster.cpp (printer data).
+
+#include "framework/Document.h"
+#include "framework/Gdi.h"
+#include "libs/buffer/BufferUC.h"
+#include "libs/config/LoadCfgPrnFile.h"
+#include <list>
+#include <memory>
+#include <vector>
+
+class CWnd;
+class CHeaderPsw;
+
+// One freehand stroke of the pen, brush or eraser.
+class CStroke {
+public:
+    CStroke(UINT penWidth, COLORREF color);
+
+    BOOL DrawStroke(CDC* pDC);
+    void FinishStroke();
+
+    UINT m_nPenWidth;
+    std::vector<CPoint> m_pointArray;
+    CRect m_rectBounding;
+    COLORREF m_color;
+};
+
+class CEmblazerDoc : public CDocument {
+public:
+    CEmblazerDoc();
+    ~CEmblazerDoc() override;
+
+    // The model and new logos.
+    BOOL OnNewDocument() override;
+    void DeleteContents() override;
+    BOOL InitPrinterAttributes(CWnd* pParent);
+    BOOL NewBlankLogo();
+    BOOL LoadHeaderTemplate(const CString& path);
+    void PatchBmpHeader();
+    void ResetAfterNew();
+    void ResetAfterOpen();
+    void SetPenWidth(int width);
+    CStroke* NewStroke();
+    CBitmap* GetBitmap();
+    void ReplaceBitmap(CBitmap* pModel);
+    void InvertPixels(int width, int height);
+    void MirrorPixels(int width, int height);
+    CString GetModel() const { return m_strModel; }
+    CString GetCfgFile() const { return m_strCfgFile; }
+    void SetModel(const CString& model) { m_strModel = model; }
+    void SetCfgFile(const CString& file) { m_strCfgFile = file; }
+    CLoadCfgPrnFile& GetCfgPrn() { return m_cfgPrn; }
+    void ResetSettings();
+    void ShowError(const CString& text, const CString& caption);
+    void ShowErrorId(UINT formatId, UINT captionId, DWORD argument);
+    void ShowErrorId(UINT formatId, UINT captionId, const CString& argument);
+    void ShowErrorId2(UINT formatId, UINT captionId, DWORD first, DWORD second);
+
+    // Bitmap files.
+    BOOL OnOpenDocument(const CString& path) override;
+    BOOL DoSave(const CString& path, BOOL bReplace = TRUE) override;
+    virtual BOOL SaveLogoFile(const CString& path, const CString& fileName);
+
+    // Printer data. Canvases are packed rows, leftmost dot in the top bit, bit 1 white.
+    CBufferUC CaptureBits(CDC* pDC);
+    CBufferUC FitToPrinter(const CBufferUC& canvas);
+    CBufferUC ThinFrame(const CBufferUC& canvas, CWnd* pOwner);
+    CBufferUC BoldFrame(const CBufferUC& canvas, CWnd* pOwner);
+    CBufferUC DoubleFrame(const CBufferUC& canvas, CWnd* pOwner);
+    void SetLogoData(const CBufferUC& canvas) { m_logoData = canvas; }
+    BOOL ReverseLogoRows();
+    BOOL MirrorLogoRows();
+    CBufferUC BottomUpRows(const CBufferUC& buffer);
+    void BuildBmpHeader(CBufferUC& header);
+
+    int m_nPenWidth = 0;
+    CPen m_pen;
+    int m_nTool = 0;
+    COLORREF m_crPen = 0;
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+    HWND m_hOwnerWnd = nullptr;
+    CString m_strModel;
+    CString m_strCfgFile;
+    DWORD m_dwNLoghi = 0;
+    DWORD m_dwDotX = 0;
+    DWORD m_dwDotY = 0;
+    int m_nPrnLogoFlash = 0;
+    BYTE m_bGSImodel = 0;
+    CLoadCfgPrnFile m_cfgPrn;
+    CString m_strPortStatus;
+    CBufferUC m_logoData;
+    CBufferUC m_bmpHeader;
+    CDC* m_pMemDC = nullptr;
+    BOOL m_bRefusedFirst = FALSE;
+    BOOL m_bFileOpDone = FALSE;
+    CBufferUC m_kxHeader;
+    int m_nKxHeaderSize = 0;
+    CHeaderPsw* m_pPswHeader = nullptr;
+    BOOL m_bGlantoMedel = FALSE;
+    BOOL m_bMonochrome = TRUE;
+    BOOL m_bMaybeJuv92 = FALSE;
+    std::list<std::unique_ptr<CStroke>> m_strokeList;
+    CBitmap m_bitmap;
+};

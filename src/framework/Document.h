@@ -1,0 +1,83 @@
+#pragma once
+// Documents and views: a document holds data and knows its views; a view shows one document.
+
+#include "CmdTarget.h"
+#include "Wnd.h"
+#include <vector>
+
+class CView;
+class CDocTemplate;
+class CFrameWnd;
+class CDC;
+
+class CDocument : public CCmdTarget {
+public:
+    CDocument();
+    ~CDocument() override;
+
+    // The framework's steps; a program's document overrides them and calls the base.
+    virtual BOOL OnNewDocument();
+    // Opens the file for reading (failure: the framework's failed-to-open message), clears the
+    // contents and the modified flag.
+    virtual BOOL OnOpenDocument(const CString& path);
+    virtual BOOL OnSaveDocument(const CString& path);
+    // Save As when path is empty (standard save dialog), else a save to path.
+    virtual BOOL DoSave(const CString& path, BOOL bReplace = TRUE);
+    virtual BOOL DoFileSave();
+    virtual void DeleteContents() {}
+    virtual void OnCloseDocument();
+    // Asks whether to save a modified document: TRUE to go on closing.
+    virtual BOOL SaveModified();
+
+    void SetModifiedFlag(BOOL bModified = TRUE);
+    BOOL IsModified() const { return m_bModified; }
+    const CString& GetTitle() const { return m_strTitle; }
+    virtual void SetTitle(const CString& title);
+    const CString& GetPathName() const { return m_strPathName; }
+    virtual void SetPathName(const CString& path, BOOL bAddToMRU = TRUE);
+    void ClearPathName() { m_strPathName.Empty(); }
+
+    void UpdateAllViews(CView* pSender, LPARAM lHint = 0);
+    void AddView(CView* view);
+    void RemoveView(CView* view);
+    const std::vector<CView*>& GetViews() const { return m_views; }
+    CView* GetFirstView() const { return m_views.empty() ? nullptr : m_views.front(); }
+
+    CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
+    void SetDocTemplate(CDocTemplate* docTemplate) { m_pDocTemplate = docTemplate; }
+
+    BOOL m_bAutoDelete = TRUE;
+
+protected:
+    CString m_strTitle;
+    CString m_strPathName;
+    BOOL m_bModified = FALSE;
+    CDocTemplate* m_pDocTemplate = nullptr;
+    std::vector<CView*> m_views;
+};
+
+class CView : public CWnd {
+public:
+    CView() = default;
+    ~CView() override;
+
+    CDocument* GetDocument() const { return m_pDocument; }
+    void SetDocument(CDocument* doc);
+    CFrameWnd* GetParentFrame() const { return m_pFrame; }
+    void SetParentFrame(CFrameWnd* frame) { m_pFrame = frame; }
+
+    virtual void OnDraw(CDC* pDC) = 0;
+    virtual void OnInitialUpdate() { OnUpdate(nullptr, 0); }
+    virtual void OnUpdate(CView* /*pSender*/, LPARAM /*lHint*/) { Invalidate(); }
+    virtual void OnActivateView(BOOL /*bActivate*/) {}
+    // Called once when the view's window goes away, before the view object is deleted.
+    virtual void OnDestroy() {}
+
+    // The view is asked first for commands, then its document.
+    BOOL OnCmdMsg(UINT id) override;
+    BOOL OnUpdateCmdMsg(CCmdUI* pCmdUI) override;
+
+protected:
+    CDocument* m_pDocument = nullptr;
+    CFrameWnd* m_pFrame = nullptr;
+};

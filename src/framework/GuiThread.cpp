@@ -1,0 +1,122 @@
+#include "GuiThread.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+struct CallToken::Pending {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool done = false;
+    bool abandoned = false;
+};
+
+CWnd* CallToken::Window() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_aborted ? nullptr : m_window;
+}
+
+void CallToken::Abort()
+{
+    std::vector<std::shared_ptr<Pending>> waiting;
+    {
+        std::lock_guard lock(m_mutex);
+        m_aborted = true;
+        for (auto& weak : m_pending)
+            if (auto call = weak.lock())
+                waiting.push_back(call);
+        m_pending.clear();
+    }
+    for (auto& call : waiting)
+    {
+        {
+            std::lock_guard lock(call->mutex);
+            call->abandoned = true;
+        }
+        call->cv.notify_all();
+    }
+}
+
+bool CallToken::IsAborted() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_aborted;
+}
+
+bool CallToken::Register(const std::shared_ptr<Pending>& call)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_aborted)
+        return false;
+    std::erase_if(m_pending, [](const std::weak_ptr<Pending>& w) { return w.expired(); });
+    m_pending.push_back(call);
+    return true;
+}
+
+void CallToken::DetachWindow()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_window = nullptr;
+    }
+    Abort();
+}
+
+namespace gui {
+
+bool IsGuiThread()
+{
+    auto* app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
+bool Call(const std::shared_ptr<CallToken>& token, std::function<void()> fn)
+{
+    if (IsGuiThread())
+    {
+        if (token && token->IsAborted())
+            return false;
+        fn();
+        return true;
+    }
+    auto call = std::make_shared<CallToken::Pending>();
+    if (token && !token->Register(call))
+        return false;
+    const bool queued = QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [call, fn = std::move(fn)] {
+            {
+                std::lock_guard lock(call->mutex);
+                if (call->abandoned)
+                    return;
+            }
+            fn();
+            {
+                std::lock_guard lock(call->mutex);
+                call->done = true;
+            }
+            call->cv.notify_all();
+        },
+        Qt::QueuedConnection);
+    if (!queued)
+        return false;
+    std::unique_lock lock(call->mutex);
+    call->cv.wait(lock, [&] { return call->done || call->abandoned; });
+    return call->done;
+}
+
+bool Post(const std::shared_ptr<CallToken>& token, std::function<void()> fn)
+{
+    auto* app = QCoreApplication::instance();
+    if (!app || (token && token->IsAborted()))
+        return false;
+    return QMetaObject::invokeMethod(
+        app,
+        [token, fn = std::move(fn)] {
+            if (!token || !token->IsAborted())
+                fn();
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace gui

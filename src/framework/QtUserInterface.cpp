@@ -1,0 +1,266 @@
+#include "QtUserInterface.h"
+#include "Dialog.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTimer>
+#include <QThread>
+#include <QUrl>
+
+namespace {
+
+std::shared_ptr<CallToken> TokenOf(HWND owner)
+{
+    return owner ? owner->GetCallToken() : nullptr;
+}
+
+QWidget* ParentOf(HWND owner)
+{
+    if (owner)
+        if (QWidget* w = owner->GetParentWidget())
+            return w->window();
+    return QApplication::activeWindow();
+}
+
+QMessageBox::Icon IconOf(UINT style)
+{
+    switch (style & MB_ICONMASK)
+    {
+    case MB_ICONSTOP: return QMessageBox::Critical;
+    case MB_ICONQUESTION: return QMessageBox::Question;
+    case MB_ICONEXCLAMATION: return QMessageBox::Warning;
+    case MB_ICONINFORMATION: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+struct ButtonSpec {
+    QMessageBox::StandardButton button;
+    int answer;
+};
+
+std::vector<ButtonSpec> ButtonsOf(UINT style)
+{
+    switch (style & MB_TYPEMASK)
+    {
+    case MB_OKCANCEL: return {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+    case MB_ABORTRETRYIGNORE: return {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
+    case MB_YESNOCANCEL: return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+    case MB_YESNO: return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+    case MB_RETRYCANCEL: return {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
+    default: return {{QMessageBox::Ok, IDOK}};
+    }
+}
+
+// Closes a widget when the token of its owner is aborted while it is open.
+void CloseOnAbort(QDialog* dialog, const std::shared_ptr<CallToken>& token)
+{
+    if (!token)
+        return;
+    auto* timer = new QTimer(dialog);
+    QObject::connect(timer, &QTimer::timeout, dialog, [dialog, token] {
+        if (token->IsAborted())
+            dialog->reject();
+    });
+    timer->start(50);
+}
+
+} // namespace
+
+int CQtUserInterface::MessageBox(HWND owner, const CString& text, const CString& caption, UINT style)
+{
+    auto token = TokenOf(owner);
+    auto answer = gui::CallFor<int>(token, [owner, text, caption, style, token]() -> int {
+        QMessageBox box(IconOf(style), caption, text, QMessageBox::NoButton, ParentOf(owner));
+        const auto buttons = ButtonsOf(style);
+        for (const auto& b : buttons)
+            box.addButton(b.button);
+        box.setDefaultButton(buttons.front().button);
+        const bool cancellable = std::any_of(buttons.begin(), buttons.end(), [](const ButtonSpec& b) {
+            return b.answer == IDCANCEL;
+        });
+        if (!cancellable && buttons.size() == 1)
+            box.setEscapeButton(buttons.front().button);
+        CloseOnAbort(&box, token);
+        const auto pressed = QMessageBox::StandardButton(box.exec());
+        if (token && token->IsAborted())
+            return IDCANCEL;
+        for (const auto& b : buttons)
+            if (b.button == pressed || box.clickedButton() == box.button(b.button))
+                return b.answer;
+        return cancellable ? IDCANCEL : buttons.front().answer;
+    });
+    return answer.value_or(IDCANCEL);
+}
+
+int CQtUserInterface::RunModal(CDialog& dialog)
+{
+    auto token = TokenOf(dialog.GetParent());
+    auto answer = gui::CallFor<int>(token, [&dialog, token]() -> int {
+        std::unique_ptr<QDialog> widget(dialog.CreateQtDialog(ParentOf(dialog.GetParent())));
+        if (!widget)
+            return -1;
+        dialog.SetQtDialog(widget.get());
+        CloseOnAbort(widget.get(), token);
+        int result = widget->exec();
+        dialog.SetQtDialog(nullptr);
+        if (token && token->IsAborted())
+            return IDCANCEL;
+        // A QDialog answers 1 for accept and 0 for reject; EndDialog values above 1 stand as given.
+        if (result == QDialog::Accepted)
+            result = IDOK;
+        else if (result == QDialog::Rejected)
+            result = IDCANCEL;
+        dialog.OnModalEnded(result);
+        return result;
+    });
+    return answer.value_or(IDCANCEL);
+}
+
+bool CQtUserInterface::OpenModeless(CDialog& dialog)
+{
+    auto token = TokenOf(dialog.GetParent());
+    return gui::CallFor<bool>(token, [&dialog]() -> bool {
+               QDialog* widget = dialog.CreateQtDialog(ParentOf(dialog.GetParent()));
+               if (!widget)
+                   return false;
+               widget->setAttribute(Qt::WA_DeleteOnClose, false);
+               dialog.SetQtDialog(widget);
+               widget->show();
+               return true;
+           })
+        .value_or(false);
+}
+
+void CQtUserInterface::CloseModeless(CDialog& dialog)
+{
+    gui::Call(nullptr, [&dialog] {
+        if (QDialog* widget = dialog.GetQtDialog())
+        {
+            dialog.SetQtDialog(nullptr);
+            widget->hide();
+            widget->deleteLater();
+        }
+    });
+}
+
+void CQtUserInterface::RefreshModeless(CDialog& dialog)
+{
+    if (QDialog* widget = dialog.GetQtDialog())
+        widget->update();
+}
+
+int CQtUserInterface::RunFileDialog(CFileDialog& dialog)
+{
+    auto token = TokenOf(dialog.m_pParentWnd);
+    auto answer = gui::CallFor<int>(token, [&dialog]() -> int {
+        QFileDialog fd(ParentOf(dialog.m_pParentWnd));
+        fd.setAcceptMode(dialog.m_bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+        fd.setFileMode(dialog.m_bOpenFileDialog && (dialog.m_dwFlags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
+                                                                                        : QFileDialog::AnyFile);
+        fd.setOption(QFileDialog::DontConfirmOverwrite, !(dialog.m_dwFlags & OFN_OVERWRITEPROMPT));
+        fd.setOption(QFileDialog::DontUseNativeDialog, true);
+        if (!dialog.m_strDefExt.IsEmpty())
+            fd.setDefaultSuffix(QString(dialog.m_strDefExt.ToQString()).remove(QLatin1Char('.')));
+        if (!dialog.m_strFilter.IsEmpty())
+            fd.setNameFilter(dialog.QtFilter());
+        if (!dialog.m_strInitialDir.IsEmpty())
+            fd.setDirectory(dialog.m_strInitialDir.ToQString());
+        if (!dialog.m_strFileName.IsEmpty())
+            fd.selectFile(dialog.m_strFileName.ToQString());
+        if (fd.exec() != QDialog::Accepted || fd.selectedFiles().isEmpty())
+            return IDCANCEL;
+        dialog.m_strPathName = CString(fd.selectedFiles().front());
+        return IDOK;
+    });
+    return answer.value_or(IDCANCEL);
+}
+
+bool CQtUserInterface::SetClipboardBitmap(const QImage& image)
+{
+    return gui::CallFor<bool>(nullptr, [image]() -> bool {
+               QClipboard* clipboard = QGuiApplication::clipboard();
+               if (!clipboard)
+                   return false;
+               clipboard->setImage(image);
+               return true;
+           })
+        .value_or(false);
+}
+
+QImage CQtUserInterface::GetClipboardBitmap()
+{
+    return gui::CallFor<QImage>(nullptr, []() -> QImage {
+               QClipboard* clipboard = QGuiApplication::clipboard();
+               return clipboard ? clipboard->image() : QImage();
+           })
+        .value_or(QImage());
+}
+
+bool CQtUserInterface::IsClipboardBitmapAvailable()
+{
+    return gui::CallFor<bool>(nullptr, []() -> bool {
+               QClipboard* clipboard = QGuiApplication::clipboard();
+               const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+               return data && data->hasImage();
+           })
+        .value_or(false);
+}
+
+void CQtUserInterface::BeginWaitCursor()
+{
+    gui::Post(nullptr, [this] {
+        if (m_waitCursorDepth++ == 0)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+    });
+}
+
+void CQtUserInterface::EndWaitCursor()
+{
+    gui::Post(nullptr, [this] {
+        if (m_waitCursorDepth > 0 && --m_waitCursorDepth == 0)
+            QApplication::restoreOverrideCursor();
+    });
+}
+
+int CQtUserInterface::ShellOpen(const CString& target, const CString& directory)
+{
+    constexpr int kFileNotFound = 2;
+    constexpr int kNoAssociation = 31;
+    constexpr int kSuccess = 42;
+    QString text = target.ToQString();
+    QUrl url = QUrl::fromUserInput(text, directory.ToQString(), QUrl::AssumeLocalFile);
+    if (url.isLocalFile())
+    {
+        QFileInfo info(QDir(directory.ToQString()), text);
+        if (text.isEmpty() || !info.exists())
+            return kFileNotFound;
+        url = QUrl::fromLocalFile(info.absoluteFilePath());
+    }
+    const bool ok = gui::CallFor<bool>(nullptr, [url]() -> bool { return QDesktopServices::openUrl(url); }).value_or(false);
+    return ok ? kSuccess : kNoAssociation;
+}
+
+void CQtUserInterface::HoldFor(DWORD milliseconds)
+{
+    gui::Call(nullptr, [milliseconds] {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < qint64(milliseconds))
+        {
+            const qint64 left = qint64(milliseconds) - timer.elapsed();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, int(std::min<qint64>(left, 50)));
+            if (left > 5)
+                QThread::msleep(5);
+        }
+    });
+}

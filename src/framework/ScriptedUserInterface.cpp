@@ -1,0 +1,210 @@
+#include "ScriptedUserInterface.h"
+#include "Dialog.h"
+
+#include <chrono>
+
+void CScriptedUserInterface::QueueBoxAnswer(int answer)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_boxAnswers.push_back(answer);
+    }
+    m_cv.notify_all();
+}
+
+void CScriptedUserInterface::QueueDialogAnswer(int result, std::function<void(CDialog&)> fill)
+{
+    QueueDialogAnswer([result, fill](CDialog& dialog) {
+        if (fill)
+            fill(dialog);
+        return result;
+    });
+}
+
+void CScriptedUserInterface::QueueDialogAnswer(DialogAnswer answer)
+{
+    std::lock_guard lock(m_mutex);
+    m_dialogAnswers.push_back(std::move(answer));
+}
+
+void CScriptedUserInterface::QueueFilePath(const CString& path)
+{
+    std::lock_guard lock(m_mutex);
+    m_filePaths.push_back(path);
+}
+
+void CScriptedUserInterface::SetBoxesWaitForAnswer(bool wait)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_boxesWait = wait;
+    }
+    m_cv.notify_all();
+}
+
+std::vector<UiRecord> CScriptedUserInterface::Records() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_records;
+}
+
+std::vector<UiRecord> CScriptedUserInterface::Records(UiRecord::Kind kind) const
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<UiRecord> out;
+    for (const auto& r : m_records)
+        if (r.kind == kind)
+            out.push_back(r);
+    return out;
+}
+
+void CScriptedUserInterface::ClearRecords()
+{
+    std::lock_guard lock(m_mutex);
+    m_records.clear();
+}
+
+bool CScriptedUserInterface::WaitForBoxes(size_t n, DWORD milliseconds)
+{
+    std::unique_lock lock(m_mutex);
+    return m_cv.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] {
+        size_t boxes = 0;
+        for (const auto& r : m_records)
+            boxes += r.kind == UiRecord::Kind::MessageBox;
+        return boxes >= n;
+    });
+}
+
+void CScriptedUserInterface::Record(UiRecord record)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_records.push_back(std::move(record));
+    }
+    m_cv.notify_all();
+}
+
+int CScriptedUserInterface::MessageBox(HWND owner, const CString& text, const CString& caption, UINT style)
+{
+    UiRecord record{UiRecord::Kind::MessageBox, owner, text, caption, style, 0, 0};
+    int answer;
+    {
+        std::unique_lock lock(m_mutex);
+        auto token = owner ? owner->GetCallToken() : nullptr;
+        m_records.push_back(record);
+        m_cv.notify_all();
+        while (m_boxAnswers.empty() && m_boxesWait && !(token && token->IsAborted()))
+            m_cv.wait_for(lock, std::chrono::milliseconds(10));
+        if (token && token->IsAborted() && m_boxAnswers.empty())
+            answer = IDCANCEL;
+        else if (!m_boxAnswers.empty())
+        {
+            answer = m_boxAnswers.front();
+            m_boxAnswers.pop_front();
+        }
+        else
+        {
+            switch (style & MB_TYPEMASK)
+            {
+            case MB_YESNO:
+            case MB_YESNOCANCEL: answer = IDYES; break;
+            case MB_ABORTRETRYIGNORE: answer = IDABORT; break;
+            case MB_RETRYCANCEL: answer = IDRETRY; break;
+            default: answer = IDOK; break;
+            }
+        }
+        m_records.back().answer = answer;
+    }
+    return answer;
+}
+
+int CScriptedUserInterface::RunModal(CDialog& dialog)
+{
+    DialogAnswer answer;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_dialogAnswers.empty())
+        {
+            answer = std::move(m_dialogAnswers.front());
+            m_dialogAnswers.pop_front();
+        }
+    }
+    const int result = answer ? answer(dialog) : IDCANCEL;
+    dialog.OnModalEnded(result);
+    UiRecord record{UiRecord::Kind::Modal, dialog.GetParent(), dialog.GetText(), dialog.GetTitle(),
+                    dialog.GetTemplateId(), 0, result};
+    Record(record);
+    return result;
+}
+
+bool CScriptedUserInterface::OpenModeless(CDialog& dialog)
+{
+    Record({UiRecord::Kind::ModelessOpen, dialog.GetParent(), dialog.GetText(), dialog.GetTitle(),
+            dialog.GetTemplateId(), 0, 0});
+    return true;
+}
+
+void CScriptedUserInterface::CloseModeless(CDialog& dialog)
+{
+    Record({UiRecord::Kind::ModelessClose, dialog.GetParent(), dialog.GetText(), dialog.GetTitle(),
+            dialog.GetTemplateId(), 0, 0});
+}
+
+int CScriptedUserInterface::RunFileDialog(CFileDialog& dialog)
+{
+    CString path;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_filePaths.empty())
+        {
+            path = m_filePaths.front();
+            m_filePaths.pop_front();
+        }
+    }
+    const int result = path.IsEmpty() ? IDCANCEL : IDOK;
+    if (result == IDOK)
+        dialog.m_strPathName = path;
+    Record({UiRecord::Kind::FileDialog, dialog.m_pParentWnd, dialog.m_strFilter, dialog.m_strDefExt,
+            dialog.m_dwFlags, 0, result});
+    return result;
+}
+
+bool CScriptedUserInterface::SetClipboardBitmap(const QImage& image)
+{
+    std::lock_guard lock(m_mutex);
+    m_clipboard = image;
+    return true;
+}
+
+QImage CScriptedUserInterface::GetClipboardBitmap()
+{
+    std::lock_guard lock(m_mutex);
+    return m_clipboard;
+}
+
+bool CScriptedUserInterface::IsClipboardBitmapAvailable()
+{
+    std::lock_guard lock(m_mutex);
+    return !m_clipboard.isNull();
+}
+
+void CScriptedUserInterface::BeginWaitCursor()
+{
+    Record({UiRecord::Kind::WaitCursor, nullptr, CString("begin"), CString(), 0, 0, 0});
+}
+
+void CScriptedUserInterface::EndWaitCursor()
+{
+    Record({UiRecord::Kind::WaitCursor, nullptr, CString("end"), CString(), 0, 0, 0});
+}
+
+int CScriptedUserInterface::ShellOpen(const CString& target, const CString& directory)
+{
+    Record({UiRecord::Kind::ShellOpen, nullptr, target, directory, 0, 0, m_shellResult});
+    return m_shellResult;
+}
+
+void CScriptedUserInterface::HoldFor(DWORD milliseconds)
+{
+    Record({UiRecord::Kind::Hold, nullptr, CString(), CString(), 0, milliseconds, 0});
+}

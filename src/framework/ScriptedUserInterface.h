@@ -1,0 +1,84 @@
+#pragma once
+// The scripted double of the user-interface service, for tests. It shows nothing: it records every
+// box, dialog, file dialog, modeless window, hold and shell call, and answers from queues filled
+// by the test. It is safe to call from any thread.
+
+#include "UserInterface.h"
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+struct UiRecord {
+    enum class Kind { MessageBox, Modal, ModelessOpen, ModelessClose, FileDialog, ShellOpen, Hold, WaitCursor };
+    Kind kind = Kind::MessageBox;
+    HWND owner = nullptr;
+    CString text;    // box text, modeless text, file dialog filter, shell target
+    CString caption; // box caption, dialog title
+    UINT style = 0;  // box style; for dialogs the template id
+    DWORD milliseconds = 0;
+    int answer = 0;
+
+    UINT Icon() const { return style & MB_ICONMASK; }
+    UINT Buttons() const { return style & MB_TYPEMASK; }
+};
+
+class CScriptedUserInterface : public IUserInterface {
+public:
+    using DialogAnswer = std::function<int(CDialog&)>;
+
+    // Answers are used in order; with the queue empty a box answers with its first button
+    // (IDOK or IDYES), a dialog and a file dialog with IDCANCEL.
+    void QueueBoxAnswer(int answer);
+    void QueueDialogAnswer(int result, std::function<void(CDialog&)> fill = {});
+    void QueueDialogAnswer(DialogAnswer answer);
+    void QueueFilePath(const CString& path); // an empty path cancels
+    void SetShellResult(int result) { m_shellResult = result; }
+    // While set, a box with no queued answer waits until one is queued or its owner goes away.
+    void SetBoxesWaitForAnswer(bool wait);
+
+    std::vector<UiRecord> Records() const;
+    std::vector<UiRecord> Records(UiRecord::Kind kind) const;
+    std::vector<UiRecord> Boxes() const { return Records(UiRecord::Kind::MessageBox); }
+    void ClearRecords();
+    // Waits until at least n boxes were shown (for tests that drive a worker).
+    bool WaitForBoxes(size_t n, DWORD milliseconds);
+
+    QImage m_clipboard;
+
+    int MessageBox(HWND owner, const CString& text, const CString& caption, UINT style) override;
+    int RunModal(CDialog& dialog) override;
+    bool OpenModeless(CDialog& dialog) override;
+    void CloseModeless(CDialog& dialog) override;
+    void RefreshModeless(CDialog&) override {}
+    int RunFileDialog(CFileDialog& dialog) override;
+    bool SetClipboardBitmap(const QImage& image) override;
+    QImage GetClipboardBitmap() override;
+    bool IsClipboardBitmapAvailable() override;
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+    int ShellOpen(const CString& target, const CString& directory) override;
+    void HoldFor(DWORD milliseconds) override;
+
+private:
+    void Record(UiRecord record);
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::vector<UiRecord> m_records;
+    std::deque<int> m_boxAnswers;
+    std::deque<DialogAnswer> m_dialogAnswers;
+    std::deque<CString> m_filePaths;
+    int m_shellResult = 42;
+    bool m_boxesWait = false;
+};
+
+// Installs a scripted double for the life of a test scope.
+class ScopedScriptedUi {
+public:
+    ScopedScriptedUi() { SetUi(&ui); }
+    ~ScopedScriptedUi() { SetUi(nullptr); }
+    CScriptedUserInterface ui;
+    CScriptedUserInterface* operator->() { return &ui; }
+};

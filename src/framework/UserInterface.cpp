@@ -1,0 +1,35 @@
+#include "UserInterface.h"
+#include "QtUserInterface.h"
+
+#include <QCoreApplication>
+#include <atomic>
+
+namespace {
+std::atomic<IUserInterface*> g_service{nullptr};
+
+IUserInterface& DefaultService()
+{
+    static CQtUserInterface service;
+    return service;
+}
+} // namespace
+
+IUserInterface& Ui()
+{
+    IUserInterface* service = g_service.load();
+    return service ? *service : DefaultService();
+}
+
+void SetUi(IUserInterface* service)
+{
+    g_service.store(service);
+}
+
+int AfxMessageBox(const CString& text, UINT style, HWND owner, const CString& caption)
+{
+    CString title = caption;
+    if (title.IsEmpty())
+        title = QCoreApplication::applicationName().isEmpty() ? CString("Emblazer")
+                                                              : CString(QCoreApplication::applicationName());
+    return Ui().MessageBox(owner, text, title, style);
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The user-interface service: every message box, dialog, file dialog, clipboard use, wait cursor,
+// shell "open" and timed hold goes through it. The program uses the Qt implementation; tests
+// install a scripted double that records what would have been shown and returns queued answers.
+// Any thread may call it: the Qt implementation carries calls over to the user-interface thread
+// and waits for them; a call whose owner window goes away returns IDCANCEL.
+
+#include "CString.h"
+#include "Types.h"
+#include <QImage>
+
+class CDialog;
+class CFileDialog;
+
+class IUserInterface {
+public:
+    virtual ~IUserInterface() = default;
+
+    // style: MB_* buttons and icon; the answer is IDOK, IDCANCEL, IDYES, IDNO, ...
+    virtual int MessageBox(HWND owner, const CString& text, const CString& caption, UINT style) = 0;
+    virtual int RunModal(CDialog& dialog) = 0;
+    virtual bool OpenModeless(CDialog& dialog) = 0;
+    virtual void CloseModeless(CDialog& dialog) = 0;
+    // Runs a modeless dialog's widget update (a progress step) where its widget lives.
+    virtual void RefreshModeless(CDialog& dialog) = 0;
+    // IDOK with dialog.m_strPathName filled, or IDCANCEL.
+    virtual int RunFileDialog(CFileDialog& dialog) = 0;
+
+    virtual bool SetClipboardBitmap(const QImage& image) = 0;
+    virtual QImage GetClipboardBitmap() = 0; // null when the clipboard holds no picture
+    virtual bool IsClipboardBitmapAvailable() = 0;
+
+    virtual void BeginWaitCursor() = 0;
+    virtual void EndWaitCursor() = 0;
+
+    // The shell's "open" verb on a file or an address; above 32 is success, else an error code.
+    virtual int ShellOpen(const CString& target, const CString& directory) = 0;
+
+    // Keeps the user-interface thread for the given time while windows still repaint
+    // (user input is held back).
+    virtual void HoldFor(DWORD milliseconds) = 0;
+};
+
+// The service in force. Without one installed, a Qt service is created on first use.
+IUserInterface& Ui();
+// Installs a service (not owned); null goes back to the default.
+void SetUi(IUserInterface* service);
+
+// A message box through the service.
+int AfxMessageBox(const CString& text, UINT style = MB_OK, HWND owner = nullptr, const CString& caption = CString());

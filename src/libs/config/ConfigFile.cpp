@@ -1,0 +1,161 @@
+#include "ConfigFile.h"
+
+#include <QFile>
+
+void CConfigFile::Clear()
+{
+    m_entries.clear();
+    m_nSkipped = 0;
+    m_bLoaded = false;
+}
+
+bool CConfigFile::Load(const CString& path)
+{
+    Clear();
+    m_strPath = path;
+    QFile file(path.ToQString());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    if (file.size() > kMaxFileSize)
+        return false;
+    const QByteArray bytes = file.read(kMaxFileSize + 1);
+    if (bytes.size() > kMaxFileSize)
+        return false;
+    return Parse(bytes);
+}
+
+bool CConfigFile::Parse(const QByteArray& bytes)
+{
+    m_entries.clear();
+    m_nSkipped = 0;
+    CString section;
+    int lineNumber = 0;
+    qsizetype start = 0;
+    while (start <= bytes.size())
+    {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0)
+            end = bytes.size();
+        QByteArray line = bytes.mid(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.size() > kMaxLineLength)
+        {
+            ++m_nSkipped;
+            continue;
+        }
+        const bool hasControl = std::any_of(line.begin(), line.end(), [](char c) {
+            const auto u = static_cast<unsigned char>(c);
+            return u < 0x20 && u != '\t';
+        });
+        if (hasControl)
+        {
+            ++m_nSkipped;
+            continue;
+        }
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(';') || line.startsWith('#'))
+            continue;
+        if (line.startsWith('[') && line.endsWith(']'))
+        {
+            section = CString::FromLatin1(line.mid(1, line.size() - 2).trimmed());
+            continue;
+        }
+        const qsizetype eq = line.indexOf('=');
+        if (eq <= 0)
+        {
+            ++m_nSkipped;
+            continue;
+        }
+        const QByteArray key = line.left(eq).trimmed();
+        if (key.isEmpty())
+        {
+            ++m_nSkipped;
+            continue;
+        }
+        m_entries.push_back({section, CString::FromLatin1(key), CString::FromLatin1(line.mid(eq + 1).trimmed()), lineNumber});
+        if (start > bytes.size())
+            break;
+    }
+    m_bLoaded = !m_entries.empty();
+    return m_bLoaded;
+}
+
+std::optional<CString> CConfigFile::Value(const CString& key) const
+{
+    for (const Entry& e : m_entries)
+        if (e.key == key)
+            return e.value;
+    return std::nullopt;
+}
+
+std::vector<CString> CConfigFile::Values(const CString& key) const
+{
+    std::vector<CString> out;
+    for (const Entry& e : m_entries)
+        if (e.key == key)
+            out.push_back(e.value);
+    return out;
+}
+
+std::optional<long long> CConfigFile::ParseNumber(const CString& text)
+{
+    const QString t = text.ToQString().trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    long long value;
+    if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        value = t.mid(2).toLongLong(&ok, 16);
+    else
+        value = t.toLongLong(&ok, 10);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<QByteArray> CConfigFile::ParseBytes(const CString& text)
+{
+    const QByteArray src = text.ToLatin1();
+    QByteArray out;
+    qsizetype i = 0;
+    while (i < src.size())
+    {
+        const char c = src[i];
+        if (c == ' ' || c == '\t' || c == ',')
+        {
+            ++i;
+            continue;
+        }
+        if (c == '"')
+        {
+            const qsizetype close = src.indexOf('"', i + 1);
+            if (close < 0)
+                return std::nullopt;
+            out += src.mid(i + 1, close - i - 1);
+            i = close + 1;
+        }
+        else
+        {
+            qsizetype j = i;
+            while (j < src.size() && src[j] != ' ' && src[j] != '\t' && src[j] != ',' && src[j] != '"')
+                ++j;
+            QByteArray token = src.mid(i, j - i);
+            if (token.startsWith("0x") || token.startsWith("0X"))
+                token = token.mid(2);
+            bool ok = false;
+            const uint value = token.toUInt(&ok, 16);
+            if (!ok || token.isEmpty() || token.size() > 2 || value > 0xFF)
+                return std::nullopt;
+            out += char(value);
+            i = j;
+        }
+        if (out.size() > kMaxCommandLength)
+            return std::nullopt;
+    }
+    if (out.isEmpty())
+        return std::nullopt;
+    return out;
+}

@@ -1,0 +1,62 @@
+#pragma once
+// A printer configuration file (one model's options and command bytes), or the autodetection
+// list (the printers to try, with their model codes, and the sub-model query).
+
+#include "ConfigFile.h"
+#include <cstddef>
+
+class CWnd;
+
+class CLoadCfgPrnFile {
+public:
+    CLoadCfgPrnFile() = default;
+    virtual ~CLoadCfgPrnFile() = default;
+
+    // Remembers folder and file; LoadPublicCfgFile() then reads folder + file.
+    BOOL InitCCfgFl(CWnd* pWnd, const CString& folder, const CString& fileName);
+    BOOL LoadPublicCfgFile();
+    BOOL LoadPublicCfgFile(const CString& fullPath);
+    bool IsLoaded() const { return m_file.IsLoaded(); }
+    CString GetFilePath() const { return m_file.GetPath(); }
+
+    // A numeric option; FALSE when the key is missing or not a number (value unchanged).
+    // bReport 1 writes a missing key to the reader's report (GetLastMissingKey).
+    BOOL GetOptionPrintersToTest(const CString& key, DWORD& value, BOOL bReport = TRUE);
+    BOOL GetOptionPrintersToTest(const CString& key, int& value, BOOL bReport = TRUE);
+    // Entry index of the list of printers to try: model name, interface letter, model code and
+    // the text "model|relative file".
+    BOOL GetOptionPrintersToTest(int index, CString& model, char& kind, DWORD& code, CString& entry) const;
+
+    // Length of a configured command; extra is the count of bytes after the first (unused by callers).
+    BOOL GetNumBytePrintersComando(const CString& key, DWORD& length, DWORD& extra) const;
+    // Copies a configured command into buffer (capacity bytes); FALSE when missing or too long.
+    BOOL GetCommandPrinters(const CString& key, BYTE* buffer, DWORD capacity, DWORD& length, DWORD& extra) const;
+    template <std::size_t N>
+    BOOL GetCommandPrinters(const CString& key, BYTE (&buffer)[N], DWORD& length, DWORD& extra) const
+    {
+        return GetCommandPrinters(key, buffer, DWORD(N), length, extra);
+    }
+    // The command bytes themselves, or an empty array when missing.
+    QByteArray GetCommand(const CString& key) const;
+    // The raw text of any key.
+    BOOL GetValueText(const CString& key, CString& value) const;
+
+    CString GetLastMissingKey() const { return m_strLastMissing; }
+
+    // Number of printers to try in an autodetection list.
+    int m_nNumPrintersToTest = 0;
+
+private:
+    struct TestEntry {
+        DWORD code;
+        char kind;
+        CString model;
+        CString file;
+    };
+
+    CConfigFile m_file;
+    CString m_strFolder;
+    CString m_strFileName;
+    std::vector<TestEntry> m_tests;
+    CString m_strLastMissing;
+};

@@ -1,0 +1,39 @@
+#pragma once
+// A log file: one stamped line per call, safe to use from any thread.
+
+#include "framework/CString.h"
+#include <QFile>
+#include <mutex>
+
+class CWnd;
+
+class CLogFile {
+public:
+    // The eight texts describe a serial port (name, address, interrupt, speed, parity, length,
+    // stop bits); they are written into the file's first line.
+    CLogFile(const CString& title = CString(), const CString& port = CString(), const CString& address = CString(),
+             const CString& irq = CString(), const CString& baud = CString(), const CString& parity = CString(),
+             const CString& length = CString(), const CString& stopBits = CString());
+    ~CLogFile();
+    CLogFile(const CLogFile&) = delete;
+    CLogFile& operator=(const CLogFile&) = delete;
+
+    // Creates (truncates) the file; FALSE when it cannot be written.
+    BOOL CreateLogFile(CWnd* pWnd, const CString& path);
+    // Opens the file for appending, creating it when missing.
+    BOOL OpenLogFile(CWnd* pWnd, const CString& path);
+    BOOL IsOpen() const;
+    CString GetPath() const;
+
+    BOOL LogToFile(const CString& text);
+    BOOL LogToFile(const CString& text, long number);
+    void CloseLogFile();
+
+private:
+    BOOL Open(const CString& path, bool truncate);
+    BOOL WriteLine(const QString& line);
+
+    mutable std::mutex m_mutex;
+    QFile m_file;
+    QString m_description;
+};

@@ -1,0 +1,33 @@
+#pragma once
+// The parallel port library: a one-way printer port (/dev/lpN, or a FIFO for the emulator).
+
+#include "framework/CString.h"
+#include <memory>
+
+class CLoadCfgPrnFile;
+
+class CPvPComAm {
+public:
+    // nRetries and nTimeoutSeconds: 15 and 30 from the program (see docs/port-protocol.md).
+    CPvPComAm(const CString& portName, int nRetries, int nTimeoutSeconds);
+    virtual ~CPvPComAm();
+    CPvPComAm(const CPvPComAm&) = delete;
+    CPvPComAm& operator=(const CPvPComAm&) = delete;
+
+    BOOL InitLptComPort(CLoadCfgPrnFile* cfg);
+    CString Get_m_strLptName() const;
+    BOOL CloseLptPort();
+
+    BOOL SendCommandToComm(const BYTE* bytes, DWORD length);
+    BOOL SendPacketToComm(const BYTE* bytes, DWORD length);
+    // Sends in slices of sliceSize bytes (20 from the program).
+    BOOL SendPacketToCommSize(const BYTE* bytes, DWORD length, int sliceSize);
+    BOOL NewSendCommandToCom(const CString& key);
+    BOOL NLfOutput(int count);
+
+    bool IsOpen() const;
+
+protected:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};

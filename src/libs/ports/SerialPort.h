@@ -1,0 +1,92 @@
+#pragma once
+// The serial port library: a printer on a serial line (CsComAm, and CCsGenericPrn for jobs and
+// printing). Every operation returns nonzero on success; nothing blocks past its time-out.
+// The bytes of each query and the replies accepted are in docs/port-protocol.md.
+
+#include "CalcTimeout.h"
+#include "framework/CString.h"
+#include <cstddef>
+#include <memory>
+
+class CWnd;
+class CLoadCfgPrnFile;
+class CLogFile;
+class SerialLine;
+
+class CsComAm {
+public:
+    CsComAm();
+    virtual ~CsComAm();
+    CsComAm(const CsComAm&) = delete;
+    CsComAm& operator=(const CsComAm&) = delete;
+
+    // Opens the port (a classic name such as COM1, mapped to a device) at the configured speed.
+    // nMode is 1; the log file receives the library's own lines; cfg answers commands by name.
+    virtual BOOL InitThisObject(CWnd* pView, const CString& portName, int nMode, const CString& logFile,
+                                CLoadCfgPrnFile* cfg);
+    // "COM1: 9600,N,8,1" style text of the current settings.
+    CString Get_m_strSerConfig() const;
+    // The speed the object holds (set by InitThisObject, detection and SetAutomaticComPort).
+    DWORD GetBaudRate() const;
+    BOOL PubSetBaudRate(DWORD baud);
+    BOOL DeInitializePort();
+
+    // 0 when the printer does not answer the status query.
+    BOOL GetStatusPrinter(int n = 0);
+    // Reads the modem lines; a nonzero result refuses the printer (status tells why).
+    BOOL GetCtsStatusPrinter(DWORD& status, int flag);
+
+    BOOL GetCurrentTimeoutSystem(_CalcTimeout& timeouts) const;
+    BOOL SetNewTimeoutSystem(_CalcTimeout timeouts);
+
+    // Tries the speeds until a printer answers with the given model code; posts message (lParam 1)
+    // to pView when the speed changed.
+    BOOL PubAutodetectBaudRate(BYTE modelCode, CWnd* pView, int a, int b, UINT message);
+    // The same with a list of model codes; index receives the entry that answered.
+    BOOL PubAutodetectBaudRateLightType(const BYTE* codes, BYTE count, int& index, CWnd* pView, int a, int b,
+                                        BYTE flow, UINT message);
+
+    // "C1152XXnoP8bt", "C0384XXnoP8bt", "C38400XXnoP8bt", "C19200XXnoP8bt", "C9600XXnoP8bt".
+    BOOL SetAutomaticComPort(const CString& config);
+    BOOL SetAutomaticComPort(const CString& config, WORD code, CWnd* pView, int a, int b, UINT message);
+
+    BOOL GetModelToThePrinter(BYTE& code);
+    BOOL GetReleaseSwStampante(CString& release);
+    BOOL GetReleaseFirmwareJuv92(CString& release);
+    // 0 when the printer is off (no status answer).
+    BOOL IsPrinterOn(int n = 0);
+
+    // Sends the bytes and waits until they have left the port.
+    BOOL SendCommandToComm(const BYTE* bytes, DWORD length);
+    // Sends, then reads up to replyLength bytes (in: capacity, out: received) within the reply
+    // time-out; value receives the first reply byte.
+    BOOL SendCommandToComm(const BYTE* bytes, DWORD length, BYTE* reply, DWORD& replyLength, DWORD& value);
+    BOOL SendCommandToCommPack(const BYTE* bytes, DWORD length, DWORD packSize, BYTE* reply, DWORD& replyLength,
+                               DWORD& value);
+    // Reads count bytes (in: wanted, out: read) within the time-outs.
+    BOOL WaitTimeoutReadNBytes(BYTE* buffer, DWORD& count, DWORD& a, DWORD& b);
+
+    // Sends a command of the printer configuration by key.
+    BOOL NewSendCommandToCom(const CString& key);
+    // The same, then reads its reply into reply (capacity bytes); replyLength receives the count.
+    BOOL NewSendCommandToCom(const CString& key, BYTE* reply, DWORD capacity, DWORD& replyLength);
+    template <std::size_t N>
+    BOOL NewSendCommandToCom(const CString& key, BYTE (&reply)[N], DWORD& replyLength)
+    {
+        return NewSendCommandToCom(key, reply, DWORD(N), replyLength);
+    }
+    BOOL NLfOutput(int count);
+
+    bool IsOpen() const;
+    CString GetPortName() const;
+    CString GetDevicePath() const;
+
+protected:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+class CCsGenericPrn : public CsComAm {
+public:
+    CCsGenericPrn() = default;
+};

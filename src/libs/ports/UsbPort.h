@@ -1,0 +1,30 @@
+#pragma once
+// The USB printer library: a printer on a usblp device (/dev/usb/lp*), readable and writable.
+// The installed-printer window binds an object to one printer before it is used.
+
+#include "framework/CString.h"
+#include <memory>
+
+class CPvComAm {
+public:
+    CPvComAm();
+    virtual ~CPvComAm();
+    CPvComAm(const CPvComAm&) = delete;
+    CPvComAm& operator=(const CPvComAm&) = delete;
+
+    // Binds the object to an installed printer by name (as the printer list shows it).
+    BOOL BindPrinter(const CString& printerName);
+    CString GetPrinterName() const;
+    CString GetDevicePath() const;
+
+    // Returns the count written, which callers compare with the length.
+    DWORD UsbWrite(const BYTE* bytes, DWORD length, DWORD& written);
+    BYTE GetPrinterGSI();
+    // A second model code; flag nonzero when the printer answered.
+    BYTE GetPrinterGSI5(BOOL& flag);
+    BOOL NLfOutput(int count);
+
+protected:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};

@@ -1,0 +1,36 @@
+#pragma once
+// The string table: resource id -> text, exactly as the program shows it (misspellings included).
+
+#include "framework/CString.h"
+
+// The text of a string resource; empty when the id is unknown.
+CString LoadStringResource(UINT id);
+
+namespace ids {
+constexpr UINT IDS_FRAMEWORK_APP_NAME = 57344;
+constexpr UINT IDS_POSITION = 1032;
+constexpr UINT IDS_TOOL_SELECTED = 1033;
+constexpr UINT IDS_SIZE = 1034;
+constexpr UINT IDS_ERROR = 1035;
+constexpr UINT IDS_APP_TITLE = 61446;
+constexpr UINT IDS_NO_FILE_OPEN = 61448;
+constexpr UINT IDS_PORT_NOT_INIT = 61454;
+constexpr UINT IDS_SEND_LOGO_CAPTION = 61456;
+constexpr UINT IDS_SEND_LOGO_ERROR = 61457;
+constexpr UINT IDS_LOGO_PROGRAMMED = 61459;
+constexpr UINT IDS_PRINTER_SELECTED = 61462;
+constexpr UINT IDS_COM_PORT_SELECTED = 61463;
+constexpr UINT IDS_TURN_OFF_ON = 61464;
+constexpr UINT IDS_FRAME_DATA_LOSS = 61466;
+constexpr UINT IDS_FRAME_CAPTION = 61467;
+constexpr UINT IDS_PRINTER_NOT_SELECTED = 61469;
+constexpr UINT IDS_NO_LPT = 61472;
+constexpr UINT IDS_TIMEOUT_LOAD = 61530;
+constexpr UINT IDS_TIMEOUT_SET = 61531;
+constexpr UINT IDS_SELECT_ONE_LOGO = 61534;
+constexpr UINT IDS_PASTE_POSITION = 61536;
+constexpr UINT IDS_PRINTER_OBJECT = 61544;
+constexpr UINT IDS_PRINTER_OFFLINE = 61545;
+constexpr UINT IDS_PRINTER_MISMATCH = 61546;
+constexpr UINT IDS_NO_USB = 61547;
+} // namespace ids
