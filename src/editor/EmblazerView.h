@@ -66,6 +66,9 @@ public:
     int m_nZoomFactor = 4;
     BOOL m_bShowGrid = TRUE;
 
+    // The send job (EmblazerView_Job.cpp). Ends a job that still runs when the view goes away.
+    void OnKillThread();
+
     // Send state of the job (read and written by the job's worker while the send commands are
     // disabled; the cancel event is the only cross-thread signal).
     std::unique_ptr<CWinThread> m_pThreadLogo;
