@@ -107,4 +107,9 @@ public:
     BOOL m_bMaybeJuv92 = FALSE;
     std::list<std::unique_ptr<CStroke>> m_strokeList;
     CBitmap m_bitmap;
+
+private:
+    // Handles detached by ReplaceBitmap: a surface may still have them selected, so they live
+    // until the document goes.
+    std::vector<std::unique_ptr<BitmapObject>> m_detachedBitmaps;
 };
