@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <limits>
 
 namespace dlgs {
@@ -38,7 +39,28 @@ void CDialogFace::accept()
         QDialog::accept();
 }
 
-OkCancelRow AddOkCancelRow(CDialogFace* face, QBoxLayout* layout, const QString& okText)
+void CDialogFace::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_bCentred)
+        return;
+    QWidget* anchor = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!anchor && m_owner.GetParent())
+        if (QWidget* w = m_owner.GetParent()->GetParentWidget())
+            anchor = w->window();
+    QRect area;
+    if (anchor && anchor != this)
+        area = anchor->frameGeometry();
+    else if (QScreen* s = screen())
+        area = s->availableGeometry();
+    if (!area.isValid())
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(area.center());
+    move(frame.topLeft());
+}
+
+OkCancelRow AddOkCancelRow(CDialogFace* face, QBoxLayout* layout, const QString& okText, bool withCancel)
 {
     OkCancelRow row;
     auto* buttons = new QHBoxLayout;
@@ -49,6 +71,12 @@ OkCancelRow AddOkCancelRow(CDialogFace* face, QBoxLayout* layout, const QString&
     row.ok->setAutoDefault(true);
     QObject::connect(row.ok, &QPushButton::clicked, face, &QDialog::accept);
     buttons->addWidget(row.ok);
+    if (!withCancel)
+    {
+        buttons->addStretch(1);
+        layout->addLayout(buttons);
+        return row;
+    }
     row.cancel = new QPushButton(QStringLiteral("Cancel"), face);
     SetControlId(row.cancel, IDCANCEL);
     row.cancel->setAutoDefault(false);

@@ -28,10 +28,18 @@ public:
     std::function<bool()> onOk;
     void accept() override;
 
+    // When set, the dialog is centred on its owner widget, or on its CDialog parent's window when
+    // it has none, or on the screen.
+    void SetCentred(bool centred) { m_bCentred = centred; }
+
     CDialog& Owner() const { return m_owner; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     CDialog& m_owner;
+    bool m_bCentred = false;
 };
 
 struct OkCancelRow {
@@ -39,8 +47,10 @@ struct OkCancelRow {
     QPushButton* cancel = nullptr;
 };
 
-// OK (id 1, default button) and Cancel (id 2) at the right of a row appended to layout.
-OkCancelRow AddOkCancelRow(CDialogFace* face, QBoxLayout* layout, const QString& okText = QStringLiteral("OK"));
+// OK (id 1, default button) and, unless withCancel is false, Cancel (id 2) at the right of a row
+// appended to layout.
+OkCancelRow AddOkCancelRow(CDialogFace* face, QBoxLayout* layout, const QString& okText = QStringLiteral("OK"),
+                           bool withCancel = true);
 
 // A control's numeric resource id as its object name, so that tests can find it.
 void SetControlId(QObject* control, UINT id);

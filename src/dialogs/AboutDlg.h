@@ -1,0 +1,20 @@
+#pragma once
+// "About..." (resource 100): the application's name and version, a text line and, in a frame, the
+// identity of the printer maker the program serves.
+
+#include "framework/Dialog.h"
+
+class CAboutDlg : public CDialog {
+public:
+    static constexpr UINT IDD = 100;
+
+    CAboutDlg(const CString& appName, const CString& version, CWnd* pParent = nullptr);
+
+    CString GetTitle() const override { return CString("About..."); }
+    QDialog* CreateQtDialog(QWidget* parent) override;
+
+    CString m_strAppName; // field 1028
+    CString m_strVersion; // field 1043
+    CString m_strTextLine;
+    CStringArray m_strMakerLines;
+};
