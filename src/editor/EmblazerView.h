@@ -13,6 +13,7 @@
 #include "libs/ports/CalcTimeout.h"
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 class CEmblazerDoc;
 class CCsGenericPrn;
@@ -22,6 +23,7 @@ class CDialogThreadStatus;
 class CDialogMessage;
 class CLoadCfgPrnFile;
 class LogoCanvas;
+class CCmdUI;
 
 // View messages: the only way a job's worker and the port libraries reach the view.
 constexpr UINT WM_SER_CONFIG = WM_USER + 0x7D0;
@@ -68,6 +70,59 @@ public:
 
     // The send job (EmblazerView_Job.cpp). Ends a job that still runs when the view goes away.
     void OnKillThread();
+    void OnProgramLogo();
+    void OnTestLogo();
+    void OnUpdateProgramLogo(CCmdUI* pCmdUI);
+    void OnUpdateTestLogo(CCmdUI* pCmdUI);
+    void OnUpdatePrintLogo(CCmdUI* pCmdUI);
+    BOOL StartThreadLogo();
+    BOOL CreateThreadLogo();
+    static UINT ThreadLogo(void* pParam);
+    // bTest 1 for Test, 0 for Program; 1 when the job's work was done.
+    int TestOrProgRamLogo(int bTest);
+    int SendDataToPrinter();
+    LRESULT OnSerialConfigChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT OnProgressOpen(WPARAM wParam, LPARAM lParam);
+    LRESULT OnProgressClose(WPARAM wParam, LPARAM lParam);
+    LRESULT OnProgressStep(WPARAM wParam, LPARAM lParam);
+    LRESULT OnProgressCancel(WPARAM wParam, LPARAM lParam);
+    LRESULT OnWaitTimed(WPARAM wParam, LPARAM lParam);
+    LRESULT OnWaitOpen(WPARAM wParam, LPARAM lParam);
+    LRESULT OnWaitClose(WPARAM wParam, LPARAM lParam);
+    // The last text given to the port pane.
+    CString GetPortPaneText() const { return m_strPortPane; }
+
+    // Store and print commands on an open port (EmblazerView_Store.cpp). 1 success, 0 failure.
+    // The configured command by key with its last byte replaced by m_nLogoNumber.
+    int BuildLogoCommand(const CString& key, BYTE (&buffer)[12], DWORD& length);
+    int ProgRamLogoToFlash();
+    int ProgRamLogoToFlashUsb();
+    int ProgRamLogoToFlashLpt();
+    int ProgRamLogoToFlashAck();
+    int PrintRamLogo();
+    int PrintRamLogoLpt();
+    int PrintRamLogoUsb();
+    int PrintFlashLogo();
+    int PrintFlashLogoLpt();
+
+    // The serial route and transfer (EmblazerView_Serial.cpp).
+    int SendDataToSerial();
+    int OpenSerialLink(CLoadCfgPrnFile* cfg);
+    int CloseSerialLink();
+    int RestoreBaud9600();
+    int SendDataToGeneric();
+    // Sends n bytes from p; p + n on success, null on failure.
+    BYTE* CommandToSendLogo(BYTE* p, DWORD n);
+    static void MySleep(DWORD ms);
+
+    // Port choice (EmblazerView_Connect.cpp).
+    int SelectComPort();
+    void OnChangeComPort();
+    void OnUpdateChangeComPort(CCmdUI* pCmdUI);
+    BOOL IsFiscalModel() const;
+    // The parallel link of a job (m_pParallelPrn created by the caller).
+    int OpenLptLink();
+    int CloseLptLink();
 
     // Send state of the job (read and written by the job's worker while the send commands are
     // disabled; the cancel event is the only cross-thread signal).
@@ -96,4 +151,35 @@ public:
 
 private:
     LogoCanvas* m_pCanvas = nullptr;
+
+    // Send-job plumbing (EmblazerView_Job.cpp).
+    void RegisterSendHandlers();
+    void ShowPortPane(const CString& text);
+    void SetSerialPrn(CCsGenericPrn* pPrn);
+    void ReleaseSerialPrn();
+    void ReleaseParallelPrn();
+    int SerialRamLogoShortcut(int bTest);
+    int ParallelRoute(int bTest);
+    int UsbRoute(int bTest);
+    int SendToFamily(int family);
+    int PrepareJuv92Line();
+    int AutodetectJobSpeed();
+    int SetJobLineSpeed();
+    void SetPortStatusFromWorker(const CString& text);
+    int BoxOwned(const CString& text, const CString& caption, UINT style);
+    void Log(const CString& text);
+    void Log(const CString& text, long number);
+
+    // Guards the serial object's life against the port pane reading its configuration text.
+    mutable std::mutex m_portMutex;
+    CString m_strPortPane;
+
+    // Registers the send commands and view messages while the view is built, and ends a job that
+    // still runs before the members it uses go away.
+    struct SendHandlers {
+        explicit SendHandlers(CEmblazerView* view) : m_view(view) { view->RegisterSendHandlers(); }
+        ~SendHandlers() { m_view->OnKillThread(); }
+        CEmblazerView* m_view;
+    };
+    SendHandlers m_sendHandlers{this};
 };

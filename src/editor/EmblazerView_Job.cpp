@@ -1,14 +1,447 @@
 #include "EmblazerView.h"
 
+#include "app/EmblazerApp.h"
+#if __has_include("app/MainFrame.h")
+#include "app/MainFrame.h"
+#define EMBLAZER_HAS_MAINFRAME 1
+#endif
+#include "dialogs/ChooseLogoDlg.h"
+#include "document/EmblazerDoc.h"
+#include "framework/UserInterface.h"
+#include "libs/dialogs/DialogMessage.h"
+#include "libs/dialogs/DialogThreadStatus.h"
+#include "libs/ports/ParallelPort.h"
+#include "libs/ports/SerialPort.h"
+#include "libs/ports/UsbPort.h"
+#include "resources/StringTable.h"
+#include "transmission/ModelSets.h"
+
+namespace {
+
+constexpr UINT ID_PROGRAM_LOGO = 32789;
+constexpr UINT ID_TEST_LOGO = 32790;
+constexpr UINT ID_PRINT_LOGO = 32799;
+constexpr UINT ID_CHANGE_COM_PORT = 32792;
+
+// A worker still inside a port call finishes it within the port's own time-outs.
+constexpr DWORD kJoinWarnMs = 30000;
+
+} // namespace
+
+void CEmblazerView::RegisterSendHandlers()
+{
+    OnCommand(ID_PROGRAM_LOGO, [this] { OnProgramLogo(); });
+    OnCommand(ID_TEST_LOGO, [this] { OnTestLogo(); });
+    OnUpdateCommand(ID_PROGRAM_LOGO, [this](CCmdUI* ui) { OnUpdateProgramLogo(ui); });
+    OnUpdateCommand(ID_TEST_LOGO, [this](CCmdUI* ui) { OnUpdateTestLogo(ui); });
+    OnUpdateCommand(ID_PRINT_LOGO, [this](CCmdUI* ui) { OnUpdatePrintLogo(ui); });
+    OnCommand(ID_CHANGE_COM_PORT, [this] { OnChangeComPort(); });
+    OnUpdateCommand(ID_CHANGE_COM_PORT, [this](CCmdUI* ui) { OnUpdateChangeComPort(ui); });
+
+    OnMessage(WM_SER_CONFIG, [this](WPARAM w, LPARAM l) { return OnSerialConfigChanged(w, l); });
+    OnMessage(WM_PROGRESS_OPEN, [this](WPARAM w, LPARAM l) { return OnProgressOpen(w, l); });
+    OnMessage(WM_PROGRESS_CLOSE, [this](WPARAM w, LPARAM l) { return OnProgressClose(w, l); });
+    OnMessage(WM_PROGRESS_STEP, [this](WPARAM w, LPARAM l) { return OnProgressStep(w, l); });
+    OnMessage(WM_PROGRESS_CANCEL, [this](WPARAM w, LPARAM l) { return OnProgressCancel(w, l); });
+    OnMessage(WM_WAIT_TIMED, [this](WPARAM w, LPARAM l) { return OnWaitTimed(w, l); });
+    OnMessage(WM_WAIT_OPEN, [this](WPARAM w, LPARAM l) { return OnWaitOpen(w, l); });
+    OnMessage(WM_WAIT_CLOSE, [this](WPARAM w, LPARAM l) { return OnWaitClose(w, l); });
+}
+
+void CEmblazerView::Log(const CString& text)
+{
+    if (CEmblazerApp* app = TheApp())
+        app->GetLogFile().LogToFile(text);
+}
+
+void CEmblazerView::Log(const CString& text, long number)
+{
+    if (CEmblazerApp* app = TheApp())
+        app->GetLogFile().LogToFile(text, number);
+}
+
+int CEmblazerView::BoxOwned(const CString& text, const CString& caption, UINT style)
+{
+    return Ui().MessageBox(this, text, caption, style);
+}
+
+// ---- Command availability
+
+namespace {
+
+BOOL SendingLocked()
+{
+    CEmblazerApp* app = TheApp();
+    return app && (app->m_dwKxOptions & 0x1);
+}
+
+} // namespace
+
+void CEmblazerView::OnUpdateProgramLogo(CCmdUI* pCmdUI)
+{
+    if (SendingLocked())
+    {
+        pCmdUI->Enable(FALSE);
+        return;
+    }
+    CEmblazerDoc* doc = GetDocument();
+    const BOOL portReady = doc && doc->m_strPortStatus != LoadStringResource(ids::IDS_PORT_NOT_INIT);
+    pCmdUI->Enable(portReady && !m_bThreadRunning);
+}
+
+void CEmblazerView::OnUpdateTestLogo(CCmdUI* pCmdUI)
+{
+    CEmblazerDoc* doc = GetDocument();
+    if (SendingLocked() || m_bFlashAck || !doc || models::IsFiscalModel(doc->m_strModel)
+        || models::IsTestBlockedModel(doc->m_strModel))
+    {
+        pCmdUI->Enable(FALSE);
+        return;
+    }
+    OnUpdateProgramLogo(pCmdUI);
+}
+
+void CEmblazerView::OnUpdatePrintLogo(CCmdUI* pCmdUI)
+{
+    if (SendingLocked() || m_bFlashAck)
+    {
+        pCmdUI->Enable(FALSE);
+        return;
+    }
+    OnUpdateProgramLogo(pCmdUI);
+}
+
+// ---- Commands and the worker
+
+void CEmblazerView::OnProgramLogo()
+{
+    if (CEmblazerDoc* doc = GetDocument())
+        doc->m_nTool = 0;
+    if (m_bThreadRunning)
+        return;
+    m_bProgramMode = TRUE;
+    StartThreadLogo();
+}
+
+void CEmblazerView::OnTestLogo()
+{
+    if (CEmblazerDoc* doc = GetDocument())
+        doc->m_nTool = 0;
+    if (m_bThreadRunning)
+        return;
+    m_bProgramMode = FALSE;
+    StartThreadLogo();
+}
+
+BOOL CEmblazerView::StartThreadLogo()
+{
+    if (m_bThreadRunning)
+        return m_bThreadRunning;
+    if (!CreateThreadLogo())
+        return FALSE;
+    // Marked running before the worker starts, so that a quick worker cannot clear it first.
+    m_bThreadRunning = TRUE;
+    m_pThreadLogo->ResumeThread();
+    return m_bThreadRunning;
+}
+
+BOOL CEmblazerView::CreateThreadLogo()
+{
+    CWinThread* thread = AfxBeginThread(&CEmblazerView::ThreadLogo, this, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+    if (!thread)
+        return FALSE;
+    thread->m_bAutoDelete = FALSE;
+    // The previous job has ended (no job runs): its thread object and event go now.
+    m_pThreadLogo.reset(thread);
+    m_hCancelEvent = std::make_unique<CEvent>(FALSE, TRUE);
+    return TRUE;
+}
+
+UINT CEmblazerView::ThreadLogo(void* pParam)
+{
+    auto* view = static_cast<CEmblazerView*>(pParam);
+    const int result = view->TestOrProgRamLogo(view->m_bProgramMode ? 0 : 1);
+    if (result)
+        view->m_bPrinterLogoCurrent = view->m_bProgramMode ? FALSE : TRUE;
+    else
+        view->Log("CEmblazerView::ThreadLogo() Error detected during TestOrProgRamLogo() phase...");
+    view->m_bThreadRunning = FALSE;
+    return result ? 1 : 0;
+}
+
+int CEmblazerView::TestOrProgRamLogo(int bTest)
+{
+    CEmblazerDoc* doc = GetDocument();
+    if (!doc)
+        return 0;
+    if (!doc->m_bMonochrome)
+    {
+        BoxOwned("You must to convert the file in black and white.", "Error", MB_OK | MB_ICONSTOP);
+        return 0;
+    }
+    if (!bTest)
+    {
+        CChooseLogoDlg dlg(this, int(doc->m_dwNLoghi));
+        if (dlg.DoModal() != IDOK || dlg.m_nResult <= 0)
+            return 0;
+        m_nLogoNumber = BYTE(dlg.m_nResult);
+    }
+
+    const CString port = doc->m_strPortStatus;
+    if (port.Find(CString("COM")) >= 0)
+    {
+        if (doc->m_strModel == "JUV92")
+            m_bJuv92 = TRUE;
+        if (doc->m_strModel == "PELTOGUX")
+            m_bFlashAck = TRUE;
+        SetSerialPrn(new CCsGenericPrn);
+        // The transmission buffer is prepared by the transfer itself, once, where the data is sent.
+        const int result = m_bPrinterLogoCurrent ? SerialRamLogoShortcut(bTest) : SendDataToPrinter();
+        ReleaseSerialPrn();
+        return result;
+    }
+    if (port.Find(CString("LPT")) >= 0)
+        return ParallelRoute(bTest);
+    return UsbRoute(bTest);
+}
+
+int CEmblazerView::SerialRamLogoShortcut(int bTest)
+{
+    CEmblazerDoc* doc = GetDocument();
+    Sleep(1500);
+    if (!OpenSerialLink(&doc->m_cfgPrn) || !m_pSerialPrn)
+    {
+        CloseSerialLink();
+        return 0;
+    }
+    if (m_bJuv92 && !PrepareJuv92Line())
+    {
+        CloseSerialLink();
+        return 0;
+    }
+    if (!m_pSerialPrn->GetStatusPrinter(0))
+    {
+        CloseSerialLink();
+        return 0;
+    }
+    if (!m_bJuv92 && !m_pSerialPrn->PubAutodetectBaudRate(doc->m_bGSImodel, this, 0, 1, WM_SER_CONFIG))
+    {
+        Log("Autodetect BaudRate NOT passed");
+        CloseSerialLink();
+        return 0;
+    }
+    const int result = bTest ? PrintRamLogo() : ProgRamLogoToFlash();
+    CloseSerialLink();
+    return result;
+}
+
+int CEmblazerView::ParallelRoute(int bTest)
+{
+    CEmblazerDoc* doc = GetDocument();
+    m_pParallelPrn = new CPvPComAm(doc->m_strPortStatus, 15, 30);
+    int result = 0;
+    if (m_bPrinterLogoCurrent)
+    {
+        if (!OpenLptLink())
+        {
+            CloseLptLink();
+            ReleaseParallelPrn();
+            return 0;
+        }
+        result = bTest ? PrintRamLogoLpt() : ProgRamLogoToFlashLpt();
+        m_pParallelPrn->CloseLptPort();
+    }
+    else
+    {
+        result = SendDataToPrinter();
+    }
+    ReleaseParallelPrn();
+    return result;
+}
+
+int CEmblazerView::UsbRoute(int /*bTest*/)
+{
+    // The USB transfer is not built yet: the job fails rather than report a logo it never sent.
+    Log("[CEmblazerView::TestOrProgRamLogo()] USB logo transfer not available for port " + GetDocument()->m_strPortStatus);
+    return 0;
+}
+
+int CEmblazerView::SendDataToPrinter()
+{
+    CEmblazerDoc* doc = GetDocument();
+    const CString appName = LoadStringResource(ids::IDS_APP_TITLE);
+    if (models::IsPeltoWarningModel(doc->m_strModel))
+        BoxOwned("Warning!\nIf your PELTO, PELTORG3 or PELTO-GX is set to 80mm paper size, You must set the paper size "
+                 "to 112mm before testing or programming a new logo.",
+                 appName, MB_OK | MB_ICONEXCLAMATION);
+    if (doc->m_strPortStatus.Find(CString("COM")) >= 0)
+    {
+        const int result = SendDataToSerial();
+        ReleaseSerialPrn();
+        return result;
+    }
+    if (models::IsSelectLineWarningModel(doc->m_strModel))
+        BoxOwned("Warning!\nPlease check if in your Printer, the \"Select Line\" is Set to \"Select\" and the \"Fault "
+                 "Line\" is set to \"Fault\".",
+                 appName, MB_OK | MB_ICONEXCLAMATION);
+    // The parallel transfer is not built yet: the job fails rather than report a logo it never sent.
+    Log("[CEmblazerView::SendDataToPrinter()] Parallel logo transfer not available for port " + doc->m_strPortStatus);
+    ReleaseParallelPrn();
+    return 0;
+}
+
+// ---- Port objects
+
+void CEmblazerView::SetSerialPrn(CCsGenericPrn* pPrn)
+{
+    std::lock_guard lock(m_portMutex);
+    delete m_pSerialPrn;
+    m_pSerialPrn = pPrn;
+}
+
+void CEmblazerView::ReleaseSerialPrn()
+{
+    SetSerialPrn(nullptr);
+}
+
+void CEmblazerView::ReleaseParallelPrn()
+{
+    delete m_pParallelPrn;
+    m_pParallelPrn = nullptr;
+}
+
+// ---- View messages (user-interface thread)
+
+void CEmblazerView::ShowPortPane(const CString& text)
+{
+    m_strPortPane = text;
+#ifdef EMBLAZER_HAS_MAINFRAME
+    CWinApp* app = AfxGetApp();
+    if (auto* frame = app ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr)
+        frame->ShowComPort(text);
+#endif
+}
+
+LRESULT CEmblazerView::OnSerialConfigChanged(WPARAM, LPARAM lParam)
+{
+    CString text;
+    {
+        std::lock_guard lock(m_portMutex);
+        if (m_pSerialPrn && lParam == 1)
+            text = m_pSerialPrn->Get_m_strSerConfig();
+    }
+    if (text.IsEmpty())
+        if (CEmblazerDoc* doc = GetDocument())
+            text = doc->m_strPortStatus;
+    ShowPortPane(text);
+    return 0;
+}
+
+LRESULT CEmblazerView::OnProgressOpen(WPARAM, LPARAM lParam)
+{
+    if (m_pProgressDialog)
+        return 0;
+    m_pProgressDialog = new CDialogThreadStatus(this, LoadStringResource(ids::IDS_SEND_LOGO_CAPTION),
+                                                "Please wait: sending operation in progress...", WM_PROGRESS_CANCEL);
+    m_pProgressDialog->Create(CDialogThreadStatus::IDD, this);
+    m_pProgressDialog->InitPcThread(0, int(lParam), 1, 0);
+    return 0;
+}
+
+LRESULT CEmblazerView::OnProgressClose(WPARAM, LPARAM)
+{
+    if (CDialogThreadStatus* dialog = m_pProgressDialog)
+    {
+        m_pProgressDialog = nullptr;
+        dialog->DestroyWindow();
+        delete dialog;
+    }
+    return 0;
+}
+
+LRESULT CEmblazerView::OnProgressStep(WPARAM, LPARAM)
+{
+    if (m_pProgressDialog)
+        m_pProgressDialog->StepIt();
+    return 0;
+}
+
+LRESULT CEmblazerView::OnProgressCancel(WPARAM, LPARAM)
+{
+    if (!m_bThreadRunning)
+        return 0;
+    if (m_hCancelEvent)
+        m_hCancelEvent->SetEvent();
+    BoxOwned(LoadStringResource(ids::IDS_TURN_OFF_ON), LoadStringResource(ids::IDS_SEND_LOGO_CAPTION),
+             MB_OK | MB_ICONEXCLAMATION);
+    return 0;
+}
+
+namespace {
+
+CString WaitText(WPARAM wParam)
+{
+    return wParam == 1 ? CString("Wait a moment, until printer reset is completed!") : CString("Please wait...");
+}
+
+} // namespace
+
+LRESULT CEmblazerView::OnWaitTimed(WPARAM wParam, LPARAM lParam)
+{
+    CDialogMessage dialog(this, "Please wait...", WaitText(wParam));
+    dialog.Create(CDialogMessage::IDD, this);
+    Ui().BeginWaitCursor();
+    Ui().HoldFor(DWORD(lParam));
+    dialog.DestroyWindow();
+    Ui().EndWaitCursor();
+    return 0;
+}
+
+LRESULT CEmblazerView::OnWaitOpen(WPARAM wParam, LPARAM)
+{
+    if (m_pWaitDialog)
+        OnWaitClose(0, 0);
+    m_pWaitDialog = new CDialogMessage(this, "Please wait...", WaitText(wParam));
+    m_pWaitDialog->Create(CDialogMessage::IDD, this);
+    Ui().BeginWaitCursor();
+    return 0;
+}
+
+LRESULT CEmblazerView::OnWaitClose(WPARAM, LPARAM)
+{
+    if (CDialogMessage* dialog = m_pWaitDialog)
+    {
+        m_pWaitDialog = nullptr;
+        dialog->DestroyWindow();
+        delete dialog;
+        Ui().EndWaitCursor();
+    }
+    return 0;
+}
+
+// ---- View destruction
+
 void CEmblazerView::OnKillThread()
 {
     if (!m_pThreadLogo)
         return;
-    if (m_hCancelEvent)
-        m_hCancelEvent->SetEvent();
-    AbortPendingCalls();
-    m_pThreadLogo->Join(INFINITE);
+    OnProgressClose(0, 0);
+    if (m_pThreadLogo->IsRunning())
+    {
+        if (m_hCancelEvent)
+            m_hCancelEvent->SetEvent();
+        // Answers every box, modal window and synchronous message the worker waits for, and
+        // refuses later ones, so that it runs to its end without the user-interface thread.
+        AbortPendingCalls();
+        if (m_pThreadLogo->Join(kJoinWarnMs) != WAIT_OBJECT_0)
+        {
+            Log("CEmblazerView::OnKillThread() worker still inside a port call, waiting for it");
+            m_pThreadLogo->Join(INFINITE);
+        }
+    }
     m_pThreadLogo.reset();
     m_hCancelEvent.reset();
     m_bThreadRunning = FALSE;
+    OnWaitClose(0, 0);
+    Log("CEmblazerView::OnKillThread() thread killed !!!!");
 }

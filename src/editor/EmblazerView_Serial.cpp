@@ -1,0 +1,445 @@
+#include "EmblazerView.h"
+
+#include "app/EmblazerApp.h"
+#include "dialogs/BaudRateDlg.h"
+#include "document/EmblazerDoc.h"
+#include "document/PrinterData.h"
+#include "framework/UserInterface.h"
+#include "libs/config/Conversioni.h"
+#if __has_include("libs/dialogs/DialogInitDevice.h")
+#include "libs/dialogs/DialogInitDevice.h"
+#include "libs/dialogs/DialogInitGenericPrn.h"
+#define EMBLAZER_HAS_INIT_DIALOGS 1
+#endif
+#include "libs/ports/SerialPort.h"
+#include "resources/StringTable.h"
+#include "transmission/ModelSets.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr DWORD kPacketSize = 2048;
+constexpr DWORD kBitmapPacketSize = 1536;
+
+} // namespace
+
+// ---- A. The serial route
+
+int CEmblazerView::SendDataToSerial()
+{
+    CEmblazerDoc* doc = GetDocument();
+    if (!m_pSerialPrn || !doc)
+        return 0;
+    if (!OpenSerialLink(&doc->m_cfgPrn))
+    {
+        CloseSerialLink();
+        return 0;
+    }
+    auto abandon = [this] {
+        CloseSerialLink();
+        ReleaseSerialPrn();
+        return 0;
+    };
+    if (m_bJuv92 && !PrepareJuv92Line())
+        return abandon();
+    if (!m_pSerialPrn->GetStatusPrinter(0))
+        return abandon();
+    if (!m_bJuv92 && !AutodetectJobSpeed())
+    {
+        Log("Autodetect BaudRate NOT passed");
+        return abandon();
+    }
+
+    const CString& model = doc->m_strModel;
+    if (models::SerialFamily(model) != models::Family::None)
+    {
+        const int result = SendToFamily(int(models::SerialFamily(model)));
+        CloseSerialLink();
+        return result;
+    }
+
+    if (!SendDataToGeneric())
+    {
+        CloseSerialLink();
+        return 0;
+    }
+    if (!m_bProgramMode)
+    {
+        if (PrintRamLogo())
+        {
+            CloseSerialLink();
+            return 1;
+        }
+        RestoreBaud9600();
+        CloseSerialLink();
+        return 0;
+    }
+    if (models::IsBitmapFileModel(model))
+    {
+        CloseSerialLink();
+        return 1;
+    }
+    int stored;
+    if (m_bFlashAck)
+    {
+        stored = ProgRamLogoToFlashAck();
+        RestoreBaud9600();
+    }
+    else
+    {
+        stored = ProgRamLogoToFlash();
+    }
+    CloseSerialLink();
+    return stored ? 1 : 0;
+}
+
+int CEmblazerView::PrepareJuv92Line()
+{
+    _CalcTimeout timeouts;
+    if (!m_pSerialPrn || !m_pSerialPrn->GetCurrentTimeoutSystem(timeouts))
+        return 0;
+    timeouts.dwReplyTimeout *= 100;
+    timeouts.dwWritePerByte *= 10;
+    if (!m_pSerialPrn->SetNewTimeoutSystem(timeouts))
+        return 0;
+    DWORD status = 0;
+    return m_pSerialPrn->GetCtsStatusPrinter(status, 0) ? 0 : 1;
+}
+
+int CEmblazerView::AutodetectJobSpeed()
+{
+    CEmblazerApp* app = TheApp();
+    CEmblazerDoc* doc = GetDocument();
+    std::vector<BYTE> codes;
+    if (app && app->m_pAutodetectCfg)
+    {
+        for (int i = 0; i < app->m_pAutodetectCfg->m_nNumPrintersToTest; ++i)
+        {
+            CString name;
+            CString entry;
+            char kind = 0;
+            DWORD code = 0;
+            app->m_pAutodetectCfg->GetOptionPrintersToTest(i, name, kind, code, entry);
+            codes.push_back(BYTE(code & 0xFF));
+        }
+    }
+    m_pSerialPrn->GetStatusPrinter(0);
+    BYTE flow = app && app->m_pCfgFileApp ? app->m_pCfgFileApp->m_bAutoBaudRateFlow : 0;
+    if (doc->m_strModel == "RV7364Z")
+        flow = 2;
+    int index = 0;
+    return m_pSerialPrn->PubAutodetectBaudRateLightType(codes.data(), BYTE(codes.size()), index, this, 0, 1, flow,
+                                                        WM_SER_CONFIG)
+        ? 1
+        : 0;
+}
+
+int CEmblazerView::SendToFamily(int family)
+{
+    // The firmware-family transfers are not built yet, and RVVQ9 printers have none: the job fails
+    // rather than report a logo that was never sent.
+    if (family == int(models::Family::Rvvq9))
+        Log("[CEmblazerView::SendDataToSerial()] No logo transfer for this printer family: " + GetDocument()->m_strModel);
+    else
+        Log("[CEmblazerView::SendDataToSerial()] Firmware-family logo transfer not available for "
+            + GetDocument()->m_strModel);
+    return 0;
+}
+
+// ---- B, C. The link
+
+void CEmblazerView::SetPortStatusFromWorker(const CString& text)
+{
+    CEmblazerDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    // The user-interface thread reads the port name in its update handlers: it is written there.
+    if (gui::IsGuiThread() || !gui::Post(GetCallToken(), [doc, text] { doc->m_strPortStatus = text; }))
+        doc->m_strPortStatus = text;
+}
+
+int CEmblazerView::OpenSerialLink(CLoadCfgPrnFile* cfg)
+{
+    CEmblazerDoc* doc = GetDocument();
+    if (!m_pSerialPrn || !doc)
+        return 0;
+#ifdef EMBLAZER_HAS_INIT_DIALOGS
+    if (m_bShowInitDialog)
+    {
+        if (m_bJuv92)
+        {
+            CDialogInitDevice dialog(this, &m_bShowInitDialog);
+            dialog.DoModal();
+        }
+        else
+        {
+            CDialogInitGenericPrn dialog(this, &m_bShowInitDialog);
+            dialog.DoModal();
+        }
+    }
+#endif
+    CString title = doc->GetTitle();
+    CConversioni::CleanCharInCString(title, '.');
+    CEmblazerApp* app = TheApp();
+    const CString logFile = (app ? app->GetPath() : CString()) + title + ".log";
+    if (!m_pSerialPrn->InitThisObject(this, doc->m_strPortStatus, 1, logFile, cfg))
+    {
+        SetPortStatusFromWorker(LoadStringResource(ids::IDS_PORT_NOT_INIT));
+        PostMessage(WM_SER_CONFIG, 0, 0);
+        return 0;
+    }
+    PostMessage(WM_SER_CONFIG, 0, 1);
+    if (!m_pSerialPrn->PubSetBaudRate(m_pSerialPrn->GetBaudRate()))
+    {
+        CloseSerialLink();
+        ReleaseSerialPrn();
+        return 0;
+    }
+    return 1;
+}
+
+int CEmblazerView::CloseSerialLink()
+{
+    if (!m_pSerialPrn)
+        return 0;
+    Sleep(200);
+    if (!m_pSerialPrn->DeInitializePort())
+        return 0;
+    PostMessage(WM_SER_CONFIG, 0, 0);
+    return 1;
+}
+
+int CEmblazerView::RestoreBaud9600()
+{
+    if (!m_pSerialPrn || !m_pSerialPrn->SetAutomaticComPort("C9600XXnoP8bt", 0x184, this, 0, 1, WM_SER_CONFIG))
+    {
+        Log("Set com port baud rate NOT passed");
+        return 0;
+    }
+    return 1;
+}
+
+// ---- D. The generic transfer
+
+int CEmblazerView::SetJobLineSpeed()
+{
+    CEmblazerDoc* doc = GetDocument();
+    const CString& model = doc->m_strModel;
+    auto setSpeed = [this](const CString& config) {
+        if (m_pSerialPrn->SetAutomaticComPort(config))
+            return 1;
+        Log("Set com port baud rate NOT passed");
+        return 0;
+    };
+    auto setSpeedCoded = [this](const CString& config, WORD code) {
+        if (m_pSerialPrn->SetAutomaticComPort(config, code, this, 0, 1, WM_SER_CONFIG))
+            return 1;
+        Log("Set com port baud rate NOT passed");
+        return 0;
+    };
+
+    switch (models::SerialSpeedRow(model))
+    {
+    case models::SpeedRow::Fast115200:
+        return setSpeed("C1152XXnoP8bt");
+    case models::SpeedRow::FastChecked:
+    {
+        if (!setSpeed("C1152XXnoP8bt"))
+            return 0;
+        MySleep(100);
+        BYTE code = 0xFF;
+        if (!m_pSerialPrn->GetModelToThePrinter(code))
+        {
+            Log("Unable to get Printer GSI");
+            return 0;
+        }
+        if (code != doc->m_bGSImodel)
+            return 0;
+        m_bFlashAck = FALSE;
+        return 1;
+    }
+    case models::SpeedRow::Unchanged:
+        return 1;
+    case models::SpeedRow::Fiscal:
+    {
+        CBaudRateDlg dialog(this);
+        dialog.DoModal();
+        switch (dialog.m_dwBaud)
+        {
+        case 38400: return setSpeedCoded("C38400XXnoP8bt", 0x286);
+        case 19200: return setSpeedCoded("C19200XXnoP8bt", 0x285);
+        case 9600: return setSpeedCoded("C9600XXnoP8bt", 0x284);
+        default: return 0;
+        }
+    }
+    case models::SpeedRow::Fixed:
+        Log("Impossible to change baud rate for this printer");
+        return 1;
+    case models::SpeedRow::Juv92:
+    {
+        CString release;
+        m_pSerialPrn->GetReleaseFirmwareJuv92(release);
+        if (!CConversioni::IsRelease(release))
+        {
+            BoxOwned("No valid release for Juv92.", LoadStringResource(ids::IDS_ERROR), MB_OK | MB_ICONSTOP);
+            CloseSerialLink();
+            ReleaseSerialPrn();
+            return 0;
+        }
+        CConversioni::CleanCharInCString(release, '.');
+        if (CConversioni::CtringToInt(release) >= 180)
+            return setSpeed("C0384XXnoP8bt");
+        return 1;
+    }
+    case models::SpeedRow::PeltoGux:
+        m_bFlashAck = TRUE;
+        return setSpeedCoded("C38400XXnoP8bt", 0x286);
+    case models::SpeedRow::Default:
+        break;
+    }
+    return setSpeed("C0384XXnoP8bt");
+}
+
+int CEmblazerView::SendDataToGeneric()
+{
+    CEmblazerDoc* doc = GetDocument();
+    if (!m_pSerialPrn || !doc)
+        return 0;
+    const CString model = doc->m_strModel;
+    const BOOL bitmapFile = models::IsBitmapFileModel(model);
+
+    // Firmware gate: the release text compares byte by byte.
+    const char* minimum = model == "OWS64" ? "0.40" : model == "OWS5575V" ? "1.03" : nullptr;
+    if (minimum)
+    {
+        CString release;
+        m_pSerialPrn->GetReleaseSwStampante(release);
+        if (std::strcmp(release.ToLatin1().constData(), minimum) < 0)
+        {
+            // Owned by the view, so that closing the view answers it and releases the job.
+            BoxOwned("Incompatible Firmware Release, upgrade required ", "error", MB_OK | MB_ICONSTOP);
+            return 0;
+        }
+    }
+
+    if (!SetJobLineSpeed())
+        return 0;
+    if (!m_pSerialPrn)
+        return 0;
+    PostMessage(WM_SER_CONFIG, 0, 1);
+
+    if (m_bCutBeforeSend && !models::IsNoFeedBeforeSendModel(model))
+    {
+        if (!m_pSerialPrn->NLfOutput(6))
+            return 0;
+        if (!models::IsNoCutModel(model) && !m_pSerialPrn->NewSendCommandToCom("Ctotcut"))
+            return 0;
+    }
+    m_bCutBeforeSend = FALSE;
+
+    if (model == "OWS64" || model == "OWS64QZ")
+        MySleep(1000);
+
+    CString command("CmdTxLogo");
+    if (models::IsNumberedCommandModel(model))
+        command += char(48 + m_nLogoNumber);
+    DWORD length = 0;
+    DWORD extra = 0;
+    if (!doc->m_cfgPrn.GetNumBytePrintersComando(command, length, extra) || length == 0)
+        return 0;
+
+    PrinterDataOptions options;
+    options.bReverseImage = m_bReverseImage;
+    options.bReverseRow = m_bReverseRow;
+    options.bReverseColor = m_bReverseColor;
+    options.bThinFrame = m_bThinFrame;
+    options.bBoldFrame = m_bBoldFrame;
+    options.bDoubleFrame = m_bDoubleFrame;
+    options.bExemptFromComplement = bitmapFile != FALSE;
+    options.bBitmapForm = bitmapFile != FALSE;
+    options.pOwner = this;
+    const CBufferUC payload = BuildPrinterData(*doc, &m_dcLogo, options);
+
+    CBufferUC head(length, 0);
+    DWORD configured = 0;
+    if (!doc->m_cfgPrn.GetCommandPrinters(command, head.GetpBuf(), length, configured, extra))
+        return 0;
+    CBufferUC data = head + payload;
+
+    const DWORD packet = bitmapFile ? kBitmapPacketSize : kPacketSize;
+    const DWORD total = data.GetSize();
+    const DWORD full = total / packet;
+    const DWORD rest = total - full * packet;
+    PostMessage(WM_PROGRESS_OPEN, 0, LPARAM(rest > 0 ? full + 1 : full));
+    Log("--- [CEmblazerView::SendDataToGeneric()] Log file for send data operation is initialized ---");
+    Log("[CEmblazerView::SendDataToGeneric()] Begin send logo to printer");
+
+    auto sendError = [this] {
+        BoxOwned(LoadStringResource(ids::IDS_SEND_LOGO_ERROR), LoadStringResource(ids::IDS_ERROR), MB_OK | MB_ICONSTOP);
+        PostMessage(WM_PROGRESS_CLOSE, 0, 0);
+        return 0;
+    };
+    BYTE* p = data.GetpBuf();
+    for (DWORD i = 0; i < full; ++i)
+    {
+        if (m_hCancelEvent && m_hCancelEvent->Wait(0) == WAIT_OBJECT_0)
+        {
+            Log(CString::Formatted(
+                "[CEmblazerView::SendDataToGeneric()] Process send data stopped by user at: %d-esimo data packet", int(i)));
+            PostMessage(WM_PROGRESS_CLOSE, 0, 0);
+            return 0;
+        }
+        p = CommandToSendLogo(p, packet);
+        if (!p)
+            return sendError();
+        PostMessage(WM_PROGRESS_STEP, 0, 0);
+        Log(CString::Formatted("[CEmblazerView::SendDataToGeneric()] Block data: %d succesfully send", int(i)));
+    }
+    if (rest > 0)
+    {
+        const DWORD fill = models::PaddingBytes(model);
+        std::vector<BYTE> last(p, p + rest);
+        last.resize(rest + fill, 0);
+        if (!CommandToSendLogo(last.data(), DWORD(last.size())))
+            return sendError();
+    }
+    PostMessage(WM_PROGRESS_CLOSE, 0, 0);
+
+    if (models::IsRamFlashModel(model))
+        m_bSkipRamFlashCmd = FALSE;
+    else if (models::IsFlashDirectModel(model))
+        m_bSkipRamFlashCmd = TRUE;
+    else
+        m_bPrinterLogoCurrent = models::IsNoRamLogoModel(model) ? FALSE : TRUE;
+
+    if (bitmapFile)
+        BoxOwned(LoadStringResource(ids::IDS_LOGO_PROGRAMMED), LoadStringResource(ids::IDS_SEND_LOGO_CAPTION),
+                 MB_OK | MB_ICONINFORMATION);
+    return 1;
+}
+
+// ---- E, F. One packet, waiting
+
+BYTE* CEmblazerView::CommandToSendLogo(BYTE* p, DWORD n)
+{
+    if (!m_pSerialPrn)
+        return nullptr;
+    if (!m_pSerialPrn->IsPrinterOn(0))
+    {
+        Log("[CEmblazerView::CommandToSendLogo] Printer is OFF");
+        return nullptr;
+    }
+    if (!m_pSerialPrn->SendCommandToComm(p, n))
+        return nullptr;
+    return p + n;
+}
+
+void CEmblazerView::MySleep(DWORD ms)
+{
+    if (ms == 0)
+        return;
+    CEvent never(FALSE, TRUE);
+    never.Wait(ms);
+}

@@ -1,0 +1,186 @@
+#include "EmblazerView.h"
+
+#include "document/EmblazerDoc.h"
+#include "framework/UserInterface.h"
+#include "libs/ports/ParallelPort.h"
+#include "libs/ports/SerialPort.h"
+#include "libs/ports/UsbPort.h"
+#include "resources/StringTable.h"
+#include "transmission/ModelSets.h"
+
+namespace {
+
+void ShowProgrammed(CEmblazerView* view)
+{
+    Ui().MessageBox(view, LoadStringResource(ids::IDS_LOGO_PROGRAMMED), LoadStringResource(ids::IDS_SEND_LOGO_CAPTION),
+                    MB_OK | MB_ICONINFORMATION);
+}
+
+} // namespace
+
+int CEmblazerView::BuildLogoCommand(const CString& key, BYTE (&buffer)[12], DWORD& length)
+{
+    CEmblazerDoc* doc = GetDocument();
+    DWORD extra = 0;
+    length = 0;
+    if (!doc || !doc->m_cfgPrn.GetCommandPrinters(key, buffer, length, extra) || length == 0)
+        return 0;
+    buffer[length - 1] = m_nLogoNumber;
+    return 1;
+}
+
+int CEmblazerView::ProgRamLogoToFlash()
+{
+    if (!m_pSerialPrn)
+        return 0;
+    if (!m_bSkipRamFlashCmd)
+    {
+        BYTE command[12] = {};
+        DWORD length = 0;
+        if (!BuildLogoCommand("CmdRAMFlash", command, length) || !m_pSerialPrn->SendCommandToComm(command, length))
+            return 0;
+    }
+    SendMessage(WM_WAIT_TIMED, 1, LPARAM(models::SerialResetWait(GetDocument()->m_strModel)));
+    ShowProgrammed(this);
+    m_bPrinterLogoCurrent = FALSE;
+    return 1;
+}
+
+int CEmblazerView::ProgRamLogoToFlashUsb()
+{
+    if (!m_pUsbPrn)
+        return 0;
+    if (!m_bSkipRamFlashCmd)
+    {
+        BYTE command[12] = {};
+        DWORD length = 0;
+        DWORD written = 0;
+        if (!BuildLogoCommand("CmdRAMFlash", command, length) || !m_pUsbPrn->UsbWrite(command, length, written))
+            return 0;
+    }
+    SendMessage(WM_WAIT_TIMED, 1, LPARAM(models::SerialResetWait(GetDocument()->m_strModel)));
+    ShowProgrammed(this);
+    m_bPrinterLogoCurrent = FALSE;
+    return 1;
+}
+
+int CEmblazerView::ProgRamLogoToFlashLpt()
+{
+    if (!m_pParallelPrn)
+        return 0;
+    if (!m_bSkipRamFlashCmd)
+    {
+        BYTE command[12] = {};
+        DWORD length = 0;
+        if (!BuildLogoCommand("CmdRAMFlash", command, length) || !m_pParallelPrn->SendCommandToComm(command, length))
+            return 0;
+    }
+    SendMessage(WM_WAIT_TIMED, 1, LPARAM(models::LptResetWait(GetDocument()->m_strModel)));
+    ShowProgrammed(this);
+    m_bPrinterLogoCurrent = FALSE;
+    return 1;
+}
+
+int CEmblazerView::ProgRamLogoToFlashAck()
+{
+    if (!m_pSerialPrn)
+        return 0;
+    const CString error = LoadStringResource(ids::IDS_ERROR);
+    _CalcTimeout timeouts;
+    if (!m_pSerialPrn->GetCurrentTimeoutSystem(timeouts))
+    {
+        Ui().MessageBox(this, LoadStringResource(ids::IDS_TIMEOUT_LOAD), error, MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
+    timeouts.dwReplyTimeout = 10000;
+    timeouts.dwWritePerByte = 1;
+    if (!m_pSerialPrn->SetNewTimeoutSystem(timeouts))
+    {
+        Ui().MessageBox(this, LoadStringResource(ids::IDS_TIMEOUT_SET), error, MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
+    if (m_bSkipRamFlashCmd)
+    {
+        m_bPrinterLogoCurrent = FALSE;
+        return 1;
+    }
+    BYTE command[12] = {};
+    DWORD length = 0;
+    if (!BuildLogoCommand("CmdRAMFlash", command, length))
+        return 0;
+    // Exactly three bytes go out, whatever length the configuration gives; the reply decides.
+    BYTE reply = 0;
+    DWORD replyLength = 1;
+    DWORD value = 0;
+    m_pSerialPrn->SendCommandToComm(command, 3, &reply, replyLength, value);
+    if (reply == 0xAA)
+    {
+        ShowProgrammed(this);
+        m_bPrinterLogoCurrent = FALSE;
+        return 1;
+    }
+    Ui().MessageBox(this, "Logo not successfully programmed to printer", LoadStringResource(ids::IDS_SEND_LOGO_CAPTION),
+                    MB_OK | MB_ICONEXCLAMATION);
+    return 0;
+}
+
+int CEmblazerView::PrintRamLogo()
+{
+    if (!m_pSerialPrn || !m_pSerialPrn->NewSendCommandToCom("CmdPrtRAM") || !m_pSerialPrn->NLfOutput(6))
+        return 0;
+    return m_pSerialPrn->NewSendCommandToCom("Ctotcut") ? 1 : 0;
+}
+
+int CEmblazerView::PrintRamLogoLpt()
+{
+    if (!m_pParallelPrn || !m_pParallelPrn->NewSendCommandToCom("CmdPrtRAM") || !m_pParallelPrn->NLfOutput(6))
+        return 0;
+    return m_pParallelPrn->NewSendCommandToCom("Ctotcut") ? 1 : 0;
+}
+
+int CEmblazerView::PrintRamLogoUsb()
+{
+    CEmblazerDoc* doc = GetDocument();
+    if (!m_pUsbPrn || !doc)
+        return 0;
+    BYTE print[12] = {};
+    DWORD length = 0;
+    DWORD extra = 0;
+    DWORD written = 0;
+    if (!doc->m_cfgPrn.GetCommandPrinters("CmdPrtRAM", print, length, extra))
+        return 0;
+    m_pUsbPrn->UsbWrite(print, length, written);
+    if (!m_pUsbPrn->NLfOutput(6))
+        return 0;
+    BYTE cut[12] = {};
+    if (!doc->m_cfgPrn.GetCommandPrinters("Ctotcut", cut, length, extra))
+        return 0;
+    m_pUsbPrn->UsbWrite(cut, length, written);
+    return 1;
+}
+
+int CEmblazerView::PrintFlashLogo()
+{
+    if (!m_pSerialPrn)
+        return 0;
+    BYTE command[12] = {};
+    DWORD length = 0;
+    if (!BuildLogoCommand("CmdFlashRAM", command, length) || !m_pSerialPrn->SendCommandToComm(command, length))
+        return 0;
+    m_bPrinterLogoCurrent = FALSE;
+    Sleep(200);
+    return PrintRamLogo();
+}
+
+int CEmblazerView::PrintFlashLogoLpt()
+{
+    if (!m_pParallelPrn)
+        return 0;
+    BYTE command[12] = {};
+    DWORD length = 0;
+    if (!BuildLogoCommand("CmdFlashRAM", command, length) || !m_pParallelPrn->SendCommandToComm(command, length))
+        return 0;
+    m_bPrinterLogoCurrent = FALSE;
+    Sleep(200);
+    return PrintRamLogoLpt();
+}
