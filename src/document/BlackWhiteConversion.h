@@ -1,0 +1,17 @@
+#pragma once
+// Conversion of a coloured picture to black and white by Floyd-Steinberg error diffusion.
+
+#include <QImage>
+
+namespace blackwhite {
+
+constexpr int kDefaultThreshold = 128;
+
+// Converts the top-left width x height dots of an RGB32 or ARGB32 image in place, row by row and left
+// to right. A dot's lightness (max(R, G, B) + min(R, G, B)) / 2 plus the error carried to it becomes
+// white (0xFFFFFF) above the threshold, else black; the error (v - 255 or v) is spread 7/16 right,
+// 5/16 below, 1/16 below right and 3/16 below left, each share truncated toward zero, none past an
+// edge. Other formats, and an area larger than the image, are clipped to what the image holds.
+void ConvertToBlackWhite(QImage& image, int width, int height, int threshold = kDefaultThreshold);
+
+} // namespace blackwhite

@@ -1,0 +1,237 @@
+#include "BmpFile.h"
+
+#include "RasterCanvas.h"
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QSaveFile>
+#include <cstring>
+
+namespace bmpfile {
+
+namespace {
+
+quint32 ReadLe(const QByteArray& bytes, int offset, int width)
+{
+    quint32 value = 0;
+    for (int i = width - 1; i >= 0; --i)
+        value = (value << 8) | quint8(bytes[offset + i]);
+    return value;
+}
+
+void PutLe(QByteArray& bytes, int offset, quint32 value, int width)
+{
+    for (int i = 0; i < width; ++i)
+        bytes[offset + i] = char(quint8(value >> (8 * i)));
+}
+
+bool DimensionsAllowed(qint64 width, qint64 height)
+{
+    return width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
+}
+
+// The picture in RGB32 with every transparent or half-transparent dot laid over white.
+QImage OnWhite(const QImage& decoded)
+{
+    if (!decoded.hasAlphaChannel())
+        return decoded.convertToFormat(QImage::Format_RGB32);
+    QImage argb = decoded.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y)
+    {
+        auto* row = reinterpret_cast<QRgb*>(argb.scanLine(y));
+        for (int x = 0; x < argb.width(); ++x)
+        {
+            const QRgb c = row[x];
+            const int a = qAlpha(c);
+            if (a == 255)
+                continue;
+            const int back = 255 * (255 - a);
+            row[x] = qRgb((qRed(c) * a + back) / 255, (qGreen(c) * a + back) / 255, (qBlue(c) * a + back) / 255);
+        }
+    }
+    return argb.convertToFormat(QImage::Format_RGB32);
+}
+
+Status ReadWith(QImageReader& reader, QImage& image)
+{
+    reader.setAllocationLimit(kAllocationLimitMb);
+    const QSize size = reader.size();
+    if (size.isValid() && !DimensionsAllowed(size.width(), size.height()))
+        return Status::TooLarge;
+    if (!reader.read(&image) || image.isNull())
+        return Status::DecodeFailed;
+    if (!DimensionsAllowed(image.width(), image.height()))
+        return Status::TooLarge;
+    return Status::Ok;
+}
+
+} // namespace
+
+Status ReadBmpFields(const QByteArray& file, BmpFields& fields)
+{
+    const qint64 size = file.size();
+    if (size < 2 || file[0] != 'B' || file[1] != 'M')
+        return Status::NotBmp;
+    if (size < 54)
+        return Status::Malformed;
+    fields.dataOffset = ReadLe(file, 10, 4);
+    fields.infoSize = ReadLe(file, 14, 4);
+    fields.width = qint32(ReadLe(file, 18, 4));
+    fields.height = qint32(ReadLe(file, 22, 4));
+    const quint32 planes = ReadLe(file, 26, 2);
+    fields.bitsPerPixel = quint16(ReadLe(file, 28, 2));
+    fields.compression = ReadLe(file, 30, 4);
+
+    if (fields.infoSize < 40 || 14 + qint64(fields.infoSize) > size)
+        return Status::Malformed;
+    if (fields.dataOffset < 14 + fields.infoSize || qint64(fields.dataOffset) >= size)
+        return Status::Malformed;
+    if (planes != 1)
+        return Status::Malformed;
+    if (fields.width <= 0 || fields.height == 0 || fields.height == INT32_MIN)
+        return Status::Malformed;
+    const qint64 width = fields.width;
+    const qint64 height = fields.height < 0 ? -qint64(fields.height) : qint64(fields.height);
+    if (!DimensionsAllowed(width, height))
+        return Status::TooLarge;
+
+    const int bpp = fields.bitsPerPixel;
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
+        return Status::Unsupported;
+    switch (fields.compression)
+    {
+    case 0: break;
+    case 1: if (bpp != 8 || fields.height < 0) return Status::Unsupported; break;
+    case 2: if (bpp != 4 || fields.height < 0) return Status::Unsupported; break;
+    case 3: if (bpp != 16 && bpp != 32) return Status::Unsupported; break;
+    default: return Status::Unsupported;
+    }
+    if (fields.compression == 0 || fields.compression == 3)
+    {
+        const qint64 rowBytes = ((width * bpp + 31) / 32) * 4;
+        if (rowBytes * height > size - qint64(fields.dataOffset))
+            return Status::Malformed;
+    }
+    return Status::Ok;
+}
+
+Status DecodePicture(const QByteArray& file, Picture& picture)
+{
+    picture = Picture();
+    QBuffer buffer;
+    buffer.setData(file);
+    buffer.open(QIODevice::ReadOnly);
+    QImage decoded;
+    if (file.startsWith("BM"))
+    {
+        const Status status = ReadBmpFields(file, picture.fields);
+        if (status != Status::Ok)
+            return status;
+        QImageReader reader(&buffer, "bmp");
+        const Status read = ReadWith(reader, decoded);
+        if (read != Status::Ok)
+            return read;
+        const int height = picture.fields.height < 0 ? -picture.fields.height : picture.fields.height;
+        if (decoded.width() != picture.fields.width || decoded.height() != height)
+            return Status::Malformed;
+        picture.isBmp = true;
+        picture.monochrome = (picture.fields.bitsPerPixel & 0xFF) == 1;
+        picture.sourceDepth = picture.fields.bitsPerPixel;
+        picture.header = file.left(int(picture.fields.dataOffset));
+    }
+    else
+    {
+        QImageReader reader(&buffer);
+        const Status read = ReadWith(reader, decoded);
+        if (read != Status::Ok)
+            return read;
+        picture.sourceDepth = decoded.depth();
+    }
+    picture.image = OnWhite(decoded);
+    return picture.image.isNull() ? Status::DecodeFailed : Status::Ok;
+}
+
+Status LoadPicture(const QString& path, Picture& picture)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Status::DecodeFailed;
+    // A picture within the dimension limits is far smaller than this, even uncompressed.
+    constexpr qint64 kMaxFileBytes = 1LL << 30;
+    if (file.size() > kMaxFileBytes)
+        return Status::TooLarge;
+    return DecodePicture(file.readAll(), picture);
+}
+
+CBufferUC StandardHeader(int width, int height)
+{
+    QByteArray header(kHeaderSize, '\0');
+    header[0] = 'B';
+    header[1] = 'M';
+    const quint32 image = quint32(FileRowBytes(width)) * quint32(height > 0 ? height : 0);
+    PutLe(header, 2, image + kHeaderSize, 4);
+    PutLe(header, 10, kHeaderSize, 4);
+    PutLe(header, 14, 40, 4);
+    PutLe(header, 18, quint32(width), 4);
+    PutLe(header, 22, quint32(height), 4);
+    PutLe(header, 26, 1, 2);
+    PutLe(header, 28, 1, 2);
+    PutLe(header, 34, image, 4);
+    PutLe(header, 46, 2, 4);
+    PutLe(header, 58, 0x00FFFFFF, 4);
+    return CBufferUC(reinterpret_cast<const BYTE*>(header.constData()), DWORD(header.size()));
+}
+
+bool IsRegularMonochromeHeader(const CBufferUC& header)
+{
+    if (header.GetSize() != DWORD(kHeaderSize))
+        return false;
+    const QByteArray h(reinterpret_cast<const char*>(header.GetpBuf()), kHeaderSize);
+    return h[0] == 'B' && h[1] == 'M' && ReadLe(h, 10, 4) == quint32(kHeaderSize) && ReadLe(h, 14, 4) == 40
+        && ReadLe(h, 26, 2) == 1 && ReadLe(h, 28, 2) == 1 && ReadLe(h, 30, 4) == 0
+        && (ReadLe(h, 54, 4) & 0xFFFFFF) == 0 && (ReadLe(h, 58, 4) & 0xFFFFFF) == 0xFFFFFF;
+}
+
+QByteArray FileRowsFromCanvas(const CBufferUC& canvas, int width, int height)
+{
+    const int fileRow = FileRowBytes(width);
+    const int stride = raster::RowBytes(width);
+    if (fileRow == 0 || height <= 0 || canvas.GetSize() < raster::CanvasSize(width, height))
+        return QByteArray();
+    QByteArray rows(qsizetype(fileRow) * height, '\0');
+    const BYTE lastMask = (width % 8) ? BYTE(0xFF << (8 - width % 8)) : BYTE(0xFF);
+    const BYTE* src = canvas.GetpBuf();
+    for (int y = 0; y < height; ++y)
+    {
+        char* dst = rows.data() + qsizetype(height - 1 - y) * fileRow;
+        std::memcpy(dst, src + size_t(y) * size_t(stride), size_t(stride));
+        dst[stride - 1] = char(BYTE(dst[stride - 1]) & lastMask);
+    }
+    return rows;
+}
+
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+QByteArray EncodeMonochromeBmp(const QImage& image)
+{
+    const int width = image.width();
+    const int height = image.height();
+    const CBufferUC canvas = raster::Capture(image, width, height);
+    const CBufferUC header = StandardHeader(width, height);
+    QByteArray bytes(reinterpret_cast<const char*>(header.GetpBuf()), int(header.GetSize()));
+    bytes += FileRowsFromCanvas(canvas, width, height);
+    return bytes;
+}
+
+} // namespace bmpfile

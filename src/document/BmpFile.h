@@ -1,0 +1,68 @@
+#pragma once
+// Logo files: reading a picture (a BMP checked field by field, or any picture Qt's readers decode)
+// and writing a one-bit BMP. Pure file-format code: it reports a status and shows nothing.
+
+#include "libs/buffer/BufferUC.h"
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+namespace bmpfile {
+
+// Dimensions above these are refused before anything is decoded.
+constexpr int kMaxSide = 32768;
+constexpr qint64 kMaxPixels = 200'000'000;
+// What Qt's readers may allocate for one picture, in megabytes.
+constexpr int kAllocationLimitMb = 1024;
+
+constexpr int kHeaderSize = 62; // file header, information header, two colour entries
+
+// The fields the program reads from a BMP header itself, little-endian.
+struct BmpFields {
+    quint32 dataOffset = 0;  // at 10
+    quint32 infoSize = 0;    // at 14
+    qint32 width = 0;        // at 18
+    qint32 height = 0;       // at 22, negative for rows stored top-down
+    quint16 bitsPerPixel = 0; // at 28
+    quint32 compression = 0; // at 30
+};
+
+enum class Status { Ok, NotBmp, Malformed, Unsupported, TooLarge, DecodeFailed };
+
+// Checks a BMP header against the file's length: signature, a 40-byte or larger information
+// header, a pixel-data offset inside the file, sane dimensions, known depth and compression.
+Status ReadBmpFields(const QByteArray& file, BmpFields& fields);
+
+struct Picture {
+    QImage image;            // Format_RGB32, transparent parts on white
+    bool monochrome = false; // a BMP of one bit per pixel
+    bool isBmp = false;
+    int sourceDepth = 0;     // bits per pixel of the file (a BMP's header) or of what Qt decoded
+    BmpFields fields;        // for a BMP
+    QByteArray header;       // for a BMP: the bytes before the pixel data
+};
+
+// Decodes a picture from its bytes. A BMP must pass ReadBmpFields and decode to the size its
+// header gives; other formats (PNG, GIF, JPEG, PBM, ...) are taken as Qt's readers give them.
+Status DecodePicture(const QByteArray& file, Picture& picture);
+Status LoadPicture(const QString& path, Picture& picture);
+
+// The standard header of a 1-bit image: black first, white second in the colour table.
+CBufferUC StandardHeader(int width, int height);
+// True when the header is a 62-byte 1-bit uncompressed header with black, white colour entries,
+// which the writer can keep as it is.
+bool IsRegularMonochromeHeader(const CBufferUC& header);
+
+// Row size of the 1-bit rows in a BMP file: padded to 4 bytes.
+inline int FileRowBytes(int width) { return width > 0 ? ((width + 31) / 32) * 4 : 0; }
+
+// The file's pixel rows, bottom row first, from a packed canvas (RasterCanvas layout).
+QByteArray FileRowsFromCanvas(const CBufferUC& canvas, int width, int height);
+
+// Writes header + rows atomically: the old file stays as it was when anything fails.
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// A whole one-bit BMP of the image (dots above 0x7F7F7F white), with the standard header.
+QByteArray EncodeMonochromeBmp(const QImage& image);
+
+} // namespace bmpfile

@@ -1,0 +1,125 @@
+// Opening and saving logo files.
+
+#include "EmblazerDoc.h"
+
+#include "BmpFile.h"
+#include "RasterCanvas.h"
+#include "app/EmblazerApp.h"
+#include "framework/Dialog.h"
+#include "framework/UserInterface.h"
+#include "resources/StringTable.h"
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const char* const kFileFilter = "BMP files (*.bmp)|*.bmp|All Files (*.*)|*.*||";
+
+// A chosen name is cut before the first of these characters.
+const char* const kCutCharacters = "#%;/\\";
+
+} // namespace
+
+BOOL CEmblazerDoc::OnOpenDocument(const CString& path)
+{
+    m_bMaybeJuv92 = TRUE;
+    if (path.Upper().Find(CString("EMBLAZERPRN")) >= 0)
+    {
+        NewBlankLogo();
+        return FALSE;
+    }
+    if (!CDocument::OnOpenDocument(path))
+        return FALSE;
+
+    QFile file(path.ToQString());
+    if (!file.open(QIODevice::ReadOnly))
+    {
+        ShowErrorId(ids::IDS_NO_FILE_OPEN, ids::IDS_APP_TITLE, path);
+        return FALSE;
+    }
+    bmpfile::Picture picture;
+    const bool tooBig = file.size() > (qint64(1) << 30);
+    const bmpfile::Status status = tooBig ? bmpfile::Status::TooLarge : bmpfile::DecodePicture(file.readAll(), picture);
+    file.close();
+    CBitmap loaded;
+    if (status != bmpfile::Status::Ok || !loaded.CreateFromImage(picture.image, picture.monochrome))
+    {
+        AfxMessageBox(CString::Formatted("%s isn't a regular BMP file", path.GetString()), MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+
+    // A file's own header is kept for a BMP; the writer replaces it when it does not describe
+    // one-bit rows.
+    if (picture.isBmp)
+        m_bmpHeader = CBufferUC(reinterpret_cast<const BYTE*>(picture.header.constData()), DWORD(picture.header.size()));
+    else
+        m_bmpHeader = bmpfile::StandardHeader(picture.image.width(), picture.image.height());
+    m_bMonochrome = picture.monochrome ? TRUE : FALSE;
+    m_bitmap.DeleteObject();
+    m_bitmap.Attach(loaded.Detach());
+    ResetAfterOpen();
+    m_nHeight = picture.image.height();
+    m_nWidth = picture.image.width();
+    return TRUE;
+}
+
+BOOL CEmblazerDoc::DoSave(const CString& path, BOOL)
+{
+    if (!GetBitmap())
+        return FALSE;
+    CString target = path;
+    CString fileName = CString(QFileInfo(path.ToQString()).fileName());
+    if (target.IsEmpty())
+    {
+        CFileDialog dlg(FALSE, ".bmp", CString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kFileFilter, nullptr);
+        if (CEmblazerApp* app = TheApp())
+            dlg.m_strInitialDir = app->m_strPath;
+        if (dlg.DoModal() != IDOK || dlg.GetPathName().IsEmpty())
+            return FALSE;
+        target = dlg.GetPathName();
+        fileName = dlg.GetFileName();
+        const int cut = fileName.FindOneOf(kCutCharacters);
+        if (cut >= 0)
+        {
+            // The cut name stays in the chosen folder and keeps the default extension.
+            fileName = fileName.Left(cut);
+            if (fileName.IsEmpty())
+            {
+                ShowErrorId(ids::IDS_NO_FILE_OPEN, ids::IDS_APP_TITLE, target);
+                return FALSE;
+            }
+            if (QFileInfo(fileName.ToQString()).suffix().isEmpty())
+                fileName += ".bmp";
+            const QString folder = QFileInfo(target.ToQString()).absolutePath();
+            target = CString(QDir(folder).filePath(fileName.ToQString()));
+        }
+    }
+    Ui().BeginWaitCursor();
+    const BOOL saved = SaveLogoFile(target, fileName);
+    Ui().EndWaitCursor();
+    return saved;
+}
+
+BOOL CEmblazerDoc::SaveLogoFile(const CString& path, const CString&)
+{
+    if (!GetBitmap())
+        return FALSE;
+    QImage* surface = (m_pMemDC && m_pMemDC->Surface()) ? m_pMemDC->Surface() : m_bitmap.GetImage();
+    const CBufferUC canvas = raster::Capture(*surface, m_nWidth, m_nHeight);
+    const QByteArray rows = bmpfile::FileRowsFromCanvas(canvas, m_nWidth, m_nHeight);
+
+    if (!bmpfile::IsRegularMonochromeHeader(m_bmpHeader))
+        m_bmpHeader = bmpfile::StandardHeader(m_nWidth, m_nHeight);
+    raster::PatchHeaderSizes(m_bmpHeader, m_nWidth, m_nHeight, DWORD(rows.size()));
+    m_bMonochrome = TRUE;
+
+    QByteArray bytes(reinterpret_cast<const char*>(m_bmpHeader.GetpBuf()), int(m_bmpHeader.GetSize()));
+    bytes += rows;
+    if (!bmpfile::WriteFileAtomically(path.ToQString(), bytes))
+    {
+        ShowErrorId(ids::IDS_NO_FILE_OPEN, ids::IDS_APP_TITLE, path);
+        return FALSE;
+    }
+    SetPathName(path);
+    return TRUE;
+}

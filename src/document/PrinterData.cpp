@@ -1,0 +1,36 @@
+#include "PrinterData.h"
+
+#include "EmblazerDoc.h"
+#include "RasterCanvas.h"
+
+CBufferUC BuildPrinterData(CEmblazerDoc& doc, CDC* pSurface, const PrinterDataOptions& options)
+{
+    CBufferUC canvas = doc.CaptureBits(pSurface);
+    canvas = doc.FitToPrinter(canvas);
+    if (options.bThinFrame)
+        canvas = doc.ThinFrame(canvas, options.pOwner);
+    if (options.bBoldFrame)
+        canvas = doc.BoldFrame(canvas, options.pOwner);
+    if (options.bDoubleFrame)
+        canvas = doc.DoubleFrame(canvas, options.pOwner);
+    doc.SetLogoData(canvas);
+    if (options.bReverseImage)
+        doc.ReverseLogoRows();
+    if (options.bReverseRow)
+        doc.MirrorLogoRows();
+
+    CBufferUC data = doc.m_logoData;
+    if (!options.bReverseColor && !options.bExemptFromComplement)
+        data = ~data;
+    if (!options.bBitmapForm)
+        return data;
+
+    const int width = int(doc.m_dwDotX);
+    const int height = int(doc.m_dwDotY);
+    CBufferUC header;
+    doc.BuildBmpHeader(header);
+    if (header.GetSize() < 62)
+        header = CBufferUC(62, 0);
+    raster::PatchHeaderSizes(header, width, height, raster::CanvasSize(width, height));
+    return header + raster::BottomUp(data, width, height);
+}

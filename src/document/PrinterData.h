@@ -1,0 +1,24 @@
+#pragma once
+// The printer data of a logo, built in the same order by every transmission road.
+
+#include "framework/Types.h"
+#include "libs/buffer/BufferUC.h"
+
+class CDC;
+class CWnd;
+class CEmblazerDoc;
+
+struct PrinterDataOptions {
+    BOOL bReverseImage = FALSE, bReverseRow = FALSE, bReverseColor = FALSE;
+    BOOL bThinFrame = FALSE, bBoldFrame = FALSE, bDoubleFrame = FALSE;
+    bool bExemptFromComplement = false; // the road exempts this model from the complement
+    bool bBitmapForm = false;           // 62-byte header + bottom-up rows
+    CWnd* pOwner = nullptr;             // owner of the frame warning
+};
+
+// Captures the logo from pSurface, fits it into the printer's DotX x DotY, draws the chosen frame,
+// stores the canvas in m_logoData, applies Reverse Image and Reverse Row to it, then returns a copy
+// complemented into printer polarity (unless Reverse Color or the road's exemption), in the bitmap
+// form when asked: the header describes the canvas that follows (the printer's size) and the rows
+// go bottom-up.
+CBufferUC BuildPrinterData(CEmblazerDoc& doc, CDC* pSurface, const PrinterDataOptions& options);
