@@ -18,13 +18,6 @@
 #include <cstring>
 #include <vector>
 
-namespace {
-
-constexpr DWORD kPacketSize = 2048;
-constexpr DWORD kBitmapPacketSize = 1536;
-
-} // namespace
-
 // ---- A. The serial route
 
 int CEmblazerView::SendDataToSerial()
@@ -368,11 +361,11 @@ int CEmblazerView::SendDataToGeneric()
         return 0;
     CBufferUC data = head + payload;
 
-    const DWORD packet = bitmapFile ? kBitmapPacketSize : kPacketSize;
-    const DWORD total = data.GetSize();
-    const DWORD full = total / packet;
-    const DWORD rest = total - full * packet;
-    PostMessage(WM_PROGRESS_OPEN, 0, LPARAM(rest > 0 ? full + 1 : full));
+    const models::PacketPlan plan = models::PlanPackets(data.GetSize(), bitmapFile);
+    const DWORD packet = plan.size;
+    const DWORD full = plan.full;
+    const DWORD rest = plan.rest;
+    PostMessage(WM_PROGRESS_OPEN, 0, LPARAM(plan.Steps()));
     Log("--- [CEmblazerView::SendDataToGeneric()] Log file for send data operation is initialized ---");
     Log("[CEmblazerView::SendDataToGeneric()] Begin send logo to printer");
 

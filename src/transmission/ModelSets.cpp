@@ -164,3 +164,16 @@ BOOL IsNoCutModel(const CString& model)
 }
 
 } // namespace models
+
+namespace models {
+
+PacketPlan PlanPackets(DWORD total, BOOL bitmapFileModel)
+{
+    PacketPlan plan;
+    plan.size = bitmapFileModel ? 1536 : 2048;
+    plan.full = total / plan.size;
+    plan.rest = total - plan.full * plan.size;
+    return plan;
+}
+
+} // namespace models

@@ -56,3 +56,16 @@ BOOL IsNoFeedBeforeSendModel(const CString& model);
 BOOL IsNoCutModel(const CString& model);
 
 } // namespace models
+
+namespace models {
+
+// How a transfer of total bytes is cut: whole packets, the rest, and the progress steps.
+struct PacketPlan {
+    DWORD size = 0;
+    DWORD full = 0;
+    DWORD rest = 0;
+    DWORD Steps() const { return rest > 0 ? full + 1 : full; }
+};
+PacketPlan PlanPackets(DWORD total, BOOL bitmapFileModel);
+
+} // namespace models
