@@ -162,7 +162,12 @@ UINT CEmblazerView::ThreadLogo(void* pParam)
     auto* view = static_cast<CEmblazerView*>(pParam);
     const int result = view->TestOrProgRamLogo(view->m_bProgramMode ? 0 : 1);
     if (result)
-        view->m_bPrinterLogoCurrent = view->m_bProgramMode ? FALSE : TRUE;
+    {
+        // A printer that keeps no printable logo in RAM must not be offered the RAM-logo shortcut.
+        CEmblazerDoc* doc = view->GetDocument();
+        const BOOL ramHoldsLogo = doc && !models::IsNoRamLogoModel(doc->m_strModel);
+        view->m_bPrinterLogoCurrent = !view->m_bProgramMode && ramHoldsLogo ? TRUE : FALSE;
+    }
     else
         view->Log("CEmblazerView::ThreadLogo() Error detected during TestOrProgRamLogo() phase...");
     view->m_bThreadRunning = FALSE;
