@@ -95,6 +95,8 @@ QLineEdit* NewNumberField(QWidget* parent, UINT id, qlonglong value)
 {
     auto* field = new QLineEdit(QString::number(value), parent);
     SetControlId(field, id);
+    // As on entering a field with Tab: typing replaces the shown value.
+    field->selectAll();
     return field;
 }
 

@@ -67,6 +67,8 @@ QDialog* CPastePositionDlg::CreateQtDialog(QWidget* parent)
     KeepDigitsOnly(fieldY);
     fieldX->setText(QString::number(m_nX));
     fieldY->setText(QString::number(m_nY));
+    fieldX->selectAll();
+    fieldY->selectAll();
     grid->addWidget(new QLabel(QStringLiteral("X POS."), box), 0, 0);
     grid->addWidget(fieldX, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("Y POS."), box), 0, 2);
