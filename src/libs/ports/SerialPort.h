@@ -53,7 +53,7 @@ public:
     BOOL GetModelToThePrinter(BYTE& code);
     BOOL GetReleaseSwStampante(CString& release);
     BOOL GetReleaseFirmwareJuv92(CString& release);
-    // 0 when the printer is off (no status answer).
+    // 0 when the printer is off: the line is gone or its modem lines are down (sends no bytes).
     BOOL IsPrinterOn(int n = 0);
 
     // Sends the bytes and waits until they have left the port.

@@ -1,0 +1,330 @@
+#include "SerialLine.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+qint64 NowMs()
+{
+    static QElapsedTimer clock = [] { QElapsedTimer t; t.start(); return t; }();
+    return clock.elapsed();
+}
+
+speed_t SpeedConstant(DWORD baud)
+{
+    switch (baud)
+    {
+    case 1200: return B1200;
+    case 2400: return B2400;
+    case 4800: return B4800;
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    default: return B0;
+    }
+}
+
+bool IsUnplugError(int e)
+{
+    return e == EIO || e == ENODEV || e == ENXIO || e == EPIPE || e == EBADF;
+}
+
+} // namespace
+
+bool SerialLine::IsSupportedSpeed(DWORD baud)
+{
+    return SpeedConstant(baud) != B0;
+}
+
+SerialLine::OpenResult SerialLine::Open(const QString& path, bool writeOnly, DWORD baud, int* error)
+{
+    Close();
+    m_path = path;
+    const QByteArray native = path.toLocal8Bit();
+    int fd = ::open(native.constData(), (writeOnly ? O_WRONLY : O_RDWR) | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+    {
+        const int e = errno;
+        if (error)
+            *error = e;
+        m_nLastError = e;
+        if (e == EACCES || e == EPERM)
+            return OpenResult::NoPermission;
+        if (e == ENOENT || e == ENODEV || e == ENXIO)
+            return OpenResult::NoDevice;
+        return OpenResult::Failed;
+    }
+    m_fd = fd;
+    m_bLost = false;
+    m_nLastError = 0;
+    m_bTerminal = ::isatty(fd) == 1;
+    if (m_bTerminal)
+    {
+        termios tio{};
+        if (::tcgetattr(fd, &tio) != 0)
+        {
+            if (error)
+                *error = errno;
+            Close();
+            return OpenResult::Failed;
+        }
+        ::cfmakeraw(&tio);
+        tio.c_cflag |= CLOCAL | CREAD;
+        tio.c_cflag &= ~(CSTOPB | PARENB | CRTSCTS);
+        tio.c_iflag &= ~(IXON | IXOFF | IXANY);
+        tio.c_cc[VMIN] = 0;
+        tio.c_cc[VTIME] = 0;
+        const speed_t s = SpeedConstant(IsSupportedSpeed(baud) ? baud : 9600);
+        ::cfsetispeed(&tio, s);
+        ::cfsetospeed(&tio, s);
+        if (::tcsetattr(fd, TCSANOW, &tio) != 0)
+        {
+            if (error)
+                *error = errno;
+            Close();
+            return OpenResult::Failed;
+        }
+        m_dwBaud = IsSupportedSpeed(baud) ? baud : 9600;
+        ::tcflush(fd, TCIOFLUSH);
+    }
+    return OpenResult::Ok;
+}
+
+void SerialLine::Close()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    m_bTerminal = false;
+}
+
+void SerialLine::MarkLost(int error)
+{
+    m_bLost = true;
+    m_nLastError = error;
+}
+
+bool SerialLine::SetSpeed(DWORD baud)
+{
+    if (m_fd < 0 || m_bLost || !IsSupportedSpeed(baud))
+        return false;
+    if (!m_bTerminal)
+    {
+        m_dwBaud = baud;
+        return true;
+    }
+    termios tio{};
+    if (::tcgetattr(m_fd, &tio) != 0)
+    {
+        if (IsUnplugError(errno))
+            MarkLost(errno);
+        return false;
+    }
+    ::cfsetispeed(&tio, SpeedConstant(baud));
+    ::cfsetospeed(&tio, SpeedConstant(baud));
+    if (::tcsetattr(m_fd, TCSANOW, &tio) != 0)
+    {
+        if (IsUnplugError(errno))
+            MarkLost(errno);
+        return false;
+    }
+    m_dwBaud = baud;
+    return true;
+}
+
+bool SerialLine::SetHardwareFlow(bool on)
+{
+    if (m_fd < 0 || !m_bTerminal)
+        return m_fd >= 0;
+    termios tio{};
+    if (::tcgetattr(m_fd, &tio) != 0)
+        return false;
+    if (on)
+        tio.c_cflag |= CRTSCTS;
+    else
+        tio.c_cflag &= ~CRTSCTS;
+    return ::tcsetattr(m_fd, TCSANOW, &tio) == 0;
+}
+
+int SerialLine::LineTimeMs(size_t bytes) const
+{
+    const DWORD baud = m_dwBaud ? m_dwBaud : 9600;
+    return int((qint64(bytes) * 10 * 1000 + baud - 1) / baud);
+}
+
+bool SerialLine::WaitDrained(qint64 deadline)
+{
+    if (!m_bTerminal)
+        return true;
+    // tcdrain has no time-out; the output queue is watched instead, so a stalled line fails in time.
+    for (;;)
+    {
+        int queued = 0;
+        if (::ioctl(m_fd, TIOCOUTQ, &queued) != 0)
+        {
+            if (IsUnplugError(errno))
+            {
+                MarkLost(errno);
+                return false;
+            }
+            return ::tcdrain(m_fd) == 0;
+        }
+        if (queued <= 0)
+            return true;
+        if (NowMs() >= deadline)
+            return false;
+        QThread::msleep(std::max(1, std::min(20, LineTimeMs(size_t(queued)))));
+    }
+}
+
+bool SerialLine::Write(const BYTE* bytes, size_t length, int timeoutMs)
+{
+    if (m_fd < 0 || m_bLost)
+        return false;
+    const qint64 deadline = NowMs() + std::max(timeoutMs, 1);
+    size_t done = 0;
+    while (done < length)
+    {
+        const ssize_t n = ::write(m_fd, bytes + done, length - done);
+        if (n > 0)
+        {
+            done += size_t(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+        {
+            const int e = errno;
+            if (IsUnplugError(e))
+                MarkLost(e);
+            else
+                m_nLastError = e;
+            return false;
+        }
+        const qint64 left = deadline - NowMs();
+        if (left <= 0)
+            return false;
+        pollfd p{m_fd, POLLOUT, 0};
+        const int r = ::poll(&p, 1, int(std::min<qint64>(left, 100)));
+        if (r > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)) && !(p.revents & POLLOUT))
+        {
+            MarkLost(EIO);
+            return false;
+        }
+    }
+    return WaitDrained(deadline);
+}
+
+size_t SerialLine::Read(BYTE* buffer, size_t length, int firstMs, int gapMs, int totalMs)
+{
+    if (m_fd < 0 || m_bLost || length == 0)
+        return 0;
+    const qint64 start = NowMs();
+    const qint64 totalDeadline = start + std::max(totalMs, 0);
+    qint64 nextDeadline = std::min(start + std::max(firstMs, 0), totalDeadline);
+    size_t got = 0;
+    while (got < length)
+    {
+        const ssize_t n = ::read(m_fd, buffer + got, length - got);
+        if (n > 0)
+        {
+            got += size_t(n);
+            if (gapMs >= 0)
+                nextDeadline = std::min(NowMs() + gapMs, totalDeadline);
+            else
+                nextDeadline = totalDeadline;
+            continue;
+        }
+        if (n == 0 && m_bTerminal)
+        {
+            // A terminal whose other side has gone reads as end of file.
+            pollfd p{m_fd, POLLIN, 0};
+            if (::poll(&p, 1, 0) > 0 && (p.revents & POLLHUP))
+            {
+                MarkLost(EIO);
+                break;
+            }
+        }
+        else if (n == 0)
+        {
+            MarkLost(EIO);
+            break;
+        }
+        else if (errno == EINTR)
+            continue;
+        else if (errno != EAGAIN && errno != EWOULDBLOCK)
+        {
+            if (IsUnplugError(errno))
+                MarkLost(errno);
+            break;
+        }
+        const qint64 left = nextDeadline - NowMs();
+        if (left <= 0)
+            break;
+        pollfd p{m_fd, POLLIN, 0};
+        const int r = ::poll(&p, 1, int(left));
+        if (r > 0 && (p.revents & (POLLERR | POLLNVAL)))
+        {
+            MarkLost(EIO);
+            break;
+        }
+        if (r > 0 && (p.revents & POLLHUP) && !(p.revents & POLLIN))
+        {
+            MarkLost(EIO);
+            break;
+        }
+    }
+    return got;
+}
+
+void SerialLine::FlushInput()
+{
+    if (m_fd < 0 || m_bLost)
+        return;
+    if (m_bTerminal)
+    {
+        ::tcflush(m_fd, TCIFLUSH);
+        return;
+    }
+    BYTE scrap[256];
+    while (::read(m_fd, scrap, sizeof scrap) > 0)
+    {
+    }
+}
+
+int SerialLine::ModemLines(int& lines)
+{
+    lines = 0;
+    if (m_fd < 0 || m_bLost)
+        return -1;
+    if (::ioctl(m_fd, TIOCMGET, &lines) == 0)
+        return 1;
+    if (errno == ENOTTY || errno == EINVAL)
+        return 0;
+    if (IsUnplugError(errno))
+        MarkLost(errno);
+    return -1;
+}
+
+bool SerialLine::CheckAlive()
+{
+    if (m_fd < 0 || m_bLost)
+        return false;
+    pollfd p{m_fd, 0, 0};
+    if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)))
+    {
+        MarkLost(EIO);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,62 @@
+#pragma once
+// A byte line on a file descriptor: a serial device or pseudo-terminal (termios), a usblp device or a
+// FIFO. Non-blocking underneath; every read and write has a deadline. A line that reports EOF, EIO or
+// ENODEV is lost: every later operation fails until it is closed and opened again.
+
+#include "framework/Types.h"
+#include <QByteArray>
+#include <QString>
+#include <cstddef>
+
+class SerialLine {
+public:
+    enum class OpenResult { Ok, NoDevice, NoPermission, Failed };
+
+    SerialLine() = default;
+    ~SerialLine() { Close(); }
+    SerialLine(const SerialLine&) = delete;
+    SerialLine& operator=(const SerialLine&) = delete;
+
+    // Opens read/write (or write only), non-blocking, without becoming the controlling terminal.
+    // A terminal is put into raw 8N1 mode at the given speed.
+    OpenResult Open(const QString& path, bool writeOnly, DWORD baud, int* error = nullptr);
+    void Close();
+    bool IsOpen() const { return m_fd >= 0; }
+    bool IsTerminal() const { return m_bTerminal; }
+    bool IsLost() const { return m_bLost; }
+    int LastError() const { return m_nLastError; }
+    QString Path() const { return m_path; }
+
+    static bool IsSupportedSpeed(DWORD baud);
+    bool SetSpeed(DWORD baud);
+    DWORD Speed() const { return m_dwBaud; }
+    // 0 none, 1 RTS/CTS.
+    bool SetHardwareFlow(bool on);
+
+    // Writes every byte and waits until they have left the port, within timeoutMs.
+    bool Write(const BYTE* bytes, size_t length, int timeoutMs);
+    // Reads up to length bytes: the first within firstMs, each later one within gapMs of the one
+    // before (gapMs < 0: no gap limit), all within totalMs. Returns the count read.
+    size_t Read(BYTE* buffer, size_t length, int firstMs, int gapMs, int totalMs);
+    // Discards unread input.
+    void FlushInput();
+
+    // Modem lines (TIOCM_* bits). 1 read, 0 not available (a pseudo-terminal answers ENOTTY), -1 failed.
+    int ModemLines(int& lines);
+    // False when the peer is gone (hang-up seen without reading).
+    bool CheckAlive();
+
+    // Time the bytes take on the line at the current speed, in ms (10 bits a byte).
+    int LineTimeMs(size_t bytes) const;
+
+private:
+    void MarkLost(int error);
+    bool WaitDrained(qint64 deadline);
+
+    int m_fd = -1;
+    bool m_bTerminal = false;
+    bool m_bLost = false;
+    int m_nLastError = 0;
+    DWORD m_dwBaud = 9600;
+    QString m_path;
+};

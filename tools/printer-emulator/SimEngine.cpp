@@ -1,0 +1,679 @@
+#include "SimEngine.h"
+#include "libs/ports/PortProtocol.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <algorithm>
+#include <cstring>
+
+namespace sim {
+namespace {
+
+const QStringList kBitmapModels = {"DYN7364", "FIVAUSB", "HLD594", "RV7314Z", "RV7364Z",
+                                   "EJ14",    "EJ64",    "ALTOREX", "UQE2",   "AL2"};
+const QStringList kFlashDirectModels = {"DOMB7314", "DOMB5714", "DOMB7364", "DOMB7314G", "OWS64",
+                                        "OWS64QZ",  "RV7314",   "RV7364",   "RV5714"};
+constexpr int kRowsPerLineFeed = 24;
+constexpr int kBlockSize = 128;
+
+QString Hex(const QByteArray& bytes)
+{
+    return QString::fromLatin1(bytes.toHex(' ').toUpper());
+}
+
+QString Prefix5(const QString& model)
+{
+    return model.left(5).toUpper();
+}
+
+} // namespace
+
+SimEngine::SimEngine(SimOptions options) : m_opt(std::move(options))
+{
+    m_speed = m_opt.baud;
+    m_checksumFaultsLeft = m_opt.checksumErrors;
+    m_seriousLeft = m_opt.seriousError;
+}
+
+bool SimEngine::Load(QString* error)
+{
+    auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (!m_cfg.LoadPublicCfgFile(CString(m_opt.configPath)))
+        return fail(QStringLiteral("cannot read the configuration file %1").arg(m_opt.configPath));
+    m_model = m_opt.model.isEmpty() ? QFileInfo(m_opt.configPath).completeBaseName() : m_opt.model;
+    DWORD value = 0;
+    if (!m_cfg.GetOptionPrintersToTest(CString("DotX"), m_dotX, FALSE) ||
+        !m_cfg.GetOptionPrintersToTest(CString("DotY"), m_dotY, FALSE) || m_dotX < 8 || m_dotY < 1 ||
+        m_dotX > 4096 || m_dotY > 4096)
+        return fail(QStringLiteral("%1 gives no usable DotX and DotY").arg(m_opt.configPath));
+    if (m_cfg.GetOptionPrintersToTest(CString("NLoghi"), value, FALSE))
+        m_nLogos = int(std::clamp<DWORD>(value, 1, 60));
+    if (m_cfg.GetOptionPrintersToTest(CString("GSImodel"), value, FALSE))
+        m_modelCode = BYTE(value);
+    if (!m_opt.byteLog.isEmpty())
+    {
+        m_logFile = std::make_unique<QFile>(m_opt.byteLog);
+        if (!m_logFile->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+            return fail(QStringLiteral("cannot write the byte log %1").arg(m_opt.byteLog));
+    }
+    if (!m_opt.outputDir.isEmpty())
+    {
+        QDir().mkpath(m_opt.outputDir);
+        static const QRegularExpression re(QStringLiteral("^ticket-(\\d+)\\.png$"));
+        for (const QString& f : QDir(m_opt.outputDir).entryList({QStringLiteral("ticket-*.png")}, QDir::Files))
+            if (auto m = re.match(f); m.hasMatch())
+                m_ticketNumber = std::max(m_ticketNumber, m.captured(1).toInt());
+    }
+    BuildPatterns();
+    LoadState();
+    return true;
+}
+
+bool SimEngine::IsBitmapModel() const { return kBitmapModels.contains(m_model); }
+bool SimEngine::IsFlashDirectModel() const { return kFlashDirectModels.contains(m_model); }
+
+bool SimEngine::IsMemoryFamily() const
+{
+    const QString p = Prefix5(m_model);
+    return p.startsWith(QLatin1String("FIVA")) || p.startsWith(QLatin1String("GLANT")) || p == QLatin1String("RV996");
+}
+
+bool SimEngine::IsByteLoadFamily() const
+{
+    const QString p = Prefix5(m_model);
+    return p.startsWith(QLatin1String("RV29-")) || p.startsWith(QLatin1String("RV47"));
+}
+
+void SimEngine::BuildPatterns()
+{
+    using namespace protocol;
+    m_patterns.clear();
+    auto add = [this](Kind kind, QByteArray bytes, int fixed, QString name, int slot = 0, int sub = 0) {
+        if (bytes.isEmpty())
+            return;
+        for (const Pattern& p : m_patterns)
+            if (p.bytes == bytes && p.fixed == fixed)
+                return; // the first key with these bytes names them
+        m_patterns.push_back({kind, std::move(bytes), fixed, slot, sub, std::move(name)});
+    };
+    auto cmd = [this](const QString& key) { return m_cfg.GetCommand(CString(key)); };
+
+    add(Kind::Status, QByteArray("\x10\x04\x00", 3), 2, "status");
+    add(Kind::Ident, QByteArray("\x1D\x49\x00", 3), 2, "ident");
+    if (m_opt.lineSpeed)
+        add(Kind::Speed, QByteArray("\x1B\xFE\x53\x00", 4), 3, "speed");
+    add(Kind::LineFeed, QByteArray(1, char(kLineFeed)), 1, "LF");
+    if (IsMemoryFamily())
+        add(Kind::Memory, QByteArray("\x1B\xFF\x00\x00\x00\x00\x00\x00", 8), 2, "memory");
+    if (IsByteLoadFamily())
+        add(Kind::ByteLoadStart, QByteArray("\x1B\xFF\x08", 3), 3, "byte-load start");
+
+    add(Kind::TxLogo, cmd("CmdTxLogo"), int(cmd("CmdTxLogo").size()), "CmdTxLogo");
+    for (int n = 1; n <= m_nLogos; ++n)
+    {
+        const QString key = QStringLiteral("CmdTxLogo") + QChar(48 + n);
+        add(Kind::TxLogo, cmd(key), int(cmd(key).size()), key, n);
+    }
+    const QByteArray ramFlash = cmd("CmdRAMFlash");
+    add(Kind::RamFlash, ramFlash, int(ramFlash.size()) - 1, "CmdRAMFlash");
+    const QByteArray flashRam = cmd("CmdFlashRAM");
+    add(Kind::FlashRam, flashRam, int(flashRam.size()) - 1, "CmdFlashRAM");
+    add(Kind::PrtRam, cmd("CmdPrtRAM"), int(cmd("CmdPrtRAM").size()), "CmdPrtRAM");
+    add(Kind::Cut, cmd("Ctotcut"), int(cmd("Ctotcut").size()), "Ctotcut");
+    for (int n = 1; n <= m_nLogos; ++n)
+    {
+        const QString digit = QStringLiteral("CmdPrtLogo") + QChar(48 + n);
+        add(Kind::PrtLogo, cmd(digit), int(cmd(digit).size()), digit, n);
+        const QString whole = QString::asprintf("CmdPrtLogo%02d", n);
+        add(Kind::PrtLogo, cmd(whole), int(cmd(whole).size()), whole, n);
+        for (int k = 1; k <= 4; ++k)
+        {
+            const QString part = QString::asprintf("CmdPrtLogo%02d%02d", n, k);
+            add(Kind::PrtLogo, cmd(part), int(cmd(part).size()), part, n, k);
+        }
+    }
+}
+
+void SimEngine::Log(const QString& what, const QByteArray& bytes)
+{
+    const QString line = bytes.isEmpty() ? what : what + QStringLiteral(": ") + Hex(bytes);
+    m_logLines << line;
+    if (m_logFile)
+    {
+        m_logFile->write((QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss.zzz ")) + line + '\n').toUtf8());
+        m_logFile->flush();
+    }
+}
+
+void SimEngine::FlushUnknown()
+{
+    if (m_unknown.isEmpty())
+        return;
+    Log(QStringLiteral("unknown"), m_unknown);
+    m_unknown.clear();
+}
+
+void SimEngine::Reply(QByteArray& out, const QByteArray& bytes)
+{
+    if (m_opt.noAnswer || m_opt.parallel)
+        return;
+    out += bytes;
+}
+
+void SimEngine::Feed(const BYTE* data, size_t length, qint64 nowMs, DWORD programBaud, QByteArray& out)
+{
+    if (!length)
+        return;
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(length));
+    if (IsBusy(nowMs))
+    {
+        FlushUnknown();
+        Log(QStringLiteral("ignored (busy writing flash)"), bytes);
+        return;
+    }
+    if (m_opt.lineSpeed && programBaud && programBaud != m_speed)
+    {
+        // The bytes reach the printer at another speed: framing garbage. Whatever was half received is lost.
+        FlushUnknown();
+        Log(QStringLiteral("garbled (line %1, printer %2)").arg(programBaud).arg(m_speed), bytes);
+        m_pending.clear();
+        m_mode = Mode::Command;
+        return;
+    }
+    m_pending += bytes;
+    Parse(nowMs, out, false);
+}
+
+void SimEngine::Idle(qint64 nowMs, QByteArray& out)
+{
+    if (m_mode == Mode::Command && !m_pending.isEmpty())
+        Parse(nowMs, out, true);
+    FlushUnknown();
+}
+
+void SimEngine::Parse(qint64 nowMs, QByteArray& out, bool force)
+{
+    while (!m_pending.isEmpty())
+    {
+        if (IsBusy(nowMs))
+        {
+            Log(QStringLiteral("ignored (busy writing flash)"), m_pending);
+            m_pending.clear();
+            return;
+        }
+        switch (m_mode)
+        {
+        case Mode::Raster:
+        {
+            const qsizetype take = qsizetype(std::min<size_t>(m_rasterWanted - size_t(m_raster.size()), size_t(m_pending.size())));
+            m_raster += m_pending.left(take);
+            m_pending.remove(0, take);
+            if (size_t(m_raster.size()) >= m_rasterWanted)
+                RasterDone(nowMs);
+            continue;
+        }
+        case Mode::BmpHeader:
+        {
+            const qsizetype take = std::min<qsizetype>(62 - m_rasterHeader.size(), m_pending.size());
+            m_rasterHeader += m_pending.left(take);
+            m_pending.remove(0, take);
+            if (m_rasterHeader.size() < 62)
+                return;
+            const auto u16 = [this](int at) {
+                return int(BYTE(m_rasterHeader[at])) | (int(BYTE(m_rasterHeader[at + 1])) << 8);
+            };
+            const qint64 wanted = qint64(u16(18) / 8) * qint64(std::abs(qint16(u16(22))));
+            m_rasterWanted = wanted > 0 && wanted <= (1 << 22) ? size_t(wanted) : RasterSize();
+            Log(QStringLiteral("bitmap header"), m_rasterHeader);
+            m_mode = Mode::Raster;
+            continue;
+        }
+        case Mode::MemoryBlocks:
+        {
+            if (m_pending.size() < kBlockSize + 1)
+                return;
+            const QByteArray block = m_pending.left(kBlockSize + 1);
+            m_pending.remove(0, kBlockSize + 1);
+            HandleBlock(block, nowMs, out);
+            continue;
+        }
+        case Mode::ByteLoad:
+        {
+            const BYTE b = BYTE(m_pending[0]);
+            m_pending.remove(0, 1);
+            m_byteLoad += char(b);
+            Reply(out, QByteArray(1, char(protocol::kAck)));
+            if (--m_byteLoadLeft == 0)
+            {
+                Log(QStringLiteral("byte-by-byte load"), m_byteLoad);
+                const QByteArray raster = m_byteLoad.left(qsizetype(RasterSize()));
+                m_ram = raster;
+                m_mode = Mode::Command;
+                m_byteLoad.clear();
+                StoreFlash(1, raster, nowMs);
+            }
+            continue;
+        }
+        case Mode::Command:
+            break;
+        }
+
+        const Pattern* best = nullptr;
+        bool longerPossible = false;
+        for (const Pattern& p : m_patterns)
+        {
+            const qsizetype n = p.bytes.size();
+            const qsizetype literal = std::min<qsizetype>({qsizetype(p.fixed), n, m_pending.size()});
+            if (std::memcmp(p.bytes.constData(), m_pending.constData(), size_t(literal)) != 0)
+                continue;
+            if (m_pending.size() >= n)
+            {
+                if (!best || n > best->bytes.size())
+                    best = &p;
+            }
+            else
+                longerPossible = true;
+        }
+        if (best && (!longerPossible || force))
+        {
+            FlushUnknown();
+            const QByteArray bytes = m_pending.left(best->bytes.size());
+            m_pending.remove(0, bytes.size());
+            Log(best->name, bytes);
+            Execute(*best, bytes, nowMs, out);
+            continue;
+        }
+        if (longerPossible && !force)
+            return;
+        m_unknown += m_pending[0];
+        m_pending.remove(0, 1);
+    }
+}
+
+void SimEngine::Execute(const Pattern& p, const QByteArray& bytes, qint64 nowMs, QByteArray& out)
+{
+    using namespace protocol;
+    const BYTE last = BYTE(bytes.back());
+    switch (p.kind)
+    {
+    case Kind::Status:
+        if (last >= 1 && last <= 4)
+            Reply(out, QByteArray(1, char(kStatusFixed)));
+        break;
+    case Kind::Ident:
+        switch (last)
+        {
+        case kIdModel:
+        case kIdModelAscii:
+            Reply(out, QByteArray(1, char(m_opt.wrongModelCode >= 0 ? BYTE(m_opt.wrongModelCode) : m_modelCode)));
+            break;
+        case kIdRelease:
+            Reply(out, m_opt.release.toLatin1() + QByteArray(1, '\0'));
+            break;
+        case kIdJuvRelease:
+            Reply(out, m_opt.juvRelease.toLatin1() + QByteArray(1, '\0'));
+            break;
+        case kIdSecondCode:
+            Reply(out, QByteArray(1, char(m_opt.secondCode >= 0 ? BYTE(m_opt.secondCode) : m_modelCode)));
+            break;
+        case kIdSubModel:
+            Reply(out, QByteArray(1, char(BYTE(m_opt.subModel))));
+            break;
+        default:
+            break;
+        }
+        break;
+    case Kind::Speed:
+        if (last < kSpeeds.size())
+        {
+            Reply(out, QByteArray(1, char(kAck)));
+            m_speed = kSpeeds[last];
+            Log(QStringLiteral("line speed now %1").arg(m_speed), QByteArray());
+        }
+        break;
+    case Kind::LineFeed:
+        PaperFeed(1);
+        break;
+    case Kind::Memory:
+        HandleMemoryCommand(bytes, nowMs, out);
+        break;
+    case Kind::ByteLoadStart:
+        m_byteLoadLeft = RasterSize() + ((m_modelCode == 0x16 || m_modelCode == 0x86) ? 16 : 0);
+        m_byteLoad.clear();
+        m_mode = Mode::ByteLoad;
+        Reply(out, QByteArray(1, char(kAck)));
+        break;
+    case Kind::TxLogo:
+        m_rasterSlot = p.slot;
+        m_raster.clear();
+        m_rasterHeader.clear();
+        if (IsBitmapModel())
+            m_mode = Mode::BmpHeader;
+        else
+        {
+            m_rasterWanted = RasterSize();
+            m_mode = Mode::Raster;
+        }
+        break;
+    case Kind::RamFlash:
+        if (m_ram.isEmpty())
+            Log(QStringLiteral("RAM holds no logo: nothing stored"), QByteArray());
+        // A three-byte store is the acknowledged form.
+        if (bytes.size() == 3)
+            Reply(out, QByteArray(1, char(kAck)));
+        if (!m_ram.isEmpty())
+            StoreFlash(last, m_ram, nowMs);
+        break;
+    case Kind::FlashRam:
+        m_ram = Flash(last);
+        if (m_ram.isEmpty())
+            Log(QStringLiteral("slot %1 is empty").arg(last), QByteArray());
+        break;
+    case Kind::PrtRam:
+        PrintRaster(m_ram, 0);
+        break;
+    case Kind::PrtLogo:
+        PrintRaster(Flash(p.slot), p.sub);
+        break;
+    case Kind::Cut:
+        Cut();
+        break;
+    }
+}
+
+QByteArray SimEngine::BitmapToRaster(const QByteArray& header, const QByteArray& rows) const
+{
+    const auto u16 = [&header](int at) { return int(BYTE(header[at])) | (int(BYTE(header[at + 1])) << 8); };
+    const int width = u16(18);
+    const int rawHeight = qint16(u16(22));
+    const int height = std::abs(rawHeight);
+    const int rowBytes = width / 8;
+    const auto luminance = [&header](int at) { return int(BYTE(header[at])) + BYTE(header[at + 1]) + BYTE(header[at + 2]); };
+    // The colour table says which bit value is dark: that one is a printed dot.
+    const bool zeroPrinted = luminance(54) <= luminance(58);
+    const int outRowBytes = int(m_dotX / 8);
+    QByteArray raster(qsizetype(RasterSize()), '\0');
+    for (int y = 0; y < std::min<int>(height, int(m_dotY)); ++y)
+    {
+        const int src = rawHeight > 0 ? height - 1 - y : y;
+        for (int x = 0; x < std::min(rowBytes, outRowBytes); ++x)
+        {
+            const qsizetype at = qsizetype(src) * rowBytes + x;
+            if (at >= rows.size())
+                continue;
+            const BYTE b = BYTE(rows[at]);
+            raster[qsizetype(y) * outRowBytes + x] = char(zeroPrinted ? BYTE(~b) : b);
+        }
+    }
+    return raster;
+}
+
+void SimEngine::RasterDone(qint64 nowMs)
+{
+    m_mode = Mode::Command;
+    Log(QStringLiteral("raster"), m_raster);
+    QByteArray raster = IsBitmapModel() ? BitmapToRaster(m_rasterHeader, m_raster) : m_raster;
+    raster.resize(qsizetype(RasterSize()), '\0');
+    m_ram = raster;
+    if (m_rasterSlot > 0 && (IsBitmapModel() || IsFlashDirectModel()))
+        StoreFlash(m_rasterSlot, raster, nowMs);
+    m_raster.clear();
+}
+
+void SimEngine::StoreFlash(int slot, const QByteArray& raster, qint64 nowMs)
+{
+    m_flash[slot] = raster;
+    ++m_writes[slot];
+    SaveState();
+    m_busyUntil = nowMs + m_opt.resetMs;
+    Log(QStringLiteral("flash slot %1 written (%2 writes), busy for %3 ms").arg(slot).arg(m_writes[slot]).arg(m_opt.resetMs),
+        QByteArray());
+}
+
+QByteArray SimEngine::InfoBlock() const
+{
+    const DWORD start = kLogoAreaStart;
+    const DWORD size = DWORD((RasterSize() + kBlockSize - 1) / kBlockSize * kBlockSize);
+    const DWORD end = start + size - 1;
+    QByteArray block;
+    block += "PARAM:";
+    block += QByteArray(4, '\0');
+    block += "FONTS:";
+    block += QByteArray(4, '\0');
+    block += "LOGOS:";
+    block += char(start >> 8);
+    block += char(start & 0xFF);
+    block += char(end >> 8);
+    block += char(end & 0xFF);
+    block += "PROGR:";
+    block += QByteArray(4, '\0');
+    block += "PRMOD:";
+    block += m_model.toLatin1().left(16);
+    block += "PRREL:";
+    block += m_opt.release.toLatin1().left(8);
+    block = block.left(kBlockSize);
+    block += QByteArray(kBlockSize - block.size(), ' ');
+    return block;
+}
+
+void SimEngine::HandleMemoryCommand(const QByteArray& cmd, qint64, QByteArray& out)
+{
+    BYTE sum = 0;
+    for (int i = 0; i < 7; ++i)
+        sum = BYTE(sum + BYTE(cmd[i]));
+    const DWORD start = (DWORD(BYTE(cmd[2])) << 8) | BYTE(cmd[3]);
+    const DWORD end = (DWORD(BYTE(cmd[4])) << 8) | BYTE(cmd[5]);
+    auto reply3 = [this, &out](BYTE status, DWORD next) {
+        QByteArray r;
+        r += char(status);
+        r += char(BYTE(next >> 8));
+        r += char(BYTE(next));
+        Reply(out, r);
+    };
+    if (sum != BYTE(cmd[7]) || end < start)
+    {
+        reply3(0x99, 0);
+        return;
+    }
+    if (BYTE(cmd[6]) == 0xFF)
+    {
+        const DWORD info = Prefix5(m_model) == QLatin1String("RV996") ? kRv996InfoAddress : kGlantoInfoAddress;
+        QByteArray reply(1, char(protocol::kAck));
+        reply += start == info ? InfoBlock() : QByteArray(kBlockSize, '\0');
+        Reply(out, reply);
+        return;
+    }
+    m_memStart = start;
+    m_memEnd = end;
+    m_memNext = start;
+    m_memData = QByteArray(qsizetype(end - start + 1), '\0');
+    m_mode = Mode::MemoryBlocks;
+    reply3(protocol::kAck, start);
+}
+
+void SimEngine::HandleBlock(const QByteArray& block, qint64 nowMs, QByteArray& out)
+{
+    auto reply3 = [this, &out](BYTE status, DWORD next) {
+        QByteArray r;
+        r += char(status);
+        r += char(BYTE(next >> 8));
+        r += char(BYTE(next));
+        Reply(out, r);
+    };
+    BYTE sum = 0;
+    for (int i = 0; i < kBlockSize; ++i)
+        sum = BYTE(sum + BYTE(block[i]));
+    Log(QStringLiteral("block %1").arg(m_memNext, 4, 16, QLatin1Char('0')), block);
+    if (!m_opt.parallel)
+    {
+        if (m_seriousLeft)
+        {
+            m_seriousLeft = false;
+            m_mode = Mode::Command;
+            reply3(0x88, m_memNext);
+            return;
+        }
+        if (m_checksumFaultsLeft > 0 || sum != BYTE(block[kBlockSize]))
+        {
+            if (m_checksumFaultsLeft > 0)
+                --m_checksumFaultsLeft;
+            reply3(0x99, m_memNext);
+            return;
+        }
+    }
+    const qsizetype offset = qsizetype(m_memNext - m_memStart);
+    for (int i = 0; i < kBlockSize && offset + i < m_memData.size(); ++i)
+        m_memData[offset + i] = block[i];
+    m_memNext += kBlockSize;
+    if (m_memNext > m_memEnd)
+    {
+        m_mode = Mode::Command;
+        reply3(protocol::kAck, 0);
+        QByteArray raster = m_memData.left(qsizetype(RasterSize()));
+        raster.resize(qsizetype(RasterSize()), '\0');
+        m_ram = raster;
+        StoreFlash(1, raster, nowMs);
+        return;
+    }
+    reply3(protocol::kAck, m_memNext);
+}
+
+QByteArray SimEngine::Flash(int slot) const
+{
+    auto it = m_flash.find(slot);
+    return it == m_flash.end() ? QByteArray() : it->second;
+}
+
+int SimEngine::WriteCount(int slot) const
+{
+    auto it = m_writes.find(slot);
+    return it == m_writes.end() ? 0 : it->second;
+}
+
+void SimEngine::PrintRaster(const QByteArray& raster, int sub)
+{
+    if (raster.isEmpty())
+    {
+        Log(QStringLiteral("nothing to print"), QByteArray());
+        return;
+    }
+    const int rowBytes = int(m_dotX / 8);
+    int first = 0, last = int(m_dotY);
+    if (sub >= 1 && sub <= 4)
+    {
+        first = int(m_dotY) * (sub - 1) / 4;
+        last = int(m_dotY) * sub / 4;
+    }
+    for (int y = first; y < last; ++y)
+        m_ticket.push_back(raster.mid(qsizetype(y) * rowBytes, rowBytes));
+    m_ticketPrinted = true;
+}
+
+void SimEngine::PaperFeed(int lines)
+{
+    if (m_ticket.empty())
+        return; // paper before the first printed dot is not part of the ticket
+    for (int i = 0; i < lines * kRowsPerLineFeed; ++i)
+        m_ticket.push_back(QByteArray(qsizetype(m_dotX / 8), '\0'));
+}
+
+void SimEngine::Cut()
+{
+    if (m_ticketPrinted && !m_opt.outputDir.isEmpty())
+    {
+        const QString path = QDir(m_opt.outputDir).filePath(QString::asprintf("ticket-%04d.png", ++m_ticketNumber));
+        if (WritePng(path, m_ticket, int(m_dotX)))
+        {
+            m_tickets << path;
+            Log(QStringLiteral("ticket %1").arg(path), QByteArray());
+        }
+    }
+    m_ticket.clear();
+    m_ticketPrinted = false;
+}
+
+void SimEngine::Finish()
+{
+    FlushUnknown();
+    Cut();
+    SaveState();
+}
+
+bool SimEngine::WritePng(const QString& path, const std::vector<QByteArray>& rows, int width)
+{
+    if (rows.empty() || width <= 0)
+        return false;
+    QImage image(width, int(rows.size()), QImage::Format_Mono);
+    image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    const int bytes = (width + 7) / 8;
+    for (int y = 0; y < int(rows.size()); ++y)
+    {
+        uchar* line = image.scanLine(y);
+        std::memset(line, 0, size_t(bytes));
+        std::memcpy(line, rows[size_t(y)].constData(), size_t(std::min<qsizetype>(bytes, rows[size_t(y)].size())));
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG"))
+        return false;
+    return file.commit();
+}
+
+void SimEngine::LoadState()
+{
+    if (m_opt.stateFile.isEmpty())
+        return;
+    QFile file(m_opt.stateFile);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > (64 << 20))
+        return;
+    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    if (root.value(QStringLiteral("model")).toString() != m_model)
+        return; // another model's flash means nothing to this one
+    const QJsonObject slotMap = root.value(QStringLiteral("slotMap")).toObject();
+    for (auto it = slotMap.begin(); it != slotMap.end(); ++it)
+    {
+        bool ok = false;
+        const int slot = it.key().toInt(&ok);
+        if (!ok || slot < 0 || slot > 255)
+            continue;
+        const QJsonObject s = it.value().toObject();
+        QByteArray data = QByteArray::fromBase64(s.value(QStringLiteral("data")).toString().toLatin1());
+        data.resize(qsizetype(RasterSize()), '\0');
+        m_flash[slot] = data;
+        m_writes[slot] = s.value(QStringLiteral("writes")).toInt();
+    }
+}
+
+void SimEngine::SaveState() const
+{
+    if (m_opt.stateFile.isEmpty())
+        return;
+    QJsonObject slotMap;
+    for (const auto& [slot, data] : m_flash)
+    {
+        QJsonObject s;
+        s.insert(QStringLiteral("data"), QString::fromLatin1(data.toBase64()));
+        s.insert(QStringLiteral("writes"), WriteCount(slot));
+        slotMap.insert(QString::number(slot), s);
+    }
+    QJsonObject root;
+    root.insert(QStringLiteral("model"), m_model);
+    root.insert(QStringLiteral("slotMap"), slotMap);
+    QSaveFile file(m_opt.stateFile);
+    if (file.open(QIODevice::WriteOnly))
+    {
+        file.write(QJsonDocument(root).toJson());
+        file.commit();
+    }
+}
+
+} // namespace sim

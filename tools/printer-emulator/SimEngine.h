@@ -1,0 +1,159 @@
+#pragma once
+// The printer emulator's engine: one model, played from its configuration file. It is fed the bytes
+// the program sends and answers as the printer would; its parser keeps its state between feeds, so a
+// command split over several writes is still understood. Pure logic: the line (pseudo-terminal or
+// FIFO) is SimRunner's.
+
+#include "framework/Types.h"
+#include "libs/config/LoadCfgPrnFile.h"
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QFile>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace sim {
+
+struct SimOptions {
+    QString configPath;          // the model's configuration file
+    QString model;               // empty: the file's base name
+    QString outputDir;           // tickets go here as ticket-NNNN.png; empty: none written
+    QString stateFile;           // flash slots and write counters; empty: kept in memory only
+    QString byteLog;             // every byte received, in hex, one command a line; empty: none
+    int resetMs = 3000;          // busy time after a flash write
+    DWORD baud = 9600;           // the printer's line speed at power-on
+    bool lineSpeed = true;       // false on the USB and parallel roads: no speed to match
+    bool parallel = false;       // one-way: nothing is answered
+    QString release = "1.00";    // firmware release text (GS I 3)
+    QString juvRelease = "1.80"; // JUV92 release text (GS I 4)
+    int secondCode = -1;         // GS I 5; -1: the model code
+    int subModel = 1;            // GS I 6 ("Csubmodel")
+    // Faults.
+    bool noAnswer = false;       // answers nothing at all
+    int wrongModelCode = -1;     // GS I 1 answers this code instead of the configured one
+    int checksumErrors = 0;      // the first N memory blocks are answered 0x99
+    bool seriousError = false;   // the first memory block is answered 0x88
+};
+
+class SimEngine {
+public:
+    explicit SimEngine(SimOptions options);
+
+    // Reads the configuration and the state file; false with a reason when the model cannot be played.
+    bool Load(QString* error = nullptr);
+
+    // Bytes that arrived while the program's line ran at programBaud (0: not a serial line). Replies
+    // are appended to out.
+    void Feed(const BYTE* data, size_t length, qint64 nowMs, DWORD programBaud, QByteArray& out);
+    // The line has been quiet for a while: a command that could still have grown is taken as it is.
+    void Idle(qint64 nowMs, QByteArray& out);
+    // Writes the ticket being printed, if any, and the state.
+    void Finish();
+
+    bool IsBusy(qint64 nowMs) const { return nowMs < m_busyUntil; }
+    DWORD Speed() const { return m_speed; }
+    QString Model() const { return m_model; }
+    BYTE ModelCode() const { return m_modelCode; }
+    DWORD DotX() const { return m_dotX; }
+    DWORD DotY() const { return m_dotY; }
+    int LogoCount() const { return m_nLogos; }
+
+    // What the printer holds (printer polarity: bit 1 = printed dot, rows top first).
+    QByteArray Ram() const { return m_ram; }
+    QByteArray Flash(int slot) const;
+    int WriteCount(int slot) const;
+    QStringList Tickets() const { return m_tickets; }
+    // The byte log's lines so far (also written to SimOptions::byteLog).
+    QStringList LogLines() const { return m_logLines; }
+
+    // The rows of a raster (printer polarity) as a picture, printed dots black.
+    static bool WritePng(const QString& path, const std::vector<QByteArray>& rows, int width);
+
+    enum class Kind { Status, Ident, Speed, LineFeed, Memory, ByteLoadStart, TxLogo, RamFlash, FlashRam, PrtRam, PrtLogo, Cut };
+
+private:
+    struct Pattern {
+        Kind kind;
+        QByteArray bytes;
+        int fixed = 0;             // leading bytes that must match; the rest are parameters
+        int slot = 0;
+        int sub = 0;               // 1..4 for a sub-logo, 0 for the whole logo
+        QString name;
+    };
+    enum class Mode { Command, Raster, BmpHeader, MemoryBlocks, ByteLoad };
+
+    void BuildPatterns();
+    bool IsBitmapModel() const;
+    bool IsFlashDirectModel() const;
+    bool IsMemoryFamily() const;
+    bool IsByteLoadFamily() const;
+    size_t RasterSize() const { return size_t(m_dotX) * m_dotY / 8; }
+
+    void Parse(qint64 nowMs, QByteArray& out, bool force);
+    void Execute(const Pattern& p, const QByteArray& bytes, qint64 nowMs, QByteArray& out);
+    void RasterDone(qint64 nowMs);
+    void HandleMemoryCommand(const QByteArray& cmd, qint64 nowMs, QByteArray& out);
+    void HandleBlock(const QByteArray& block, qint64 nowMs, QByteArray& out);
+    void Reply(QByteArray& out, const QByteArray& bytes);
+    void StoreFlash(int slot, const QByteArray& raster, qint64 nowMs);
+    void PrintRaster(const QByteArray& raster, int sub);
+    void PaperFeed(int lines);
+    void Cut();
+    void Log(const QString& what, const QByteArray& bytes);
+    void LoadState();
+    void SaveState() const;
+    QByteArray InfoBlock() const;
+    QByteArray BitmapToRaster(const QByteArray& header, const QByteArray& rows) const;
+
+    SimOptions m_opt;
+    CLoadCfgPrnFile m_cfg;
+    QString m_model;
+    BYTE m_modelCode = 0;
+    DWORD m_dotX = 0, m_dotY = 0;
+    int m_nLogos = 1;
+    DWORD m_speed = 9600;
+    qint64 m_busyUntil = 0;
+
+    std::vector<Pattern> m_patterns;
+    QByteArray m_pending;
+    Mode m_mode = Mode::Command;
+
+    // Raster being received.
+    QByteArray m_rasterHeader;
+    QByteArray m_raster;
+    size_t m_rasterWanted = 0;
+    int m_rasterSlot = 0;
+
+    // Memory-write protocol.
+    DWORD m_memStart = 0, m_memEnd = 0, m_memNext = 0;
+    QByteArray m_memData;
+    int m_checksumFaultsLeft = 0;
+    bool m_seriousLeft = false;
+    size_t m_byteLoadLeft = 0;
+    QByteArray m_byteLoad;
+
+    QByteArray m_ram;
+    std::map<int, QByteArray> m_flash;
+    std::map<int, int> m_writes;
+
+    std::vector<QByteArray> m_ticket;
+    bool m_ticketPrinted = false;
+    QStringList m_tickets;
+    QStringList m_logLines;
+    std::unique_ptr<QFile> m_logFile;
+    QByteArray m_unknown;
+    void FlushUnknown();
+    int m_ticketNumber = 0;
+};
+
+// The memory-area layout the memory-write families report in their information block.
+constexpr DWORD kGlantoInfoAddress = 0x8000;
+constexpr DWORD kRv996InfoAddress = 0x0480;
+constexpr DWORD kLogoAreaStart = 0x9000;
+constexpr DWORD kParallelLogoStart = 0xC000;
+constexpr DWORD kParallelLogoEnd = 0xCFFF;
+
+} // namespace sim

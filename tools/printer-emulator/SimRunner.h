@@ -1,0 +1,71 @@
+#pragma once
+// The emulator's line: a pseudo-terminal (serial and USB roads) or a FIFO (parallel road), read with
+// poll() and fed to a SimEngine. It can run on its own thread (tests) or in the caller's (the tool).
+
+#include "SimEngine.h"
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace sim {
+
+struct RunnerOptions {
+    bool fifo = false;          // the parallel road: a FIFO at fifoPath
+    QString fifoPath;
+    QString linkPath;           // a symbolic link to the pseudo-terminal's slave, replaced when there
+    bool throttle = false;      // take bytes no faster than the program's line speed
+    qint64 powerLossAfter = -1; // bytes received before the power goes (the pseudo-terminal closes)
+    int powerBackMs = -1;       // after a power loss, come back on a new pseudo-terminal after this time
+    int idleMs = 30;            // quiet time after which a pending command is taken as it is
+};
+
+class SimRunner {
+public:
+    SimRunner(SimEngine& engine, RunnerOptions options);
+    ~SimRunner();
+    SimRunner(const SimRunner&) = delete;
+    SimRunner& operator=(const SimRunner&) = delete;
+
+    // Creates the line; false with a reason when it cannot.
+    bool Open(QString* error = nullptr);
+    // The device the program opens: the slave's path (or the FIFO's).
+    QString DevicePath() const;
+    // Runs until Stop(); returns at once when the line is closed for good.
+    void Run();
+    void Stop() { m_stop = true; }
+    // Run() on a thread of its own; Join() stops and waits.
+    void StartThread();
+    void Join();
+    // The engine under the runner's lock, for tests that look at the printer while it runs.
+    void WithEngine(const std::function<void(SimEngine&)>& fn);
+    // Pulls the plug now (as the power-loss option does after N bytes).
+    void PowerLoss();
+    bool IsPoweredOn() const { return m_master >= 0 || m_fifo >= 0; }
+    int PowerLossCount() const { return m_powerLosses; }
+
+private:
+    bool OpenPty(QString* error);
+    void ClosePty();
+    void Pump(int waitMs);
+    DWORD ProgramSpeed() const;
+
+    SimEngine& m_engine;
+    RunnerOptions m_opt;
+    std::mutex m_mutex;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+    int m_master = -1;
+    int m_slave = -1;
+    int m_fifo = -1;
+    int m_fifoKeep = -1;
+    QString m_device;
+    qint64 m_received = 0;
+    qint64 m_lastInput = 0;
+    qint64 m_powerOffAt = -1;
+    bool m_idleDone = true;
+    std::atomic<int> m_powerLosses{0};
+};
+
+} // namespace sim

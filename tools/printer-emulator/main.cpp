@@ -1,0 +1,125 @@
+#include "SimEngine.h"
+#include "SimRunner.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <csignal>
+#include <cstdio>
+
+namespace {
+sim::SimRunner* g_runner = nullptr;
+void OnSignal(int)
+{
+    if (g_runner)
+        g_runner->Stop();
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("emblazer-printer-sim"));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Plays one printer model, taken from its configuration file, on a pseudo-terminal (serial and USB roads)\n"
+        "or a FIFO (parallel road). Prints the device path the program should open on the first line of\n"
+        "standard output, then runs until SIGINT or SIGTERM. It answers the status (10 04 n), identification\n"
+        "(1D 49 n) and speed (1B FE 53 n) commands of docs/port-protocol.md and the configured logo commands;\n"
+        "each printed ticket, from one cut to the next, is written as a PNG; flash slots survive in the state file."));
+    parser.addHelpOption();
+    const QCommandLineOption config({"c", "config"}, "The model's configuration file (required).", "file");
+    const QCommandLineOption model({"m", "model"}, "The model name (default: the file's base name).", "name");
+    const QCommandLineOption link({"l", "link"}, "Create a symbolic link to the pseudo-terminal at this path.", "path");
+    const QCommandLineOption fifo({"f", "fifo"}, "Parallel road: read from a FIFO at this path (created when missing).", "path");
+    const QCommandLineOption usb("usb", "USB road: a pseudo-terminal without line speed.");
+    const QCommandLineOption out({"o", "output"}, "Folder for the printed tickets (ticket-NNNN.png).", "dir");
+    const QCommandLineOption state({"s", "state"}, "State file: flash slots and write counters.", "file");
+    const QCommandLineOption log("byte-log", "Log of every byte received, in hex, one command a line.", "file");
+    const QCommandLineOption baud("baud", "The printer's line speed at power-on (default 9600).", "speed", "9600");
+    const QCommandLineOption reset("reset-ms", "Busy time after a flash write, ms (default 3000).", "ms", "3000");
+    const QCommandLineOption release("release", "Firmware release text (default 1.00).", "text", "1.00");
+    const QCommandLineOption juv("juv-release", "JUV92 release text (default 1.80).", "text", "1.80");
+    const QCommandLineOption second("second-code", "Second model code (GS I 5; default: the model code).", "code");
+    const QCommandLineOption sub("sub-model", "Sub-model byte (GS I 6, \"Csubmodel\"; default 1).", "n", "1");
+    const QCommandLineOption noAnswer("fault-no-answer", "Fault: answer nothing.");
+    const QCommandLineOption wrong("fault-model-code", "Fault: report this model code instead.", "code");
+    const QCommandLineOption checksum("fault-checksum", "Fault: answer the first N memory blocks 0x99.", "n");
+    const QCommandLineOption serious("fault-serious", "Fault: answer the first memory block 0x88.");
+    const QCommandLineOption power("fault-power-loss", "Fault: the power goes after N bytes received.", "n");
+    const QCommandLineOption powerBack("power-back-ms", "After a power loss, come back on a new pseudo-terminal (and link) after ms.", "ms");
+    const QCommandLineOption throttle("fault-throttle", "Fault: take bytes no faster than the program's line speed.");
+    parser.addOptions({config, model, link, fifo, usb, out, state, log, baud, reset, release, juv, second, sub, noAnswer,
+                       wrong, checksum, serious, power, powerBack, throttle});
+    parser.process(app);
+
+    if (!parser.isSet(config))
+    {
+        std::fprintf(stderr, "emblazer-printer-sim: --config is required (see --help)\n");
+        return 2;
+    }
+    auto number = [&parser](const QCommandLineOption& o, long long fallback) {
+        bool ok = false;
+        const long long v = parser.value(o).toLongLong(&ok, 0);
+        if (parser.isSet(o) && !ok)
+        {
+            std::fprintf(stderr, "emblazer-printer-sim: --%s wants a number\n", qPrintable(o.names().constLast()));
+            std::exit(2);
+        }
+        return parser.isSet(o) || !parser.value(o).isEmpty() ? (ok ? v : fallback) : fallback;
+    };
+
+    sim::SimOptions options;
+    options.configPath = parser.value(config);
+    options.model = parser.value(model);
+    options.outputDir = parser.value(out);
+    options.stateFile = parser.value(state);
+    options.byteLog = parser.value(log);
+    options.baud = DWORD(number(baud, 9600));
+    options.resetMs = int(number(reset, 3000));
+    options.release = parser.value(release);
+    options.juvRelease = parser.value(juv);
+    options.secondCode = int(number(second, -1));
+    options.subModel = int(number(sub, 1));
+    options.noAnswer = parser.isSet(noAnswer);
+    options.wrongModelCode = int(number(wrong, -1));
+    options.checksumErrors = int(number(checksum, 0));
+    options.seriousError = parser.isSet(serious);
+    options.parallel = parser.isSet(fifo);
+    options.lineSpeed = !parser.isSet(fifo) && !parser.isSet(usb);
+
+    sim::SimEngine engine(options);
+    QString error;
+    if (!engine.Load(&error))
+    {
+        std::fprintf(stderr, "emblazer-printer-sim: %s\n", qPrintable(error));
+        return 1;
+    }
+    sim::RunnerOptions ro;
+    ro.fifo = parser.isSet(fifo);
+    ro.fifoPath = parser.value(fifo);
+    ro.linkPath = parser.value(link);
+    ro.throttle = parser.isSet(throttle);
+    ro.powerLossAfter = number(power, -1);
+    ro.powerBackMs = int(number(powerBack, -1));
+    sim::SimRunner runner(engine, ro);
+    if (!runner.Open(&error))
+    {
+        std::fprintf(stderr, "emblazer-printer-sim: %s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(runner.DevicePath()));
+    std::fflush(stdout);
+    std::fprintf(stderr, "emblazer-printer-sim: %s (code 0x%02X, %ux%u dots) on %s at %u baud\n",
+                 qPrintable(engine.Model()), engine.ModelCode(), engine.DotX(), engine.DotY(),
+                 qPrintable(runner.DevicePath()), unsigned(engine.Speed()));
+    g_runner = &runner;
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    std::signal(SIGPIPE, SIG_IGN);
+    runner.Run();
+    g_runner = nullptr;
+    if (!ro.linkPath.isEmpty() && QFileInfo(ro.linkPath).isSymLink())
+        QFile::remove(ro.linkPath);
+    return 0;
+}
