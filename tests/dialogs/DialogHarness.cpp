@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QGuiApplication>
+#include <QProcess>
 #include <QRadioButton>
 
 DialogHarness::DialogHarness(CDialog& dialog, const char* shotName)
@@ -13,7 +15,16 @@ DialogHarness::DialogHarness(CDialog& dialog, const char* shotName)
     if (shotName && !shots.isEmpty())
     {
         QDir().mkpath(shots);
-        m_widget->grab().save(QDir(shots).filePath(QString::fromLatin1(shotName) + QStringLiteral(".png")));
+        const QString base = QDir(shots).filePath(QString::fromLatin1(shotName));
+        m_widget->grab().save(base + QStringLiteral(".png"));
+        // On a real X server (xvfb-run) the whole screen too, with the window manager's frame if any.
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        {
+            QTest::qWaitForWindowExposed(m_widget.get());
+            QTest::qWait(200);
+            QProcess::execute(QStringLiteral("/usr/bin/import"),
+                              {QStringLiteral("-window"), QStringLiteral("root"), base + QStringLiteral("-screen.png")});
+        }
     }
 }
 

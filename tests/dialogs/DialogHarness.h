@@ -2,7 +2,7 @@
 // Drives a dialog's real widget offscreen: built with CreateQtDialog(nullptr), shown, clicked, and
 // ended as the user-interface service ends it (OnModalEnded with IDOK or IDCANCEL). Boxes the
 // dialog shows go to a scripted double. With EMBLAZER_SHOTS=<folder> each shown dialog is also
-// saved there as a PNG.
+// saved there as a PNG, and under a real X server (QT_QPA_PLATFORM=xcb) the screen as well.
 
 #include "framework/Dialog.h"
 #include "framework/ScriptedUserInterface.h"
