@@ -1,0 +1,346 @@
+#include "CliCommands.h"
+
+#include "ConsoleUserInterface.h"
+#include "document/BlackWhiteConversion.h"
+#include "document/BmpFile.h"
+#include "document/EmblazerDoc.h"
+#include "document/PrinterData.h"
+#include "libs/config/LoadCfgPrnFile.h"
+#include "transmission/ModelSets.h"
+#include <QFileInfo>
+#include <optional>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+
+const char* const kMainHelp =
+    "Usage: emblazer-cli COMMAND [OPTIONS] ARGUMENTS\n"
+    "\n"
+    "Commands:\n"
+    "  raster   a logo file and a printer configuration file -> the bytes the serial road sends\n"
+    "  tobw     any picture -> a one-bit BMP by error diffusion\n"
+    "  info     size, bits per pixel and whether a picture is monochrome\n"
+    "\n"
+    "'emblazer-cli COMMAND --help' describes a command.\n";
+
+const char* const kRasterHelp =
+    "Usage: emblazer-cli raster [OPTIONS] LOGO PRINTER-CONFIG\n"
+    "\n"
+    "Converts a black-and-white logo into the printer data that the serial transfer sends: the\n"
+    "configured transfer command, then the logo in the plain raster form or, for the bitmap-file\n"
+    "models (DYN7364, FIVAUSB, HLD594, RV7314Z, RV7364Z, EJ14, EJ64, ALTOREX, UQE2, AL2), in the\n"
+    "bitmap form. A logo of another size than the printer's DotX x DotY is centred in it.\n"
+    "\n"
+    "Options:\n"
+    "  -o, --output FILE   write to FILE (default: standard output, never a terminal)\n"
+    "  --model NAME        printer model (default: the configuration file's name, upper-cased)\n"
+    "  --logo N            logo number 1-9 for the models with numbered transfer commands (default 1)\n"
+    "  --header FILE       62-byte bitmap header template for the bitmap form (default: the standard one)\n"
+    "  --no-command        only the logo data, without the transfer command\n"
+    "  --reverse-image     reverse the order of the rows\n"
+    "  --reverse-row       mirror every row\n"
+    "  --reverse-color     send without complementing into printer polarity\n"
+    "  --thin-frame, --bold-frame, --double-frame\n"
+    "                      add a frame (one of them)\n"
+    "  --yes               answer Yes when a frame would cover part of the logo (default: no frame)\n"
+    "  -h, --help          this text\n";
+
+const char* const kToBwHelp =
+    "Usage: emblazer-cli tobw [OPTIONS] INPUT OUTPUT\n"
+    "\n"
+    "Converts a picture (BMP, PNG, GIF, JPEG, PBM, ...) to black and white by Floyd-Steinberg error\n"
+    "diffusion and writes it as a one-bit BMP. Transparent parts count as white. OUTPUT '-' is\n"
+    "standard output.\n"
+    "\n"
+    "Options:\n"
+    "  --threshold N   lightness above which a dot becomes white, 0-255 (default 128)\n"
+    "  -h, --help      this text\n";
+
+const char* const kInfoHelp =
+    "Usage: emblazer-cli info FILE\n"
+    "\n"
+    "Prints the size of a picture, its bits per pixel and whether it opens as a monochrome logo.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help   this text\n";
+
+struct Streams {
+    std::FILE* out;
+    std::FILE* err;
+    int Fail(int status, const QString& text) const
+    {
+        std::fprintf(err, "emblazer-cli: %s\n", text.toLocal8Bit().constData());
+        return status;
+    }
+};
+
+bool IsHelp(const QString& arg) { return arg == "-h" || arg == "--help"; }
+
+QString Describe(bmpfile::Status status)
+{
+    switch (status)
+    {
+    case bmpfile::Status::Ok: return "ok";
+    case bmpfile::Status::NotBmp: return "not a picture this program reads";
+    case bmpfile::Status::Malformed: return "damaged or inconsistent header";
+    case bmpfile::Status::Unsupported: return "unsupported depth or compression";
+    case bmpfile::Status::TooLarge: return "picture too large";
+    case bmpfile::Status::DecodeFailed: return "cannot be read or decoded";
+    }
+    return "unknown error";
+}
+
+int LoadInput(const Streams& s, const QString& path, bmpfile::Picture& picture)
+{
+    if (!QFileInfo(path).isFile())
+        return s.Fail(kFailed, QString("%1: no such file").arg(path));
+    const bmpfile::Status status = bmpfile::LoadPicture(path, picture);
+    if (status != bmpfile::Status::Ok)
+        return s.Fail(kFailed, QString("%1 isn't a regular BMP file (%2)").arg(path, Describe(status)));
+    return kOk;
+}
+
+int WriteOutput(const Streams& s, const QString& path, const QByteArray& bytes)
+{
+    if (path.isEmpty() || path == "-")
+    {
+        if (isatty(fileno(s.out)))
+            return s.Fail(kUsage, "refusing to write binary data to a terminal; give -o FILE or redirect the output");
+        if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), s.out) != size_t(bytes.size()) || std::fflush(s.out) != 0)
+            return s.Fail(kFailed, "cannot write to standard output");
+        return kOk;
+    }
+    QString error;
+    if (!bmpfile::WriteFileAtomically(path, bytes, &error))
+        return s.Fail(kFailed, QString("cannot write %1: %2").arg(path, error));
+    return kOk;
+}
+
+// Every dot pure black or pure white.
+bool OnlyBlackAndWhite(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+    {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+        {
+            const QRgb c = row[x] & 0xFFFFFF;
+            if (c != 0 && c != 0xFFFFFF)
+                return false;
+        }
+    }
+    return true;
+}
+
+int Raster(const Streams& s, const QStringList& args)
+{
+    QStringList positional;
+    QString output, model, header;
+    int logoNumber = 1;
+    bool withCommand = true, answerYes = false;
+    PrinterDataOptions options;
+    for (int i = 0; i < args.size(); ++i)
+    {
+        const QString& a = args[i];
+        const auto value = [&](QString& into) {
+            if (i + 1 >= args.size())
+                return false;
+            into = args[++i];
+            return true;
+        };
+        if (IsHelp(a))
+        {
+            std::fputs(kRasterHelp, s.out);
+            return kOk;
+        }
+        else if (a == "-o" || a == "--output")
+        {
+            if (!value(output))
+                return s.Fail(kUsage, a + " needs a file name");
+        }
+        else if (a == "--model")
+        {
+            if (!value(model) || model.isEmpty())
+                return s.Fail(kUsage, "--model needs a name");
+        }
+        else if (a == "--header")
+        {
+            if (!value(header))
+                return s.Fail(kUsage, "--header needs a file name");
+        }
+        else if (a == "--logo")
+        {
+            QString text;
+            bool ok = false;
+            if (value(text))
+                logoNumber = text.toInt(&ok);
+            if (!ok || logoNumber < 1 || logoNumber > 9)
+                return s.Fail(kUsage, "--logo needs a number from 1 to 9");
+        }
+        else if (a == "--no-command") withCommand = false;
+        else if (a == "--reverse-image") options.bReverseImage = TRUE;
+        else if (a == "--reverse-row") options.bReverseRow = TRUE;
+        else if (a == "--reverse-color") options.bReverseColor = TRUE;
+        else if (a == "--thin-frame") options.bThinFrame = TRUE;
+        else if (a == "--bold-frame") options.bBoldFrame = TRUE;
+        else if (a == "--double-frame") options.bDoubleFrame = TRUE;
+        else if (a == "--yes") answerYes = true;
+        else if (a.startsWith("-") && a != "-")
+            return s.Fail(kUsage, QString("raster: unknown option %1 (see 'emblazer-cli raster --help')").arg(a));
+        else
+            positional << a;
+    }
+    if (positional.size() != 2)
+        return s.Fail(kUsage, "raster needs a logo file and a printer configuration file (see 'emblazer-cli raster --help')");
+    if (options.bThinFrame + options.bBoldFrame + options.bDoubleFrame > 1)
+        return s.Fail(kUsage, "choose one frame at most");
+
+    const QString logoPath = positional[0], cfgPath = positional[1];
+    if (!QFileInfo(cfgPath).isFile())
+        return s.Fail(kFailed, QString("%1: no such file").arg(cfgPath));
+    CLoadCfgPrnFile cfg;
+    if (!cfg.LoadPublicCfgFile(CString(cfgPath)))
+        return s.Fail(kFailed, QString("%1 is not a readable printer configuration file").arg(cfgPath));
+    DWORD dotX = 0, dotY = 0;
+    if (!cfg.GetOptionPrintersToTest("DotX", dotX, FALSE) || !cfg.GetOptionPrintersToTest("DotY", dotY, FALSE))
+        return s.Fail(kFailed, QString("%1 gives no DotX or DotY").arg(cfgPath));
+    if (dotX == 0 || dotY == 0 || dotX > DWORD(bmpfile::kMaxSide) || dotY > DWORD(bmpfile::kMaxSide))
+        return s.Fail(kFailed, QString("%1 gives an impossible logo size %2 x %3").arg(cfgPath).arg(dotX).arg(dotY));
+    if (model.isEmpty())
+        model = QFileInfo(cfgPath).completeBaseName().toUpper();
+
+    bmpfile::Picture picture;
+    if (const int status = LoadInput(s, logoPath, picture))
+        return status;
+    if (!picture.monochrome && !OnlyBlackAndWhite(picture.image))
+        return s.Fail(kFailed, QString("%1 is a colour picture; convert it first with 'emblazer-cli tobw'").arg(logoPath));
+
+    CEmblazerDoc doc;
+    doc.m_bitmap.CreateFromImage(picture.image, true);
+    CDC dc;
+    dc.CreateCompatibleDC();
+    dc.SelectObject(&doc.m_bitmap);
+    doc.m_pMemDC = &dc;
+    doc.m_nWidth = picture.image.width();
+    doc.m_nHeight = picture.image.height();
+    doc.m_dwDotX = dotX;
+    doc.m_dwDotY = dotY;
+    doc.m_strModel = CString(model);
+    if (!header.isEmpty() && (!doc.LoadHeaderTemplate(CString(header)) || doc.m_bmpHeader.GetSize() != 62))
+        return s.Fail(kFailed, QString("%1 is not a 62-byte bitmap header template").arg(header));
+
+    const CString modelName(model);
+    const BOOL bitmapFile = models::IsBitmapFileModel(modelName);
+    options.bExemptFromComplement = bitmapFile != FALSE;
+    options.bBitmapForm = bitmapFile != FALSE;
+    CConsoleUserInterface console(answerYes, s.err);
+    SetUi(&console);
+    const CBufferUC payload = BuildPrinterData(doc, &dc, options);
+    SetUi(nullptr);
+    dc.SelectObject(static_cast<CBitmap*>(nullptr));
+
+    QByteArray bytes;
+    if (withCommand)
+    {
+        QString key = "CmdTxLogo";
+        if (models::IsNumberedCommandModel(modelName))
+            key += QChar('0' + logoNumber);
+        bytes = cfg.GetCommand(CString(key));
+        if (bytes.isEmpty())
+            return s.Fail(kFailed, QString("%1 has no %2 command").arg(cfgPath, key));
+    }
+    bytes.append(reinterpret_cast<const char*>(payload.GetpBuf()), qsizetype(payload.GetSize()));
+    if (withCommand && models::PlanPackets(DWORD(bytes.size()), bitmapFile).rest > 0)
+        bytes.append(QByteArray(qsizetype(models::PaddingBytes(modelName)), '\0'));
+    return WriteOutput(s, output, bytes);
+}
+
+int ToBlackWhite(const Streams& s, const QStringList& args)
+{
+    QStringList positional;
+    int threshold = blackwhite::kDefaultThreshold;
+    for (int i = 0; i < args.size(); ++i)
+    {
+        const QString& a = args[i];
+        if (IsHelp(a))
+        {
+            std::fputs(kToBwHelp, s.out);
+            return kOk;
+        }
+        if (a == "--threshold")
+        {
+            bool ok = false;
+            if (i + 1 < args.size())
+                threshold = args[++i].toInt(&ok);
+            if (!ok || threshold < 0 || threshold > 255)
+                return s.Fail(kUsage, "--threshold needs a number from 0 to 255");
+        }
+        else if (a.startsWith("-") && a != "-")
+            return s.Fail(kUsage, QString("tobw: unknown option %1 (see 'emblazer-cli tobw --help')").arg(a));
+        else
+            positional << a;
+    }
+    if (positional.size() != 2)
+        return s.Fail(kUsage, "tobw needs an input picture and an output file (see 'emblazer-cli tobw --help')");
+    bmpfile::Picture picture;
+    if (const int status = LoadInput(s, positional[0], picture))
+        return status;
+    blackwhite::ConvertToBlackWhite(picture.image, picture.image.width(), picture.image.height(), threshold);
+    return WriteOutput(s, positional[1], bmpfile::EncodeMonochromeBmp(picture.image));
+}
+
+int Info(const Streams& s, const QStringList& args)
+{
+    QStringList positional;
+    for (const QString& a : args)
+    {
+        if (IsHelp(a))
+        {
+            std::fputs(kInfoHelp, s.out);
+            return kOk;
+        }
+        if (a.startsWith("-"))
+            return s.Fail(kUsage, QString("info: unknown option %1 (see 'emblazer-cli info --help')").arg(a));
+        positional << a;
+    }
+    if (positional.size() != 1)
+        return s.Fail(kUsage, "info needs one picture file (see 'emblazer-cli info --help')");
+    bmpfile::Picture picture;
+    if (const int status = LoadInput(s, positional[0], picture))
+        return status;
+    std::fprintf(s.out, "width: %d\nheight: %d\nbits per pixel: %d\nmonochrome: %s\nformat: %s\n", picture.image.width(),
+                 picture.image.height(), picture.sourceDepth, picture.monochrome ? "yes" : "no",
+                 picture.isBmp ? "BMP" : "other picture (opens as a colour logo)");
+    return kOk;
+}
+
+} // namespace
+
+int RunCli(const QStringList& args, std::FILE* out, std::FILE* err)
+{
+    const Streams s{out, err};
+    if (args.isEmpty())
+    {
+        std::fputs(kMainHelp, err);
+        return kUsage;
+    }
+    const QString command = args.first();
+    const QStringList rest = args.mid(1);
+    if (IsHelp(command) || command == "help")
+    {
+        std::fputs(kMainHelp, out);
+        return kOk;
+    }
+    if (command == "raster")
+        return Raster(s, rest);
+    if (command == "tobw")
+        return ToBlackWhite(s, rest);
+    if (command == "info")
+        return Info(s, rest);
+    std::fprintf(err, "emblazer-cli: unknown command %s\n\n%s", command.toLocal8Bit().constData(), kMainHelp);
+    return kUsage;
+}
