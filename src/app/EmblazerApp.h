@@ -9,6 +9,8 @@
 #include "libs/registry/RegHnd.h"
 #include <memory>
 
+class CMainFrame;
+
 // The application configuration file with the program's own keys.
 class CLoadCfgFileAppEx : public CLoadCfgFileApp {
 public:
@@ -27,6 +29,16 @@ public:
     ~CEmblazerApp() override;
 
     BOOL InitInstance() override;
+    // The start-up steps after the main window is shown.
+    BOOL OpenLogs();
+    BOOL ReadRegistrySettings();
+    void LoadAppConfiguration();
+    void LoadAutodetectConfiguration();
+
+    // File New and File Open (the application's handlers).
+    void OnFileNew();
+    void OnFileOpen();
+    CMainFrame* GetMainFrame() const;
 
     CLogFile& GetLogFile() { return m_logFile; }
     CString GetPath() const { return m_strPath; }
@@ -56,6 +68,13 @@ public:
     CRegHnd m_regHnd;
     DWORD m_dwSettings = 0;
     DWORD m_dwKxOptions = 0;
+
+protected:
+    // Makes the main frame object; tests replace it (an offscreen frame, or one that fails to load).
+    virtual CMainFrame* CreateMainFrame();
+
+private:
+    std::unique_ptr<CMainFrame> m_pMainFrame;
 };
 
 // The application object of the run (null before it is constructed).

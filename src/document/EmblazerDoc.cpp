@@ -1,6 +1,7 @@
 #include "EmblazerDoc.h"
 #include "app/EmblazerApp.h"
 #include "dialogs/SelectPrinterDlg.h"
+#include "resources/CommandIds.h"
 #include "resources/StringTable.h"
 
 #include <QFile>
@@ -69,7 +70,14 @@ void CStroke::FinishStroke()
     m_rectBounding = CRect(minX - grow, minY + grow, maxX + grow, maxY - grow);
 }
 
-CEmblazerDoc::CEmblazerDoc() = default;
+CEmblazerDoc::CEmblazerDoc()
+{
+    OnCommand(cmd::ID_FILE_SAVE, [this] { DoFileSave(); });
+    OnCommand(cmd::ID_FILE_SAVE_AS, [this] { DoSave(CString()); });
+    auto hasBitmap = [this](CCmdUI* ui) { ui->Enable(GetBitmap() != nullptr); };
+    OnUpdateCommand(cmd::ID_FILE_SAVE, hasBitmap);
+    OnUpdateCommand(cmd::ID_FILE_SAVE_AS, hasBitmap);
+}
 
 CEmblazerDoc::~CEmblazerDoc()
 {

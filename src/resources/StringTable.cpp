@@ -9,6 +9,9 @@ const std::unordered_map<UINT, const char*>& Table()
     static const std::unordered_map<UINT, const char*> table = {
         {128, "Emblazer"},
         {129, "\nEmblaz\nEmblazer\nEmblazer Files (*.ezl)\n.ezl\nEmblazer.Document\nEmblazer Document"},
+        {6565, "Position"},
+        {6566, "Dimension"},
+        {6567, "Tool selected: None."},
         {1032, "Position: "},
         {1033, "Tool selected: "},
         {1034, "Size: "},

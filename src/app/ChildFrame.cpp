@@ -1,0 +1,108 @@
+#include "ChildFrame.h"
+#include "MainFrame.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QLayout>
+#include <QScrollArea>
+#include <QStyle>
+
+namespace {
+
+// The MDI window of a document frame: closing it goes through the document's save question.
+class ChildWindow : public QMdiSubWindow {
+public:
+    explicit ChildWindow(CChildFrame* frame) : m_frame(frame) {}
+    void Detach() { m_frame = nullptr; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (m_frame && !m_frame->OnClose())
+        {
+            event->ignore();
+            return;
+        }
+        QMdiSubWindow::closeEvent(event);
+    }
+
+private:
+    CChildFrame* m_frame;
+};
+
+} // namespace
+
+CChildFrame::CChildFrame(CMainFrame* mainFrame, CDocument* doc, CView* view)
+    : CMDIChildWnd(mainFrame), m_pDocument(doc)
+{
+    auto* sub = new ChildWindow(this);
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    // No sizing border, no minimise or maximise box: the view decides the size.
+    sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                        Qt::WindowCloseButtonHint);
+    if (view && view->GetWidget())
+        sub->setWidget(view->GetWidget());
+    m_subWindow = sub;
+    SetWidget(sub);
+    m_pActiveView = view;
+    if (mainFrame && mainFrame->GetMdiArea())
+        mainFrame->GetMdiArea()->addSubWindow(sub);
+}
+
+CChildFrame::~CChildFrame()
+{
+    if (auto* sub = static_cast<ChildWindow*>(m_subWindow.data()))
+    {
+        sub->Detach();
+        // The view's widget belongs to the view, which is deleted before its frame.
+        if (sub->widget())
+            sub->setWidget(nullptr);
+        sub->hide();
+        if (QMdiArea* area = sub->mdiArea())
+            area->removeSubWindow(sub);
+        // Deleted later: this may run inside the window's own close event.
+        sub->deleteLater();
+    }
+}
+
+void CChildFrame::UpdateTitle()
+{
+    if (!m_subWindow || !m_pDocument)
+        return;
+    m_subWindow->setWindowTitle(m_pDocument->GetTitle().ToQString() + QStringLiteral("[*]"));
+    m_subWindow->setWindowModified(m_pDocument->IsModified());
+}
+
+void CChildFrame::FitToView()
+{
+    auto* scroll = m_subWindow ? qobject_cast<QScrollArea*>(m_subWindow->widget()) : nullptr;
+    if (!scroll || !scroll->widget())
+        return;
+    if (QLayout* layout = m_subWindow->layout())
+        layout->activate();
+    const int frame = 2 * scroll->frameWidth();
+    const QSize content = scroll->widget()->size() + QSize(frame, frame);
+    // What the window adds around its widget: title bar and borders.
+    QSize decoration = m_subWindow->size() - scroll->size();
+    if (decoration.width() < 0 || decoration.height() < 0 || scroll->size().isEmpty())
+        decoration = QSize(8, 8 + m_subWindow->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, m_subWindow));
+    QSize wanted = content + decoration;
+    if (QMdiArea* area = m_subWindow->mdiArea())
+    {
+        const QSize room = area->viewport()->size();
+        if (room.width() > 0 && room.height() > 0)
+            wanted = wanted.boundedTo(room);
+    }
+    m_subWindow->resize(wanted);
+}
+
+BOOL CChildFrame::OnClose()
+{
+    if (!m_pDocument)
+        return TRUE;
+    if (!m_pDocument->SaveModified())
+        return FALSE;
+    // Deletes the view, this frame and the document; the window itself goes later.
+    m_pDocument->OnCloseDocument();
+    return TRUE;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// A document frame: one MDI child window holding one view. The frame gets its size from the view
+// and cannot be resized by hand.
+
+#include "framework/Frame.h"
+#include <QMdiSubWindow>
+#include <QPointer>
+
+class CMainFrame;
+
+class CChildFrame : public CMDIChildWnd {
+public:
+    CChildFrame(CMainFrame* mainFrame, CDocument* doc, CView* view);
+    ~CChildFrame() override;
+
+    CDocument* GetDocument() const { return m_pDocument; }
+    QMdiSubWindow* GetSubWindow() const { return m_subWindow.data(); }
+
+    // Title "name[*]" with the modified mark shown while the document is modified.
+    void UpdateTitle();
+    // Sizes the window to show the view's content exactly, shrinking only where the main frame's
+    // client area is too small.
+    void FitToView();
+    // The user closes the window: asks to save a modified logo; FALSE when the user cancelled.
+    BOOL OnClose();
+
+private:
+    CDocument* m_pDocument;
+    QPointer<QMdiSubWindow> m_subWindow;
+};

@@ -1,0 +1,298 @@
+#include "EmblazerApp.h"
+#include "ChildFrame.h"
+#include "MainFrame.h"
+#include "dialogs/AboutDlg.h"
+#include "document/EmblazerDoc.h"
+#include "editor/EmblazerView.h"
+#include "framework/Dialog.h"
+#include "framework/UserInterface.h"
+#include "resources/CommandIds.h"
+#include "resources/StringTable.h"
+
+#include <QDir>
+#include <cstdio>
+#include <variant>
+
+namespace {
+
+CEmblazerApp* g_theApp = nullptr;
+
+constexpr int kMaxMessageLength = 199;
+
+using FormatArg = std::variant<DWORD, CString>;
+
+// printf-style formatting of a string-table text with 32-bit arguments. Each conversion takes the
+// next argument in the form it asks for (a number shown with %s appears in decimal, a text asked
+// for as a number counts as 0), so a text that does not match its arguments cannot misread memory.
+CString FormatMessageText(const CString& format, std::initializer_list<FormatArg> args)
+{
+    const QByteArray fmt = format.ToQString().toUtf8();
+    auto next = args.begin();
+    QByteArray out;
+    for (qsizetype i = 0; i < fmt.size();)
+    {
+        if (fmt[i] != '%')
+        {
+            out += fmt[i++];
+            continue;
+        }
+        if (i + 1 < fmt.size() && fmt[i + 1] == '%')
+        {
+            out += '%';
+            i += 2;
+            continue;
+        }
+        qsizetype j = i + 1;
+        while (j < fmt.size() && QByteArrayView("-+ #0123456789.").contains(fmt[j]))
+            ++j;
+        while (j < fmt.size() && QByteArrayView("hlLqjzt").contains(fmt[j]))
+            ++j;
+        if (j >= fmt.size())
+        {
+            out += fmt.mid(i);
+            break;
+        }
+        const char conversion = fmt[j];
+        QByteArray spec = fmt.mid(i, j - i);
+        while (!spec.isEmpty() && QByteArrayView("hlLqjzt").contains(spec.back()))
+            spec.chop(1);
+        const FormatArg arg = next != args.end() ? *next++ : FormatArg(DWORD(0));
+        char buffer[512];
+        if (conversion == 's')
+        {
+            const QByteArray text = std::holds_alternative<CString>(arg)
+                                        ? std::get<CString>(arg).ToQString().toUtf8()
+                                        : QByteArray::number(std::get<DWORD>(arg));
+            std::snprintf(buffer, sizeof buffer, (spec + 's').constData(), text.constData());
+        }
+        else if (QByteArrayView("diuxXoc").contains(conversion))
+        {
+            const DWORD value = std::holds_alternative<DWORD>(arg) ? std::get<DWORD>(arg) : 0;
+            if (conversion == 'd' || conversion == 'i')
+                std::snprintf(buffer, sizeof buffer, (spec + 'd').constData(), int(value));
+            else
+                std::snprintf(buffer, sizeof buffer, (spec + conversion).constData(), unsigned(value));
+        }
+        else
+        {
+            std::snprintf(buffer, sizeof buffer, "%s", fmt.mid(i, j - i + 1).constData());
+        }
+        out += buffer;
+        i = j + 1;
+    }
+    CString text(QString::fromUtf8(out));
+    return text.Left(kMaxMessageLength);
+}
+
+} // namespace
+
+CEmblazerApp* TheApp()
+{
+    return g_theApp;
+}
+
+CLoadCfgFileAppEx::CLoadCfgFileAppEx(CWnd* pWnd, const CString& folder, const CString& fileName)
+    : CLoadCfgFileApp(pWnd, folder, fileName)
+{
+}
+
+BOOL CLoadCfgFileAppEx::LoadSpecificKeys()
+{
+    if (!GetCfgFileApp(CString("Nameavifile"), m_strNameAviFile))
+        return FALSE;
+    if (!GetCfgFileApp(CString("DirLog"), m_strDirLog))
+        return FALSE;
+    if (!GetCfgFileApp(CString("HelpFile"), m_strHelpFile))
+        return FALSE;
+    CString flow;
+    if (!GetCfgFileApp(CString("AutoBaudRateFlow"), flow))
+        return FALSE;
+    // Decimal text, as atoi reads it: leading digits count, anything else is 0.
+    const QString t = flow.ToQString().trimmed();
+    qsizetype n = 0;
+    if (n < t.size() && (t[n] == u'-' || t[n] == u'+'))
+        ++n;
+    while (n < t.size() && t[n].isDigit())
+        ++n;
+    m_bAutoBaudRateFlow = BYTE(t.left(n).toLongLong() & 0xFF);
+    return TRUE;
+}
+
+CEmblazerApp::CEmblazerApp()
+    : CWinApp(CString()),
+      m_logFile(CString(), "COM1", "03F8", "IRQ4", "BAUD9600", "PAR_NONE", "LENGTH_8", "STOPBIT_1"),
+      m_dbgLogFile(CString(), "COM1", "03F8", "IRQ4", "BAUD9600", "PAR_NONE", "LENGTH_8", "STOPBIT_1")
+{
+    g_theApp = this;
+    OnCommand(cmd::ID_FILE_NEW, [this] { OnFileNew(); });
+    OnCommand(cmd::ID_FILE_OPEN, [this] { OnFileOpen(); });
+    OnCommand(cmd::ID_APP_ABOUT, [this] {
+        CAboutDlg dlg(m_strAppName, m_strVersion, m_pMainWnd);
+        dlg.DoModal();
+    });
+}
+
+CEmblazerApp::~CEmblazerApp()
+{
+    // Documents and their frames go before the main frame that holds their windows.
+    CloseAllDocuments();
+    m_pMainWnd = nullptr;
+    m_pMainFrame.reset();
+    if (g_theApp == this)
+        g_theApp = nullptr;
+}
+
+CMainFrame* CEmblazerApp::CreateMainFrame()
+{
+    return new CMainFrame;
+}
+
+CMainFrame* CEmblazerApp::GetMainFrame() const
+{
+    return m_pMainFrame.get();
+}
+
+BOOL CEmblazerApp::InitInstance()
+{
+    // The trace goes to the folder the program was started from.
+    const CString tracePath = CString(QDir::currentPath()) + "/" + "EZDbgRel.log";
+    if (!m_dbgLogFile.CreateLogFile(nullptr, tracePath))
+        return FALSE;
+
+    m_dbgLogFile.LogToFile(CString("AfxEnableControlContainer()"));
+    m_dbgLogFile.LogToFile(CString("Enable3dControls()"));
+
+    LoadStdProfileSettings(4);
+    m_dbgLogFile.LogToFile(CString("LoadStdProfileSettings();"));
+
+    auto* pDocTemplate = new CMultiDocTemplate(
+        cmd::IDR_EMBLAZTYPE, LoadStringResource(cmd::IDR_EMBLAZTYPE), [] { return new CEmblazerDoc; },
+        [] { return new CEmblazerView; });
+    AddDocTemplate(pDocTemplate);
+    m_dbgLogFile.LogToFile(CString("AddDocTemplate(pDocTemplate);"));
+
+    m_pMainFrame.reset(CreateMainFrame());
+    if (!m_pMainFrame || !m_pMainFrame->LoadFrame(cmd::IDR_MAINFRAME))
+    {
+        m_dbgLogFile.LogToFile(CString("!pMainFrame->LoadFrame(IDR_MAINFRAME) -> return FALSE"));
+        m_pMainFrame.reset();
+        return FALSE;
+    }
+    CMainFrame* pMainFrame = m_pMainFrame.get();
+    pMainFrame->AttachTemplate(pDocTemplate);
+
+    m_pMainWnd = pMainFrame;
+    m_dbgLogFile.LogToFile(CString("m_pMainWnd = pMainFrame;"));
+
+    pMainFrame->DragAcceptFiles(TRUE);
+    m_dbgLogFile.LogToFile(CString("RegisterShellFileTypes(TRUE);"));
+
+    CCommandLineInfo cmdInfo;
+    ParseCommandLine(cmdInfo);
+    if (!ProcessShellCommand(cmdInfo))
+        return FALSE;
+    // The refusal is meant for the start-up request only: after a start with a file on the
+    // command line, the user's first File New must still open the printer choice.
+    m_bFirstNewDocument = FALSE;
+
+    pMainFrame->ShowWindow(m_nCmdShow);
+    pMainFrame->UpdateWindow();
+    m_dbgLogFile.LogToFile(CString("pMainFrame->UpdateWindow();"));
+
+    if (!OpenLogs())
+        return FALSE;
+    LoadAppConfiguration();
+    LoadAutodetectConfiguration();
+    return TRUE;
+}
+
+BOOL CEmblazerApp::OpenLogs()
+{
+    m_strAppName = GetAppName();
+    if (!m_regHnd.InitObject(m_pMainWnd, m_strAppName))
+        return FALSE;
+    if (!ReadRegistrySettings())
+        return FALSE;
+    m_strLogPath = m_strPath + "Emblazer.log";
+    return m_logFile.CreateLogFile(m_pMainWnd, m_strLogPath);
+}
+
+BOOL CEmblazerApp::ReadRegistrySettings()
+{
+    const struct {
+        const char* name;
+        CString* member;
+    } texts[] = {
+        {"Application Name", &m_strAppName}, {"Version", &m_strVersion},           {"Path", &m_strPath},
+        {"HtmlHelpFile", &m_strHtmlHelpFile}, {"Autodetect", &m_strAutodetect}, {"HeaderNewFile", &m_strHeaderNewFile},
+    };
+    for (const auto& t : texts)
+    {
+        *t.member = m_regHnd.ReadStringRegValue(CString(t.name));
+        if (t.member->CompareNoCase(CString(CRegHnd::kMissing)) == 0)
+            return FALSE;
+    }
+    BOOL ok = FALSE;
+    m_dwSettings = m_regHnd.ReadDWORDRegValue(CString("Settings"), 0, &ok);
+    if (!ok)
+        m_dwSettings = 0;
+    m_dwKxOptions = m_regHnd.ReadDWORDRegValue(CString("Customer"), 0);
+    return TRUE;
+}
+
+void CEmblazerApp::LoadAppConfiguration()
+{
+    m_pCfgFileApp = std::make_unique<CLoadCfgFileAppEx>(nullptr, m_strPath, m_strAppName + ".cfg");
+    m_pCfgFileApp->LoadFileAppCfgInfo();
+}
+
+void CEmblazerApp::LoadAutodetectConfiguration()
+{
+    m_pAutodetectCfg = std::make_unique<CLoadCfgPrnFile>();
+    m_pAutodetectCfg->InitCCfgFl(nullptr, m_strPath, m_strAutodetect);
+    m_pAutodetectCfg->LoadPublicCfgFile();
+}
+
+void CEmblazerApp::WriteSettings(DWORD value)
+{
+    m_regHnd.WriteDWORDRegValue(CString("Settings"), value);
+}
+
+void CEmblazerApp::ShowErrorBox(HWND owner, const CString& text, const CString& caption)
+{
+    Ui().MessageBox(owner, text, caption, MB_OK | MB_ICONSTOP);
+}
+
+void CEmblazerApp::ShowErrorBoxId(HWND owner, UINT formatId, UINT captionId, DWORD argument)
+{
+    ShowErrorBox(owner, FormatMessageText(LoadStringResource(formatId), {argument}), LoadStringResource(captionId));
+}
+
+void CEmblazerApp::ShowErrorBoxId(HWND owner, UINT formatId, UINT captionId, const CString& argument)
+{
+    ShowErrorBox(owner, FormatMessageText(LoadStringResource(formatId), {argument}), LoadStringResource(captionId));
+}
+
+void CEmblazerApp::ShowErrorBoxId2(HWND owner, UINT formatId, UINT captionId, DWORD first, DWORD second)
+{
+    ShowErrorBox(owner, FormatMessageText(LoadStringResource(formatId), {first, second}), LoadStringResource(captionId));
+}
+
+void CEmblazerApp::ShowErrorBoxId2(HWND owner, UINT formatId, UINT captionId, const CString& first,
+                                   const CString& second)
+{
+    ShowErrorBox(owner, FormatMessageText(LoadStringResource(formatId), {first, second}), LoadStringResource(captionId));
+}
+
+void CEmblazerApp::OnFileNew()
+{
+    CWinApp::OnFileNew();
+}
+
+void CEmblazerApp::OnFileOpen()
+{
+    CFileDialog dlg(TRUE, CString(".bmp"), CString(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
+                    CString("BMP files (*.bmp)|*.bmp|All Files (*.*)|*.*||"), nullptr);
+    if (dlg.DoModal() == IDOK)
+        OpenDocumentFile(dlg.GetPathName());
+}
