@@ -175,6 +175,7 @@ void SimEngine::Feed(const BYTE* data, size_t length, qint64 nowMs, DWORD progra
     if (!length)
         return;
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(length));
+    m_received += qint64(length);
     if (IsBusy(nowMs))
     {
         FlushUnknown();
@@ -600,6 +601,21 @@ void SimEngine::Cut()
     }
     m_ticket.clear();
     m_ticketPrinted = false;
+}
+
+void SimEngine::PowerCycle()
+{
+    m_pending.clear();
+    m_mode = Mode::Command;
+    m_raster.clear();
+    m_rasterHeader.clear();
+    m_ram.clear();
+    m_byteLoad.clear();
+    m_speed = m_opt.baud;
+    m_busyUntil = 0;
+    m_ticket.clear();
+    m_ticketPrinted = false;
+    Log(QStringLiteral("power off"), QByteArray());
 }
 
 void SimEngine::Finish()

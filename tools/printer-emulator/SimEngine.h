@@ -52,6 +52,10 @@ public:
     void Idle(qint64 nowMs, QByteArray& out);
     // Writes the ticket being printed, if any, and the state.
     void Finish();
+    // The power went: RAM, the half-read command and the line speed are gone; flash stays.
+    void PowerCycle();
+    // Every byte that reached the printer, taken or ignored.
+    qint64 ReceivedBytes() const { return m_received; }
 
     bool IsBusy(qint64 nowMs) const { return nowMs < m_busyUntil; }
     DWORD Speed() const { return m_speed; }
@@ -116,6 +120,7 @@ private:
     int m_nLogos = 1;
     DWORD m_speed = 9600;
     qint64 m_busyUntil = 0;
+    qint64 m_received = 0;
 
     std::vector<Pattern> m_patterns;
     QByteArray m_pending;

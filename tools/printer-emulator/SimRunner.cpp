@@ -175,6 +175,7 @@ void SimRunner::PowerLoss()
     if (m_master < 0)
         return;
     m_engine.Finish();
+    m_engine.PowerCycle();
     ClosePty();
     if (!m_opt.linkPath.isEmpty())
         ::unlink(m_opt.linkPath.toLocal8Bit().constData());
