@@ -1,0 +1,385 @@
+#include "ports/PortTestRig.h"
+#include "SimEngine.h"
+#include "libs/ports/SerialLine.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using sim::SimEngine;
+using sim::SimOptions;
+
+namespace {
+
+QByteArray B(std::initializer_list<int> bytes)
+{
+    QByteArray out;
+    for (int b : bytes)
+        out += char(b);
+    return out;
+}
+
+QByteArray Raster(int size, int seed = 1)
+{
+    QByteArray r(size, '\0');
+    for (int i = 0; i < size; ++i)
+        r[i] = char((i * 29 + seed * 7) & 0xFF);
+    return r;
+}
+
+// The engine alone, fed as the runner feeds it; the clock is the test's.
+class Printer {
+public:
+    Printer(const QString& model, const QByteArray& config, SimOptions o = {})
+    {
+        const QString cfg = m_dir.filePath(model + ".cfg");
+        testing_support::WriteFile(cfg, config);
+        o.configPath = cfg;
+        if (o.stateFile.isEmpty())
+            o.stateFile = m_dir.filePath("state.json");
+        o.outputDir = m_dir.filePath("out");
+        options = o;
+        engine = std::make_unique<SimEngine>(o);
+        loaded = engine->Load();
+    }
+    QByteArray Send(const QByteArray& bytes, DWORD baud = 9600)
+    {
+        QByteArray out;
+        engine->Feed(reinterpret_cast<const BYTE*>(bytes.constData()), size_t(bytes.size()), now, baud, out);
+        QByteArray idle;
+        engine->Idle(now, idle);
+        return out + idle;
+    }
+    // Restarts the printer on the same state file (a power cycle of the process).
+    void Restart()
+    {
+        engine->Finish();
+        engine = std::make_unique<SimEngine>(options);
+        loaded = engine->Load();
+    }
+    QImage Ticket(int i) const { return QImage(engine->Tickets().value(i)); }
+
+    QTemporaryDir m_dir;
+    SimOptions options;
+    std::unique_ptr<SimEngine> engine;
+    bool loaded = false;
+    qint64 now = 1000;
+};
+
+// The printer polarity raster as a picture reads it back: bit 1 = black.
+QByteArray RasterOf(const QImage& image, int rows)
+{
+    QByteArray out;
+    const int width = image.width();
+    for (int y = 0; y < rows; ++y)
+        for (int xb = 0; xb < width / 8; ++xb)
+        {
+            BYTE b = 0;
+            for (int bit = 0; bit < 8; ++bit)
+                if (qGray(image.pixel(xb * 8 + bit, y)) < 128)
+                    b |= BYTE(0x80 >> bit);
+            out += char(b);
+        }
+    return out;
+}
+
+bool AllWhite(const QImage& image, int fromRow)
+{
+    for (int y = fromRow; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                return false;
+    return true;
+}
+
+TEST(EmulatorTest, PrintedLogoComesBackAsAPngWithExactlyTheDotsSent)
+{
+    Printer p("BRIX744", rig::Brix744Config());
+    ASSERT_TRUE(p.loaded);
+    const QByteArray logo = Raster(64 * 16 / 8);
+    p.Send(B({0x1B, 0x2A, 0x52}) + logo);
+    p.Send(B({0x1C, 0x70, 0x00}) + QByteArray(6, '\x0A') + B({0x1B, 0x69}));
+    ASSERT_EQ(p.engine->Tickets().size(), 1);
+    const QImage ticket = p.Ticket(0);
+    ASSERT_EQ(ticket.width(), 64);
+    EXPECT_EQ(ticket.height(), 16 + 6 * 24);
+    EXPECT_EQ(RasterOf(ticket, 16), logo);
+    EXPECT_TRUE(AllWhite(ticket, 16));
+}
+
+TEST(EmulatorTest, CommandSplitOverWritesIsStillUnderstood)
+{
+    Printer p("BRIX744", rig::Brix744Config());
+    const QByteArray stream = B({0x1B, 0x2A, 0x32}) + Raster(128, 3) + B({0x1C, 0x71, 0x00, 0x02}) ;
+    QByteArray replies;
+    for (char c : stream)
+    {
+        QByteArray out;
+        p.engine->Feed(reinterpret_cast<const BYTE*>(&c), 1, p.now, 9600, out);
+        replies += out;
+    }
+    EXPECT_EQ(p.engine->Flash(2), Raster(128, 3));
+    EXPECT_EQ(p.engine->WriteCount(2), 1);
+    // A status query split in two still gets its answer, once the printer is no longer busy.
+    p.now += p.options.resetMs;
+    QByteArray out;
+    p.engine->Feed(reinterpret_cast<const BYTE*>("\x10"), 1, p.now, 9600, out);
+    EXPECT_TRUE(out.isEmpty());
+    p.engine->Feed(reinterpret_cast<const BYTE*>("\x04\x01"), 2, p.now, 9600, out);
+    EXPECT_EQ(out, B({0x12}));
+}
+
+TEST(EmulatorTest, FlashSurvivesARestartAndCountsWrites)
+{
+    SimOptions o;
+    o.resetMs = 50;
+    Printer p("BRIX744", rig::Brix744Config(), o);
+    p.Send(B({0x1B, 0x2A, 0x52}) + Raster(128, 5));
+    p.Send(B({0x1C, 0x71, 0x00, 0x03}));
+    p.now += 100;
+    p.Send(B({0x1C, 0x71, 0x00, 0x03}));
+    p.Restart();
+    ASSERT_TRUE(p.loaded);
+    EXPECT_EQ(p.engine->Flash(3), Raster(128, 5));
+    EXPECT_EQ(p.engine->WriteCount(3), 2);
+    EXPECT_TRUE(p.engine->Ram().isEmpty());
+    // Recall and print the stored logo, whole.
+    p.Send(B({0x1C, 0x72, 0x03, 0x1C, 0x70, 0x00, 0x1B, 0x69}));
+    ASSERT_EQ(p.engine->Tickets().size(), 1);
+    EXPECT_EQ(RasterOf(p.Ticket(0), 16), Raster(128, 5));
+    // Stored logos print by their own command too.
+    p.Send(B({0x1C, 0x70, 0x03, 0x1B, 0x69}));
+    EXPECT_EQ(RasterOf(p.Ticket(1), 16), Raster(128, 5));
+}
+
+TEST(EmulatorTest, BusyWhileWritingFlash)
+{
+    SimOptions o;
+    o.resetMs = 500;
+    Printer p("BRIX744", rig::Brix744Config(), o);
+    p.Send(B({0x1B, 0x2A, 0x52}) + Raster(128));
+    p.Send(B({0x1C, 0x71, 0x00, 0x01}));
+    EXPECT_TRUE(p.engine->IsBusy(p.now));
+    EXPECT_TRUE(p.Send(B({0x10, 0x04, 0x01})).isEmpty());
+    p.now += 499;
+    EXPECT_TRUE(p.Send(B({0x10, 0x04, 0x01})).isEmpty());
+    p.now += 1;
+    EXPECT_EQ(p.Send(B({0x10, 0x04, 0x01})), B({0x12}));
+}
+
+TEST(EmulatorTest, LineSpeedMustMatchAndChangesByTheSpeedCommand)
+{
+    Printer p("BRIX744", rig::Brix744Config());
+    EXPECT_TRUE(p.Send(B({0x1D, 0x49, 0x01}), 19200).isEmpty());
+    EXPECT_EQ(p.Send(B({0x1D, 0x49, 0x01}), 9600), B({0x4A}));
+    EXPECT_EQ(p.Send(B({0x1B, 0xFE, 0x53, 0x04}), 9600), B({0xAA}));
+    EXPECT_EQ(p.engine->Speed(), 115200u);
+    EXPECT_TRUE(p.Send(B({0x1D, 0x49, 0x01}), 9600).isEmpty());
+    EXPECT_EQ(p.Send(B({0x1D, 0x49, 0x01}), 115200), B({0x4A}));
+    EXPECT_TRUE(p.Send(B({0x1B, 0xFE, 0x53, 0x09}), 115200).isEmpty());
+    EXPECT_EQ(p.engine->Speed(), 115200u);
+}
+
+TEST(EmulatorTest, BitmapFileModelTakesHeaderAndRowsAndItsNumberedTransferStores)
+{
+    const int w = 64, h = 16;
+    const QByteArray logo = Raster(w * h / 8, 9); // printer polarity, top row first
+    QByteArray header(62, '\0');
+    header[0] = 'B';
+    header[1] = 'M';
+    header[10] = 62;
+    header[14] = 40;
+    header[18] = char(w);
+    header[22] = char(h);
+    header[26] = 1;
+    header[28] = 1;
+    // Colour 0 black, colour 1 white: bit 1 = white, as the editor's uncomplemented rows are.
+    header[58] = header[59] = header[60] = char(0xFF);
+    QByteArray rows;
+    for (int y = h - 1; y >= 0; --y)
+        for (int x = 0; x < w / 8; ++x)
+            rows += char(~BYTE(logo[y * w / 8 + x]));
+    Printer p("RV7364Z", rig::Brix744Config(w, h));
+    p.Send(B({0x1B, 0x2A, 0x32}) + header + rows);
+    EXPECT_EQ(p.engine->Flash(2), logo);
+    EXPECT_EQ(p.engine->Ram(), logo);
+    p.now += p.options.resetMs;
+    p.Send(B({0x1C, 0x70, 0x02, 0x1B, 0x69}));
+    ASSERT_EQ(p.engine->Tickets().size(), 1);
+    EXPECT_EQ(RasterOf(p.Ticket(0), h), logo);
+}
+
+TEST(EmulatorTest, FlashDirectModelStoresOnTheNumberedTransferOthersDoNot)
+{
+    Printer direct("OWS64", rig::Brix744Config());
+    direct.Send(B({0x1B, 0x2A, 0x31}) + Raster(128));
+    EXPECT_EQ(direct.engine->Flash(1), Raster(128));
+    Printer ramFlash("BRIX744", rig::Brix744Config());
+    ramFlash.Send(B({0x1B, 0x2A, 0x31}) + Raster(128));
+    EXPECT_TRUE(ramFlash.engine->Flash(1).isEmpty());
+    EXPECT_EQ(ramFlash.engine->Ram(), Raster(128));
+}
+
+TEST(EmulatorTest, ThreeByteStoreIsAcknowledged)
+{
+    QByteArray config = rig::Brix744Config();
+    config.replace("CmdRAMFlash = 1C 71 00 00", "CmdRAMFlash = 1C 71 00");
+    Printer p("PELTOGUX", config);
+    p.Send(B({0x1B, 0x2A, 0x52}) + Raster(128));
+    EXPECT_EQ(p.Send(B({0x1C, 0x71, 0x04})), B({0xAA}));
+    EXPECT_EQ(p.engine->Flash(4), Raster(128));
+}
+
+TEST(EmulatorTest, SubLogosPrintTheirQuarterOfTheLogo)
+{
+    QByteArray config = rig::Brix744Config();
+    config += "CmdPrtLogo01 = 1C 50 01\nCmdPrtLogo0101 = 1C 51 01 01\nCmdPrtLogo0103 = 1C 51 01 03\n";
+    Printer p("TOLVAN6", config);
+    p.Send(B({0x1B, 0x2A, 0x31}) + Raster(128, 4) + B({0x1C, 0x71, 0x00, 0x01}));
+    p.now += p.options.resetMs;
+    p.Send(B({0x1C, 0x51, 0x01, 0x01, 0x1C, 0x51, 0x01, 0x03, 0x1B, 0x69}));
+    ASSERT_EQ(p.engine->Tickets().size(), 1);
+    const QImage ticket = p.Ticket(0);
+    ASSERT_EQ(ticket.height(), 8);
+    EXPECT_EQ(RasterOf(ticket, 8), Raster(128, 4).mid(0, 32) + Raster(128, 4).mid(64, 32));
+}
+
+QByteArray MemoryCommand(int start, int end, bool read)
+{
+    QByteArray c = B({0x1B, 0xFF, start >> 8, start & 0xFF, end >> 8, end & 0xFF, read ? 0xFF : 0x00});
+    BYTE sum = 0;
+    for (char ch : c)
+        sum = BYTE(sum + BYTE(ch));
+    return c + char(sum);
+}
+
+QByteArray Block(const QByteArray& data)
+{
+    BYTE sum = 0;
+    for (char ch : data)
+        sum = BYTE(sum + BYTE(ch));
+    return data + char(sum);
+}
+
+TEST(EmulatorTest, MemoryWriteFamilyReportsItsLogoAreaAndTakesBlocks)
+{
+    Printer p("GLANT73E", rig::Brix744Config(64, 32)); // 256 bytes: two blocks
+    const QByteArray info = p.Send(MemoryCommand(0x8000, 0x807F, true));
+    ASSERT_EQ(info.size(), 129);
+    EXPECT_EQ(BYTE(info[0]), 0xAA);
+    const qsizetype at = info.indexOf("LOGOS:");
+    ASSERT_GT(at, 0);
+    const int start = (BYTE(info[at + 6]) << 8) | BYTE(info[at + 7]);
+    const int end = (BYTE(info[at + 8]) << 8) | BYTE(info[at + 9]);
+    EXPECT_EQ(end - start + 1, 256);
+    EXPECT_EQ(p.Send(B({0x1D, 0x49, 0x31})), B({0x4A}));
+    EXPECT_EQ(p.Send(MemoryCommand(start, end, false)), B({0xAA, start >> 8, start & 0xFF}));
+    const QByteArray logo = Raster(256, 6);
+    EXPECT_EQ(p.Send(Block(logo.left(128))), B({0xAA, (start + 128) >> 8, (start + 128) & 0xFF}));
+    QByteArray bad = Block(logo.mid(128));
+    bad[128] = char(bad[128] + 1);
+    EXPECT_EQ(p.Send(bad), B({0x99, (start + 128) >> 8, (start + 128) & 0xFF}));
+    EXPECT_EQ(p.Send(Block(logo.mid(128))), B({0xAA, 0, 0}));
+    EXPECT_EQ(p.engine->Flash(1), logo);
+}
+
+TEST(EmulatorTest, FaultOptionsDoWhatTheySay)
+{
+    {
+        SimOptions o;
+        o.noAnswer = true;
+        Printer p("BRIX744", rig::Brix744Config(), o);
+        EXPECT_TRUE(p.Send(B({0x10, 0x04, 0x01, 0x1D, 0x49, 0x01, 0x1D, 0x49, 0x03})).isEmpty());
+    }
+    {
+        SimOptions o;
+        o.wrongModelCode = 0x33;
+        Printer p("BRIX744", rig::Brix744Config(), o);
+        EXPECT_EQ(p.Send(B({0x1D, 0x49, 0x01})), B({0x33}));
+    }
+    {
+        SimOptions o;
+        o.checksumErrors = 4;
+        Printer q("RV996-96", rig::Brix744Config(64, 16), o); // one block
+        const QByteArray info = q.Send(MemoryCommand(0x0480, 0x04FF, true));
+        ASSERT_EQ(info.size(), 129);
+        const int start = 0x9000;
+        q.Send(MemoryCommand(start, start + 127, false));
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(q.Send(Block(Raster(128))), B({0x99, 0x90, 0x00})) << i;
+        EXPECT_EQ(q.Send(Block(Raster(128))), B({0xAA, 0, 0}));
+    }
+    {
+        SimOptions o;
+        o.seriousError = true;
+        Printer p("GLANT73E", rig::Brix744Config(64, 16), o);
+        p.Send(MemoryCommand(0x9000, 0x907F, false));
+        EXPECT_EQ(BYTE(p.Send(Block(Raster(128)))[0]), 0x88);
+        EXPECT_TRUE(p.engine->Flash(1).isEmpty());
+    }
+}
+
+TEST(EmulatorTest, ByteByByteLoadAcknowledgesEachByteAndAddsTheTrailer)
+{
+    QByteArray config = rig::Brix744Config(64, 2); // 16 bytes
+    config.replace("GSImodel = 0x4A", "GSImodel = 0x86");
+    Printer p("RV29-80", config);
+    EXPECT_EQ(p.Send(B({0x1D, 0x49, 0x31})), B({0x86}));
+    EXPECT_EQ(p.Send(B({0x1B, 0xFF, 0x08})), B({0xAA}));
+    const QByteArray logo = Raster(16, 2);
+    for (char c : logo)
+        EXPECT_EQ(p.Send(QByteArray(1, c)), B({0xAA}));
+    EXPECT_TRUE(p.engine->Flash(1).isEmpty()); // the 16 trailer bytes are still to come
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(p.Send(QByteArray(1, '\0')), B({0xAA}));
+    EXPECT_EQ(p.engine->Flash(1), logo);
+}
+
+TEST(EmulatorTest, PowerLossAfterNBytesClosesTheLine)
+{
+    rig::SimRig r;
+    sim::RunnerOptions ro;
+    ro.powerLossAfter = 10;
+    ASSERT_TRUE(r.Start("BRIX744", rig::Brix744Config(), {}, ro));
+    SerialLine line;
+    ASSERT_EQ(line.Open(r.link, false, 9600), SerialLine::OpenResult::Ok);
+    const QByteArray bytes(20, '\x0A');
+    line.Write(reinterpret_cast<const BYTE*>(bytes.constData()), 10, 1000);
+    ASSERT_TRUE(testing_support::PumpUntil([&] { return !r.runner->IsPoweredOn(); }, 2000));
+    EXPECT_FALSE(line.Write(reinterpret_cast<const BYTE*>(bytes.constData()), 10, 1000));
+    EXPECT_TRUE(line.IsLost());
+    EXPECT_EQ(r.Read<qint64>([](sim::SimEngine& e) { return e.ReceivedBytes(); }), 10);
+}
+
+TEST(EmulatorToolTest, RunsAsAProgramOnAPseudoTerminalAndStopsOnSigterm)
+{
+    const QString tool = QStringLiteral(EMBLAZER_BINARY_DIR) + "/tools/printer-emulator/emblazer-printer-sim";
+    QProcess help;
+    help.start(tool, {"--help"});
+    ASSERT_TRUE(help.waitForFinished(5000));
+    EXPECT_TRUE(help.readAllStandardOutput().contains("--fault-power-loss"));
+
+    QTemporaryDir dir;
+    testing_support::WriteFile(dir.filePath("BRIX744.cfg"), rig::Brix744Config());
+    QProcess sim;
+    sim.start(tool, {"--config", dir.filePath("BRIX744.cfg"), "--link", dir.filePath("tty"), "--byte-log",
+                     dir.filePath("bytes.log"), "--reset-ms", "10"});
+    ASSERT_TRUE(sim.waitForReadyRead(5000));
+    const QString device = QString::fromLocal8Bit(sim.readLine()).trimmed();
+    EXPECT_TRUE(device.startsWith("/dev/pts/"));
+    SerialLine line;
+    ASSERT_EQ(line.Open(dir.filePath("tty"), false, 9600), SerialLine::OpenResult::Ok);
+    const BYTE status[] = {0x10, 0x04, 0x01};
+    ASSERT_TRUE(line.Write(status, 3, 1000));
+    BYTE reply = 0;
+    EXPECT_EQ(line.Read(&reply, 1, 2000, -1, 2000), 1u);
+    EXPECT_EQ(reply, 0x12);
+    sim.terminate();
+    ASSERT_TRUE(sim.waitForFinished(5000));
+    EXPECT_EQ(sim.exitCode(), 0);
+    EXPECT_TRUE(testing_support::ReadFile(dir.filePath("bytes.log")).contains("status: 10 04 01"));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("tty")));
+}
+
+} // namespace
