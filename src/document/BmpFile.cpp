@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QImageReader>
 #include <QSaveFile>
+#include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 namespace bmpfile {
 
@@ -213,13 +215,29 @@ QByteArray FileRowsFromCanvas(const CBufferUC& canvas, int width, int height)
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    {
+    const auto fail = [&](const QString& reason) {
         if (error)
-            *error = file.errorString();
+            *error = reason;
         file.cancelWriting();
         return false;
+    };
+    if (!file.open(QIODevice::WriteOnly) || file.handle() < 0)
+        return fail(file.errorString());
+    // Written on the descriptor itself: QFile reports a write cut short by a file-size limit or a
+    // full disk as complete, and the short file would replace the good one.
+    const char* data = bytes.constData();
+    qint64 done = 0;
+    while (done < bytes.size())
+    {
+        const ssize_t n = ::write(file.handle(), data + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return fail(QString::fromLocal8Bit(std::strerror(n < 0 ? errno : EIO)));
+        done += n;
     }
+    if (!file.commit())
+        return fail(file.errorString());
     return true;
 }
 

@@ -11,7 +11,7 @@ namespace bmpfile {
 
 // Dimensions above these are refused before anything is decoded.
 constexpr int kMaxSide = 32768;
-constexpr qint64 kMaxPixels = 200'000'000;
+constexpr qint64 kMaxPixels = 8192LL * 8192LL;
 // What Qt's readers may allocate for one picture, in megabytes.
 constexpr int kAllocationLimitMb = 1024;
 

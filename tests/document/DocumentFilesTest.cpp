@@ -147,7 +147,10 @@ TEST_F(DocumentFiles, OpensMonochromeAndColourFiles)
     withAlpha.fill(qRgba(0, 0, 0, 0));
     withAlpha.setPixel(3, 2, qRgba(0, 0, 0, 255));
     WriteFile(Path("alpha.png"), Encode(withAlpha, "png"));
-    WriteFile(Path("picture.gif"), Encode(pattern, "gif"));
+    // Qt writes no GIF: a 4 x 2 one, white with a black dot at (1, 1).
+    WriteFile(Path("picture.gif"),
+              QByteArray::fromHex("47494638376104000200810000ffffff0000000000000000002c000000000400020000080800010814"
+                                  "18406040003b"));
     WriteFile(Path("picture.jpg"), Encode(pattern, "jpg"));
     WriteFile(Path("picture.pbm"), Encode(pattern, "pbm"));
 
@@ -171,7 +174,7 @@ TEST_F(DocumentFiles, OpensMonochromeAndColourFiles)
     {
         ASSERT_TRUE(Open(Path(name))) << name;
         EXPECT_FALSE(doc->m_bMonochrome) << name;
-        EXPECT_EQ(doc->m_nWidth, 40) << name;
+        EXPECT_EQ(doc->m_nWidth, QByteArray(name).endsWith("gif") ? 4 : 40) << name;
     }
     EXPECT_TRUE(ui->Boxes().empty());
 }

@@ -97,8 +97,8 @@ TEST(RasterCanvas, CaptureUsesTheColourValueRule)
 {
     // Above 0x7F7F7F as 0x00BBGGRR: blue decides first, red last.
     RasterLogo logo(8, 1, 8, 1, false);
-    const COLORREF colours[8] = {RGB(0x7F, 0x7F, 0x7F), RGB(0x80, 0x7F, 0x7F), RGB(0xFF, 0xFF, 0x7F), RGB(0, 0, 0x80),
-                                 RGB(0, 0x80, 0x7F),   RGB(0xFF, 0xFF, 0xFF), RGB(0, 0, 0),       RGB(0x7F, 0x7F, 0x80)};
+    const COLORREF colours[8] = {RGB(0x7F, 0x7F, 0x7F), RGB(0x80, 0x7F, 0x7F), RGB(0xFF, 0xFF, 0x7E), RGB(0, 0, 0x80),
+                                 RGB(0xFF, 0x7E, 0x7F), RGB(0xFF, 0xFF, 0xFF), RGB(0, 0, 0),       RGB(0, 0x80, 0x7F)};
     for (int x = 0; x < 8; ++x)
         logo.dc.SetPixel(x, 0, colours[x]);
     EXPECT_EQ(Bytes(logo.doc.CaptureBits(&logo.dc)), std::vector<int>{0b01010101});
