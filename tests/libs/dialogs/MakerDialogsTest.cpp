@@ -1,0 +1,158 @@
+#include "ports/PortTestRig.h"
+#include "framework/ScriptedUserInterface.h"
+#include "libs/dialogs/DialogInit.h"
+#include "libs/dialogs/DialogSelPrn.h"
+#include "libs/dialogs/DiaologSelectComPort.h"
+#include "libs/ports/UsbPort.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+int RowOf(QListWidget* list, const QString& prefix)
+{
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->text().startsWith(prefix))
+            return i;
+    return -1;
+}
+
+void Click(QDialog* dialog, QDialogButtonBox::StandardButton which)
+{
+    auto* box = dialog->findChild<QDialogButtonBox*>();
+    ASSERT_NE(box, nullptr);
+    QTest::mouseClick(box->button(which), Qt::LeftButton);
+}
+
+int Finish(CDialog& d, QDialog* widget)
+{
+    const int result = widget->result() == QDialog::Accepted ? IDOK : IDCANCEL;
+    d.OnModalEnded(result);
+    return result;
+}
+
+TEST(SelectComPortDialogTest, ListsMappedPortsWithDevicesAndReturnsTheChoice)
+{
+    rig::SimRig rig;
+    CDiaologSelectComPort d(nullptr, CString("COM1"), TRUE);
+    d.m_bUsbAllowed = TRUE;
+    std::unique_ptr<QDialog> widget(d.CreateQtDialog(nullptr));
+    EXPECT_EQ(widget->windowTitle(), QString("Select Com Port"));
+    auto* list = widget->findChild<QListWidget*>("portList");
+    ASSERT_NE(list, nullptr);
+    const int com9 = RowOf(list, "COM9");
+    ASSERT_GE(com9, 0);
+    EXPECT_TRUE(list->item(com9)->text().contains(rig.link));
+    EXPECT_GE(RowOf(list, "LPT3"), 0);
+    EXPECT_GE(RowOf(list, "USB"), 0);
+    list->setCurrentRow(com9);
+    Click(widget.get(), QDialogButtonBox::Ok);
+    EXPECT_EQ(Finish(d, widget.get()), IDOK);
+    EXPECT_EQ(d.GetComPort(), CString("COM9"));
+}
+
+TEST(SelectComPortDialogTest, WithoutParallelNoLptAndCancelKeepsTheCurrentPort)
+{
+    rig::SimRig rig;
+    CDiaologSelectComPort d(nullptr, CString("COM9"), FALSE);
+    std::unique_ptr<QDialog> widget(d.CreateQtDialog(nullptr));
+    auto* list = widget->findChild<QListWidget*>("portList");
+    EXPECT_EQ(RowOf(list, "LPT"), -1);
+    EXPECT_EQ(RowOf(list, "USB"), -1);
+    EXPECT_EQ(list->currentRow(), RowOf(list, "COM9"));
+    Click(widget.get(), QDialogButtonBox::Cancel);
+    EXPECT_EQ(Finish(d, widget.get()), IDCANCEL);
+    EXPECT_EQ(d.GetComPort(), CString("COM9"));
+}
+
+TEST(SelectComPortDialogTest, ScriptedAnswerGoesThroughTheUserInterfaceService)
+{
+    rig::SimRig rig;
+    ScopedScriptedUi ui;
+    CDiaologSelectComPort d(nullptr, CString(), FALSE);
+    ui->QueueDialogAnswer(IDOK, [](CDialog& dlg) {
+        auto& port = static_cast<CDiaologSelectComPort&>(dlg);
+        for (size_t i = 0; i < port.m_ports.size(); ++i)
+            if (port.m_ports[i].name == CString("COM9"))
+                port.m_nSelected = int(i);
+    });
+    EXPECT_EQ(d.DoModal(), IDOK);
+    EXPECT_EQ(d.GetComPort(), CString("COM9"));
+    ASSERT_EQ(ui->Records(UiRecord::Kind::Modal).size(), 1u);
+    EXPECT_EQ(ui->Records(UiRecord::Kind::Modal)[0].caption, CString("Select Com Port"));
+}
+
+TEST(SelectPrinterDialogTest, ChoosingAPrinterBindsThePortObject)
+{
+    rig::SimRig rig;
+    sim::SimOptions o;
+    o.lineSpeed = false;
+    ASSERT_TRUE(rig.Start("RV7364Z", rig::Brix744Config(), o));
+    CPvComAm usb;
+    CDialogSelPrn d(nullptr, 78);
+    d.m_pPrinter = &usb;
+    std::unique_ptr<QDialog> widget(d.CreateQtDialog(nullptr));
+    auto* list = widget->findChild<QListWidget*>("printerList");
+    ASSERT_NE(list, nullptr);
+    const int row = RowOf(list, "USB1");
+    ASSERT_GE(row, 0);
+    list->setCurrentRow(row);
+    Click(widget.get(), QDialogButtonBox::Ok);
+    EXPECT_EQ(Finish(d, widget.get()), IDOK);
+    EXPECT_EQ(d.Get_m_strPrnSelected(), CString("USB1"));
+    EXPECT_TRUE(d.m_bBound);
+    EXPECT_EQ(usb.GetPrinterGSI(), 0x4A);
+}
+
+TEST(SelectPrinterDialogTest, CancelChoosesNothing)
+{
+    rig::SimRig rig;
+    ScopedScriptedUi ui;
+    CPvComAm usb;
+    CDialogSelPrn d(nullptr, 78);
+    d.m_pPrinter = &usb;
+    EXPECT_EQ(d.DoModal(), IDCANCEL);
+    EXPECT_EQ(d.Get_m_strPrnSelected(), CString());
+    EXPECT_FALSE(d.m_bBound);
+    EXPECT_EQ(ui->Records(UiRecord::Kind::Modal)[0].style, 78u);
+}
+
+TEST(InitNoticeDialogTest, DoNotShowAgainClearsTheFlagOnlyWhenTickedAndAccepted)
+{
+    struct Case {
+        bool generic;
+        bool tick;
+        QDialogButtonBox::StandardButton button;
+        BOOL expected;
+    } cases[] = {{true, true, QDialogButtonBox::Ok, FALSE},     {true, false, QDialogButtonBox::Ok, TRUE},
+                 {true, true, QDialogButtonBox::Cancel, TRUE},  {false, true, QDialogButtonBox::Ok, FALSE},
+                 {false, false, QDialogButtonBox::Cancel, TRUE}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.generic << c.tick << int(c.button));
+        BOOL show = TRUE;
+        std::unique_ptr<CDialogInitBase> d;
+        if (c.generic)
+            d = std::make_unique<CDialogInitGenericPrn>(nullptr, &show);
+        else
+            d = std::make_unique<CDialogInitDevice>(nullptr, &show);
+        std::unique_ptr<QDialog> widget(d->CreateQtDialog(nullptr));
+        EXPECT_TRUE(d->GetText().ToQString().contains(c.generic ? "printer on" : "device on"));
+        EXPECT_TRUE(d->GetText().ToQString().contains("cable"));
+        auto* box = widget->findChild<QCheckBox*>("doNotShowAgain");
+        ASSERT_NE(box, nullptr);
+        if (c.tick)
+            QTest::mouseClick(box, Qt::LeftButton);
+        Click(widget.get(), c.button);
+        Finish(*d, widget.get());
+        EXPECT_EQ(show, c.expected);
+    }
+}
+
+} // namespace
