@@ -22,7 +22,7 @@ inline QByteArray Brix744Config(int dotX = 64, int dotY = 16)
                           "CmdTxLogo3 = 1B 2A 33\nCmdTxLogo4 = 1B 2A 34\n"
                           "CmdRAMFlash = 1C 71 00 00\nCmdFlashRAM = 1C 72 00\nCmdPrtRAM = 1C 70 00\n"
                           "CmdPrtLogo1 = 1C 70 01\nCmdPrtLogo2 = 1C 70 02\nCmdPrtLogo3 = 1C 70 03\nCmdPrtLogo4 = 1C 70 04\n"
-                          "Ctotcut = 1B 69\nCsubmodel = 1D 49 06\n")
+                          "Ctotcut = 1B 69\nCsubmodel = 1D 49 04\n")
         .arg(dotX)
         .arg(dotY)
         .toLatin1();

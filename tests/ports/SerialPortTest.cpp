@@ -75,6 +75,7 @@ TEST_F(SerialPortTest, StatusIdentificationAndReleaseTexts)
     EXPECT_TRUE(log.contains("status: 10 04 01"));
     EXPECT_TRUE(log.contains("ident: 1D 49 01"));
     EXPECT_TRUE(log.contains("ident: 1D 49 03"));
+    EXPECT_TRUE(log.contains("ident: 1D 49 04"));
     EXPECT_TRUE(log.contains("ident: 1D 49 06"));
 }
 

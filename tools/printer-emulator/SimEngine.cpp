@@ -50,7 +50,13 @@ bool SimEngine::Load(QString* error)
     };
     if (!m_cfg.LoadPublicCfgFile(CString(m_opt.configPath)))
         return fail(QStringLiteral("cannot read the configuration file %1").arg(m_opt.configPath));
-    m_model = m_opt.model.isEmpty() ? QFileInfo(m_opt.configPath).completeBaseName() : m_opt.model;
+    CString configured;
+    if (!m_opt.model.isEmpty())
+        m_model = m_opt.model;
+    else if (m_cfg.GetValueText(CString("Model"), configured) && !configured.IsEmpty())
+        m_model = configured.ToQString();
+    else
+        m_model = QFileInfo(m_opt.configPath).completeBaseName();
     DWORD value = 0;
     if (!m_cfg.GetOptionPrintersToTest(CString("DotX"), m_dotX, FALSE) ||
         !m_cfg.GetOptionPrintersToTest(CString("DotY"), m_dotY, FALSE) || m_dotX < 8 || m_dotY < 1 ||

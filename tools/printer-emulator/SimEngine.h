@@ -28,9 +28,9 @@ struct SimOptions {
     bool lineSpeed = true;       // false on the USB and parallel roads: no speed to match
     bool parallel = false;       // one-way: nothing is answered
     QString release = "1.00";    // firmware release text (GS I 3)
-    QString juvRelease = "1.80"; // JUV92 release text (GS I 4)
+    QString juvRelease = "1.80"; // JUV92 release text (GS I 6)
     int secondCode = -1;         // GS I 5; -1: the model code
-    int subModel = 1;            // GS I 6 ("Csubmodel")
+    int subModel = 1;            // GS I 4 ("Csubmodel")
     // Faults.
     bool noAnswer = false;       // answers nothing at all
     int wrongModelCode = -1;     // GS I 1 answers this code instead of the configured one

@@ -39,9 +39,9 @@ int main(int argc, char** argv)
     const QCommandLineOption baud("baud", "The printer's line speed at power-on (default 9600).", "speed", "9600");
     const QCommandLineOption reset("reset-ms", "Busy time after a flash write, ms (default 3000).", "ms", "3000");
     const QCommandLineOption release("release", "Firmware release text (default 1.00).", "text", "1.00");
-    const QCommandLineOption juv("juv-release", "JUV92 release text (default 1.80).", "text", "1.80");
+    const QCommandLineOption juv("juv-release", "JUV92 release text (GS I 6; default 1.80).", "text", "1.80");
     const QCommandLineOption second("second-code", "Second model code (GS I 5; default: the model code).", "code");
-    const QCommandLineOption sub("sub-model", "Sub-model byte (GS I 6, \"Csubmodel\"; default 1).", "n", "1");
+    const QCommandLineOption sub("sub-model", "Sub-model byte (GS I 4, \"Csubmodel\"; default 1).", "n", "1");
     const QCommandLineOption noAnswer("fault-no-answer", "Fault: answer nothing.");
     const QCommandLineOption wrong("fault-model-code", "Fault: report this model code instead.", "code");
     const QCommandLineOption checksum("fault-checksum", "Fault: answer the first N memory blocks 0x99.", "n");

@@ -18,9 +18,9 @@ constexpr BYTE kGs = 0x1D, kIdent = 0x49;
 constexpr BYTE kIdModel = 0x01;       // one byte: the model code (also asked as '1', 0x31)
 constexpr BYTE kIdModelAscii = 0x31;
 constexpr BYTE kIdRelease = 0x03;     // firmware release text, ended by NUL
-constexpr BYTE kIdJuvRelease = 0x04;  // JUV92 release text, ended by NUL
+constexpr BYTE kIdSubModel = 0x04;    // one byte: the sub-model ("Csubmodel" of the bundled list)
 constexpr BYTE kIdSecondCode = 0x05;  // one byte: the second model code
-constexpr BYTE kIdSubModel = 0x06;    // one byte: the sub-model ("Csubmodel" of the bundled list)
+constexpr BYTE kIdJuvRelease = 0x06;  // JUV92 release text, ended by NUL
 constexpr int kMaxReleaseText = 32;
 
 // ESC 0xFE 'S' n: line speed. The printer answers kAck at the old speed, then changes.
