@@ -10,7 +10,12 @@ public:
 
     virtual CView* GetActiveView() const { return m_pActiveView; }
     virtual void SetActiveView(CView* view) { m_pActiveView = view; }
-    virtual CDocument* GetActiveDocument() const { return m_pActiveView ? m_pActiveView->GetDocument() : nullptr; }
+    // Through GetActiveView, so that an MDI frame answers with its active child's document.
+    virtual CDocument* GetActiveDocument() const
+    {
+        CView* view = GetActiveView();
+        return view ? view->GetDocument() : nullptr;
+    }
     // The frame one level up (the main frame of a child frame); null for the main frame.
     virtual CFrameWnd* GetParentFrameWnd() const { return nullptr; }
 

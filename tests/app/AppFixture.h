@@ -1,0 +1,110 @@
+#pragma once
+// A started application on a private copy of the bundled installation: its own registry file,
+// profile and current folder, so that the start-up trace and logs land in a temporary folder.
+
+#include "app/EmblazerApp.h"
+#include "app/MainFrame.h"
+#include "framework/ScriptedUserInterface.h"
+#include "resources/CommandIds.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+
+namespace testing_support {
+
+inline bool CopyTree(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+    {
+        const QString file = it.next();
+        const QString target = to + "/" + QDir(from).relativeFilePath(file);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::remove(target);
+        if (!QFile::copy(file, target))
+            return false;
+    }
+    return true;
+}
+
+class AppFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        if (m_oldCwd.isEmpty())
+            m_oldCwd = QDir::currentPath();
+        Reset();
+    }
+
+    // Back to a fresh installation and registry, with no application.
+    void Reset()
+    {
+        m_app.reset();
+        QDir(m_dir.path()).removeRecursively();
+        QDir().mkpath(m_dir.path());
+        m_install = m_dir.filePath("install") + "/";
+        ASSERT_TRUE(CopyTree(InstallDir(), m_install));
+        m_registry = m_dir.filePath("registry.ini");
+        m_values = {{"Application Name", "Emblazer"}, {"Version", "2.5"},
+                    {"Path", m_install},              {"HtmlHelpFile", "Emblazer.html"},
+                    {"Autodetect", "Autodetect.cfg"}, {"HeaderNewFile", "NewLogo.hdr"},
+                    {"Settings", "1"},                {"Customer", "0"}};
+        qputenv("EMBLAZER_REGISTRY", m_registry.toLocal8Bit());
+        qputenv("EMBLAZER_PROFILE", m_dir.filePath("profile.ini").toLocal8Bit());
+        QDir::setCurrent(m_dir.path());
+    }
+
+    void TearDown() override
+    {
+        m_app.reset();
+        QDir::setCurrent(m_oldCwd);
+        qunsetenv("EMBLAZER_REGISTRY");
+        qunsetenv("EMBLAZER_PROFILE");
+    }
+
+    void WriteRegistry()
+    {
+        QByteArray text = "[Emblazer]\n";
+        for (const auto& [name, value] : m_values)
+            text += name.toUtf8() + "=" + value.toUtf8() + "\n";
+        ASSERT_TRUE(WriteFile(m_registry, text));
+    }
+
+    BOOL Start(const QStringList& arguments = {})
+    {
+        WriteRegistry();
+        if (!m_app)
+            m_app = std::make_unique<CEmblazerApp>();
+        m_app->m_arguments = arguments;
+        return m_app->InitInstance();
+    }
+
+    // The trace lines without their time stamps.
+    QStringList TraceLines() const
+    {
+        QStringList lines;
+        for (const QString& line : QString::fromUtf8(ReadFile(m_dir.filePath("EZDbgRel.log"))).split('\n'))
+            if (!line.isEmpty() && !line.startsWith("==="))
+                lines << line.mid(24);
+        return lines;
+    }
+
+    CMainFrame* Frame() const { return m_app ? m_app->GetMainFrame() : nullptr; }
+
+    QTemporaryDir m_dir;
+    QString m_install;
+    QString m_registry;
+    QString m_oldCwd;
+    std::map<QString, QString> m_values;
+    std::unique_ptr<CEmblazerApp> m_app;
+    ScopedScriptedUi m_ui;
+};
+
+} // namespace testing_support

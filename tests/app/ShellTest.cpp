@@ -1,0 +1,174 @@
+#include "AppFixture.h"
+#include "app/ChildFrame.h"
+#include "dialogs/SelectPrinterDlg.h"
+#include "document/EmblazerDoc.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+using namespace testing_support;
+
+namespace {
+
+class ShellTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        ASSERT_TRUE(Start());
+        m_ui->ClearRecords();
+    }
+
+    CEmblazerDoc* NewLogo()
+    {
+        m_ui->QueueDialogAnswer(IDOK, [](CDialog& d) { static_cast<CSelectPrinterDlg&>(d).m_nSelected = 0; });
+        Frame()->RunCommand(cmd::ID_FILE_NEW);
+        const auto& docs = m_app->GetFirstDocTemplate()->GetDocuments();
+        return docs.empty() ? nullptr : static_cast<CEmblazerDoc*>(docs.back());
+    }
+
+    // A one-bit 64 x 32 bitmap file made from the bundled header template.
+    QString WriteLogoFile(const QString& name)
+    {
+        QByteArray bytes = ReadFile(m_install + "NewLogo.hdr");
+        auto put = [&](int at, quint32 v) {
+            for (int i = 0; i < 4; ++i)
+                bytes[at + i] = char((v >> (8 * i)) & 0xFF);
+        };
+        put(2, 318);
+        put(18, 64);
+        put(22, 32);
+        put(34, 256);
+        bytes += QByteArray(256, char(0xFF));
+        const QString path = m_dir.filePath(name);
+        WriteFile(path, bytes);
+        return path;
+    }
+
+    int SubWindows() const { return int(Frame()->GetMdiArea()->subWindowList().size()); }
+};
+
+} // namespace
+
+TEST_F(ShellTest, StatusPanesShowTheirTexts)
+{
+    EXPECT_EQ(Frame()->GetPaneText(61462), "Printer Selected");
+    EXPECT_EQ(Frame()->GetPaneText(61463), "Com Port Selected");
+    EXPECT_EQ(Frame()->GetPaneText(6565), "Position");
+    EXPECT_EQ(Frame()->GetPaneText(6566), "Dimension");
+    EXPECT_EQ(Frame()->GetPaneText(6567), "Tool selected: None.");
+
+    Frame()->ShowPosition(-1, -1);
+    EXPECT_EQ(Frame()->GetPaneText(6565), "Position: X:000, Y:000");
+    Frame()->ShowPosition(9, 119);
+    EXPECT_EQ(Frame()->GetPaneText(6565), "Position: X:010, Y:120");
+    Frame()->ShowSize(576, 8);
+    EXPECT_EQ(Frame()->GetPaneText(6566), "Size: X:576, Y:08");
+    Frame()->ShowTool(CString("Pen"));
+    EXPECT_EQ(Frame()->GetPaneText(6567), "Tool selected: Pen");
+    Frame()->ShowPrinter(CString("RV7364Z"));
+    Frame()->ShowComPort(CString("COM9 38400"));
+    EXPECT_EQ(Frame()->GetPaneText(61462), "RV7364Z");
+    EXPECT_EQ(Frame()->GetPaneText(61463), "COM9 38400");
+    const int shortWidth = Frame()->GetPaneWidth(61463);
+    Frame()->ShowComPort(CString("COM9 38400 N 8 1 and a much longer description"));
+    EXPECT_GT(Frame()->GetPaneWidth(61463), shortWidth) << "the pane follows its text";
+}
+
+TEST_F(ShellTest, MenusFollowTheActiveDocumentAndItsUpdateHandlers)
+{
+    EXPECT_EQ(Frame()->MenuTitles(), (QStringList{"&File", "&View", "&?"}));
+    Frame()->UpdateMenuStates();
+    ASSERT_NE(Frame()->FindMenuAction(cmd::ID_FILE_NEW), nullptr);
+    EXPECT_TRUE(Frame()->FindMenuAction(cmd::ID_FILE_NEW)->isEnabled());
+    EXPECT_TRUE(Frame()->FindMenuAction(cmd::ID_APP_ABOUT)->isEnabled());
+    EXPECT_FALSE(Frame()->FindMenuAction(cmd::ID_VIEW_TOOLBAR)->isEnabled()) << "no handler: disabled";
+    EXPECT_TRUE(Frame()->FindMenuAction(cmd::ID_VIEW_STATUS_BAR)->isChecked());
+    EXPECT_EQ(Frame()->FindMenuAction(cmd::ID_FILE_SAVE), nullptr);
+
+    CEmblazerDoc* doc = NewLogo();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(Frame()->MenuTitles(),
+              (QStringList{"&File", "&Edit", "&Send to Printer", "&Image Options", "&Tools", "&Zoom", "&View", "&Window",
+                           "&?"}));
+    Frame()->UpdateMenuStates();
+    EXPECT_TRUE(Frame()->FindMenuAction(cmd::ID_FILE_SAVE)->isEnabled());
+    EXPECT_TRUE(Frame()->FindMenuAction(cmd::ID_WINDOW_CASCADE)->isEnabled());
+    EXPECT_FALSE(Frame()->FindMenuAction(cmd::ID_UNUSED_ALT_W) != nullptr);
+
+    // The document's own handler decides Save from its bitmap.
+    doc->m_bitmap.DeleteObject();
+    EXPECT_FALSE(Frame()->QueryCommandState(cmd::ID_FILE_SAVE).m_bEnabled);
+
+    Frame()->RunCommand(cmd::ID_VIEW_STATUS_BAR);
+    Frame()->UpdateMenuStates();
+    EXPECT_FALSE(Frame()->FindMenuAction(cmd::ID_VIEW_STATUS_BAR)->isChecked());
+}
+
+TEST_F(ShellTest, TitleCarriesTheModifiedMarkAndClosingAsksToSave)
+{
+    CEmblazerDoc* doc = NewLogo();
+    ASSERT_NE(doc, nullptr);
+    CChildFrame* frame = Frame()->FindChildFrame(doc);
+    ASSERT_NE(frame, nullptr);
+    QMdiSubWindow* sub = frame->GetSubWindow();
+    EXPECT_EQ(sub->windowTitle(), "Emblaz1[*]");
+    EXPECT_FALSE(sub->isWindowModified());
+    doc->SetModifiedFlag();
+    EXPECT_TRUE(sub->isWindowModified());
+
+    m_ui->QueueBoxAnswer(IDCANCEL);
+    Frame()->RunCommand(cmd::ID_FILE_CLOSE);
+    ASSERT_EQ(m_ui->Boxes().size(), 1u);
+    EXPECT_EQ(m_ui->Boxes()[0].text, "Save changes to Emblaz1?");
+    EXPECT_EQ(m_app->GetFirstDocTemplate()->GetDocuments().size(), 1u) << "cancel keeps the logo";
+
+    m_ui->QueueBoxAnswer(IDNO);
+    Frame()->RunCommand(cmd::ID_FILE_CLOSE);
+    EXPECT_TRUE(m_app->GetFirstDocTemplate()->GetDocuments().empty());
+    EXPECT_TRUE(PumpUntil([&] { return SubWindows() == 0; }));
+}
+
+TEST_F(ShellTest, FileOpenOffersBitmapsAndAFileAlreadyOpenIsActivated)
+{
+    const QString path = WriteLogoFile("logo.bmp");
+    m_ui->QueueFilePath(CString(path));
+    Frame()->RunCommand(cmd::ID_FILE_OPEN);
+    const auto dialogs = m_ui->Records(UiRecord::Kind::FileDialog);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].text, "BMP files (*.bmp)|*.bmp|All Files (*.*)|*.*||");
+    ASSERT_EQ(m_app->GetFirstDocTemplate()->GetDocuments().size(), 1u);
+
+    NewLogo();
+    ASSERT_EQ(m_app->GetFirstDocTemplate()->GetDocuments().size(), 2u);
+    CDocument* opened = m_app->GetFirstDocTemplate()->GetDocuments().front();
+    EXPECT_NE(Frame()->GetActiveDocument(), opened);
+    Frame()->OnDropFiles({path});
+    EXPECT_EQ(m_app->GetFirstDocTemplate()->GetDocuments().size(), 2u);
+    EXPECT_EQ(Frame()->GetActiveDocument(), opened);
+}
+
+TEST_F(ShellTest, AStartWithAFileOpensItAndTheFirstFileNewStillAsks)
+{
+    const QString path = WriteLogoFile("start.bmp");
+    m_app.reset();
+    ASSERT_TRUE(Start({path}));
+    ASSERT_EQ(m_app->GetFirstDocTemplate()->GetDocuments().size(), 1u);
+    EXPECT_EQ(m_app->GetFirstDocTemplate()->GetDocuments()[0]->GetPathName().ToQString(), path);
+    m_ui->ClearRecords();
+    EXPECT_NE(NewLogo(), nullptr);
+    EXPECT_EQ(m_ui->Records(UiRecord::Kind::Modal).size(), 1u);
+}
+
+TEST_F(ShellTest, ExitAsksForEveryModifiedLogo)
+{
+    CEmblazerDoc* doc = NewLogo();
+    ASSERT_NE(doc, nullptr);
+    doc->SetModifiedFlag();
+    m_ui->QueueBoxAnswer(IDCANCEL);
+    EXPECT_FALSE(Frame()->OnClose());
+    EXPECT_EQ(m_app->GetFirstDocTemplate()->GetDocuments().size(), 1u);
+    m_ui->QueueBoxAnswer(IDNO);
+    EXPECT_TRUE(Frame()->OnClose());
+    EXPECT_TRUE(m_app->GetFirstDocTemplate()->GetDocuments().empty());
+}

@@ -1,0 +1,197 @@
+#include "AppFixture.h"
+#include "resources/StringTable.h"
+
+#include <QMdiArea>
+
+using namespace testing_support;
+
+namespace {
+
+const QStringList kFullTrace = {"AfxEnableControlContainer()", "Enable3dControls()", "LoadStdProfileSettings();",
+                                "AddDocTemplate(pDocTemplate);", "m_pMainWnd = pMainFrame;",
+                                "RegisterShellFileTypes(TRUE);", "pMainFrame->UpdateWindow();"};
+
+using StartupTest = AppFixture;
+
+} // namespace
+
+TEST_F(StartupTest, StartsOnTheBundledInstallationWithNoLogoOpen)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(TraceLines(), kFullTrace);
+    EXPECT_EQ(m_app->m_strAppName, "Emblazer");
+    EXPECT_EQ(m_app->m_strVersion, "2.5");
+    EXPECT_EQ(m_app->m_strPath.ToQString(), m_install);
+    EXPECT_EQ(m_app->m_strLogPath.ToQString(), m_install + "Emblazer.log");
+    EXPECT_TRUE(QFile::exists(m_install + "Emblazer.log"));
+    EXPECT_EQ(m_app->m_dwSettings, 1u);
+
+    ASSERT_TRUE(m_app->m_pCfgFileApp);
+    EXPECT_EQ(m_app->m_pCfgFileApp->m_strHelpFile, "Emblazer.html");
+    EXPECT_EQ(m_app->m_pCfgFileApp->m_strDirLog, "Log\\");
+    EXPECT_GT(m_app->m_pCfgFileApp->GetPrinterList().size(), 9u);
+    ASSERT_TRUE(m_app->m_pAutodetectCfg);
+    EXPECT_GT(m_app->m_pAutodetectCfg->m_nNumPrintersToTest, 0);
+
+    // The shell's "new" request at start-up was refused: no window, no box, no dialog.
+    ASSERT_TRUE(Frame());
+    EXPECT_EQ(m_app->m_pMainWnd, Frame());
+    EXPECT_TRUE(Frame()->GetMdiArea()->subWindowList().isEmpty());
+    EXPECT_TRUE(m_app->GetFirstDocTemplate()->GetDocuments().empty());
+    EXPECT_FALSE(m_app->m_bFirstNewDocument);
+    EXPECT_TRUE(m_ui->Records().empty());
+    EXPECT_EQ(m_app->GetFirstDocTemplate()->GetDocString(CDocTemplate::filterExt), ".ezl");
+}
+
+TEST_F(StartupTest, AMissingRequiredTextStopsTheStartAfterTheWindowIsShown)
+{
+    for (const char* name : {"Application Name", "Version", "Path", "HtmlHelpFile", "Autodetect", "HeaderNewFile"})
+    {
+        for (const char* how : {"missing", "marker"})
+        {
+            SCOPED_TRACE(std::string(name) + " " + how);
+            Reset();
+            if (QString(how) == "missing")
+                m_values.erase(name);
+            else
+                m_values[name] = "error"; // the marker compares without regard to case
+            EXPECT_FALSE(Start());
+            EXPECT_EQ(TraceLines().value(TraceLines().size() - 1), "pMainFrame->UpdateWindow();");
+            EXPECT_FALSE(m_app->m_pCfgFileApp) << "no configuration is loaded after a failed read";
+            EXPECT_FALSE(QFile::exists(m_install + "Emblazer.log"));
+            m_app.reset();
+        }
+    }
+}
+
+TEST_F(StartupTest, SettingsAndCustomerFallBackToZero)
+{
+    struct Case {
+        const char* settings;
+        const char* customer;
+        DWORD wantSettings;
+        DWORD wantCustomer;
+    } cases[] = {{nullptr, nullptr, 0, 0}, {"abc", "x", 0, 0}, {"3", "5", 3, 5}, {"0x10", "1", 16, 1}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.settings ? c.settings : "(none)");
+        Reset();
+        m_values.erase("Settings");
+        m_values.erase("Customer");
+        if (c.settings)
+            m_values["Settings"] = c.settings;
+        if (c.customer)
+            m_values["Customer"] = c.customer;
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(m_app->m_dwSettings, c.wantSettings);
+        EXPECT_EQ(m_app->m_dwKxOptions, c.wantCustomer);
+        m_app.reset();
+    }
+}
+
+TEST_F(StartupTest, APathWithoutTrailingSeparatorIsGluedAsItStands)
+{
+    m_values["Path"] = m_dir.filePath("install");
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(m_app->m_strLogPath.ToQString(), m_dir.filePath("installEmblazer.log"));
+    EXPECT_TRUE(QFile::exists(m_dir.filePath("installEmblazer.log")));
+    EXPECT_EQ(m_app->m_pCfgFileApp->GetFilePath().ToQString(), m_dir.filePath("installEmblazer.cfg"));
+    EXPECT_TRUE(m_app->m_pCfgFileApp->GetPrinterList().empty()) << "that file does not exist";
+}
+
+TEST_F(StartupTest, ApplicationConfigurationStopsAtTheFirstMissingKey)
+{
+    ASSERT_TRUE(WriteFile(m_install + "Emblazer.cfg", "Nameavifile = a.avi\nHelpFile = h.html\nAutoBaudRateFlow = 2\n"));
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(m_app->m_pCfgFileApp->m_strNameAviFile, "a.avi");
+    EXPECT_TRUE(m_app->m_pCfgFileApp->m_strDirLog.IsEmpty());
+    EXPECT_TRUE(m_app->m_pCfgFileApp->m_strHelpFile.IsEmpty());
+    EXPECT_EQ(m_app->m_pCfgFileApp->m_bAutoBaudRateFlow, 0);
+    m_app.reset();
+
+    Reset();
+    ASSERT_TRUE(WriteFile(m_install + "Emblazer.cfg",
+                          "Nameavifile = a\nDirLog = d\nHelpFile = h.html\nAutoBaudRateFlow = 258\n"));
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(m_app->m_pCfgFileApp->m_strHelpFile, "h.html");
+    EXPECT_EQ(m_app->m_pCfgFileApp->m_bAutoBaudRateFlow, 2) << "low byte of 258";
+}
+
+TEST_F(StartupTest, MissingOrBrokenConfigurationFilesDoNotStopTheStart)
+{
+    QFile::remove(m_install + "Emblazer.cfg");
+    QByteArray junk(5000, '\0');
+    for (int i = 0; i < junk.size(); ++i)
+        junk[i] = char(i * 37);
+    ASSERT_TRUE(WriteFile(m_install + "Autodetect.cfg", junk));
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(m_app->m_pCfgFileApp->GetPrinterList().empty());
+    EXPECT_EQ(m_app->m_pAutodetectCfg->m_nNumPrintersToTest, 0);
+}
+
+namespace {
+
+class FailingFrame : public CMainFrame {
+public:
+    BOOL LoadFrame(UINT) override { return FALSE; }
+};
+
+class AppWithFailingFrame : public CEmblazerApp {
+protected:
+    CMainFrame* CreateMainFrame() override { return new FailingFrame; }
+};
+
+} // namespace
+
+TEST_F(StartupTest, AFrameThatCannotBeLoadedEndsTheStart)
+{
+    WriteRegistry();
+    m_app = std::make_unique<AppWithFailingFrame>();
+    EXPECT_FALSE(m_app->InitInstance());
+    QStringList expected = kFullTrace.mid(0, 4);
+    expected << "!pMainFrame->LoadFrame(IDR_MAINFRAME) -> return FALSE";
+    EXPECT_EQ(TraceLines(), expected);
+    EXPECT_EQ(m_app->m_pMainWnd, nullptr);
+}
+
+TEST_F(StartupTest, ATraceThatCannotBeWrittenEndsTheStartSilently)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("EZDbgRel.log")); // a folder where the file should be
+    EXPECT_FALSE(Start());
+    EXPECT_EQ(Frame(), nullptr);
+    EXPECT_TRUE(m_ui->Records().empty());
+}
+
+TEST_F(StartupTest, ErrorBoxesFormatSafelyAndCutAt199Characters)
+{
+    ASSERT_TRUE(Start());
+    const CString longPath(QString(300, QLatin1Char('p')));
+    m_app->ShowErrorBoxId(nullptr, ids::IDS_NO_FILE_OPEN, ids::IDS_APP_TITLE, longPath);
+    m_app->ShowErrorBoxId(nullptr, ids::IDS_NO_FILE_OPEN, ids::IDS_APP_TITLE, CString("/x/NewLogo.hdr"));
+    m_app->ShowErrorBoxId(nullptr, ids::IDS_NO_LPT, ids::IDS_APP_TITLE, DWORD(7)); // a number where %s stands
+    m_app->ShowErrorBox(Frame(), CString("text"), CString("cap"));
+    const auto boxes = m_ui->Boxes();
+    ASSERT_EQ(boxes.size(), 4u);
+    EXPECT_EQ(boxes[0].text.GetLength(), 199);
+    EXPECT_TRUE(boxes[0].text.ToQString().startsWith("No file: ppp"));
+    EXPECT_EQ(boxes[1].text, "No file: /x/NewLogo.hdr open. Verify if the path is correct, if the file is open by another "
+                             "process or his integrity is right.");
+    EXPECT_EQ(boxes[1].caption, "Emblazer");
+    EXPECT_EQ(boxes[2].text, "The printer 7 doesn't support LPT Com Port");
+    for (const UiRecord& box : boxes)
+    {
+        EXPECT_EQ(box.Icon(), UINT(MB_ICONSTOP));
+        EXPECT_EQ(box.Buttons(), UINT(MB_OK));
+    }
+    EXPECT_EQ(boxes[3].owner, Frame());
+}
+
+TEST_F(StartupTest, WriteSettingsStoresTheValueInTheRegistry)
+{
+    ASSERT_TRUE(Start());
+    m_app->WriteSettings(0);
+    CRegHnd reg;
+    reg.InitObject(nullptr, CString("Emblazer"));
+    EXPECT_EQ(reg.ReadDWORDRegValue(CString("Settings"), 9), 0u);
+    EXPECT_EQ(reg.ReadStringRegValue(CString("Path")).ToQString(), m_install) << "the other values stay";
+}
