@@ -312,7 +312,11 @@ int CEmblazerView::SendDataToGeneric()
         if (std::strcmp(release.ToLatin1().constData(), minimum) < 0)
         {
             // Owned by the view, so that closing the view answers it and releases the job.
-            BoxOwned("Incompatible Firmware Release, upgrade required ", "error", MB_OK | MB_ICONSTOP);
+            const CString text("Incompatible Firmware Release, upgrade required ");
+            if (CEmblazerApp* app = TheApp())
+                app->ShowErrorBox(this, text, "error");
+            else
+                BoxOwned(text, "error", MB_OK | MB_ICONSTOP);
             return 0;
         }
     }

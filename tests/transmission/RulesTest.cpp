@@ -191,7 +191,8 @@ TEST(CommandAvailability, TestProgramAndPrintFollowPortModelAndJobState)
         bool program, test, print;
     };
     const Row rows[] = {
-        {"RV7314EG", "COM1", FALSE, FALSE, true, true, true},
+        {"ZT544", "COM1", FALSE, FALSE, true, true, true},
+        {"RV7314EG", "COM1", FALSE, FALSE, true, false, true},
         {"RV7314EG", notInit, FALSE, FALSE, false, false, false},
         {"RV7314EG", "COM1", FALSE, TRUE, false, false, false},
         {"RV7314EG", "COM1", TRUE, FALSE, true, false, false},  // acknowledged store: Program only
