@@ -1,6 +1,8 @@
 #include "document/BlackWhiteConversion.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,55 @@ TEST(BlackWhite, LightnessIsTheMeanOfTheExtremeChannels)
     // (250 + 0) / 2 = 125: black although the picture looks bright; (255 + 3) / 2 = 129: white.
     EXPECT_EQ(Dither(qRgb(250, 0, 100), 1, 1), std::vector<std::string>{"B"});
     EXPECT_EQ(Dither(qRgb(3, 255, 3), 1, 1), std::vector<std::string>{"W"});
+}
+
+// The rule written out step by step, one dot at a time through pixel() and setPixel().
+void ReferenceDither(QImage& image, int threshold)
+{
+    const int w = image.width(), h = image.height();
+    std::vector<qint16> current(size_t(w), 0), next(size_t(w), 0);
+    for (int y = 0; y < h; ++y)
+    {
+        current = next;
+        std::fill(next.begin(), next.end(), qint16(0));
+        for (int x = 0; x < w; ++x)
+        {
+            const QRgb c = image.pixel(x, y);
+            const int hi = std::max({qRed(c), qGreen(c), qBlue(c)}), lo = std::min({qRed(c), qGreen(c), qBlue(c)});
+            const int v = (hi + lo) / 2 + current[size_t(x)];
+            const int e = v > threshold ? v - 255 : v;
+            const auto share = [e](double part) { return qint16(std::trunc(part * e)); };
+            if (x < w - 1)
+                current[size_t(x + 1)] += share(7.0 / 16);
+            if (y < h - 1)
+                next[size_t(x)] += share(5.0 / 16);
+            if (x < w - 1 && y < h - 1)
+                next[size_t(x + 1)] += share(1.0 / 16);
+            if (x > 0)
+                next[size_t(x - 1)] += share(3.0 / 16);
+            image.setPixel(x, y, v > threshold ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+        }
+    }
+}
+
+TEST(BlackWhite, MatchesTheRuleOnNoisyPictures)
+{
+    for (const QSize size : {QSize(1, 1), QSize(1, 9), QSize(9, 1), QSize(2, 2), QSize(37, 23), QSize(64, 3)})
+        for (int threshold : {0, 60, 128, 255})
+        {
+            QImage picture(size, QImage::Format_RGB32);
+            quint32 seed = quint32(size.width() * 977 + size.height() * 31 + threshold);
+            for (int y = 0; y < size.height(); ++y)
+                for (int x = 0; x < size.width(); ++x)
+                {
+                    seed = seed * 1664525u + 1013904223u;
+                    picture.setPixel(x, y, qRgb(int(seed >> 24), int(seed >> 16) & 0xFF, int(seed >> 8) & 0xFF));
+                }
+            QImage expected = picture.copy();
+            ReferenceDither(expected, threshold);
+            blackwhite::ConvertToBlackWhite(picture, size.width(), size.height(), threshold);
+            EXPECT_EQ(picture, expected) << size.width() << " x " << size.height() << ", threshold " << threshold;
+        }
 }
 
 TEST(BlackWhite, ConvertsOnlyTheGivenArea)
