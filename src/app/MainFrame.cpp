@@ -5,6 +5,7 @@
 #include "resources/StringTable.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -17,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QStatusBar>
 
 using namespace cmd;
@@ -284,8 +286,11 @@ BOOL CMainFrame::LoadFrame(UINT)
     auto* window = new MainWindow(this);
     m_window = window;
     window->setWindowTitle(LoadStringResource(ids::IDS_APP_TITLE).ToQString());
-    window->resize(1024, 768);
-    // The main frame starts maximised.
+    // The main frame starts maximised; without a window manager to do it, it covers the screen.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        window->setGeometry(screen->availableGeometry());
+    else
+        window->resize(1024, 768);
     window->setWindowState(window->windowState() | Qt::WindowMaximized);
     m_mdiArea = new QMdiArea(window);
     m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -565,8 +570,10 @@ void CMainFrame::ShowPane(UINT id, const CString& text, int numerator, int denom
                 font.setPixelSize(font.pixelSize() * 4 / 3);
             const int textWidth = QFontMetrics(font).horizontalAdvance(text.ToQString());
             const int frame = 2 * pane.label->frameWidth() + 2 * pane.label->margin();
-            pane.label->setFixedWidth(textWidth * numerator / denominator + frame);
             pane.label->setText(text.ToQString());
+            // Never narrower than the text itself in the pane's font: a cut text says nothing.
+            const int needed = QFontMetrics(pane.label->font()).horizontalAdvance(text.ToQString()) + frame + 4;
+            pane.label->setFixedWidth(std::max(textWidth * numerator / denominator + frame, needed));
             return;
         }
 }

@@ -1,5 +1,7 @@
 #include "EmblazerView.h"
 #include "LogoCanvas.h"
+#include "app/EmblazerApp.h"
+#include "app/MainFrame.h"
 #include "document/EmblazerDoc.h"
 
 #include <QScrollArea>
@@ -68,6 +70,9 @@ void CEmblazerView::OnInitialUpdate()
         doc->m_nHeight = size.cy;
         PrepareSurfaces();
         m_pCanvas->SetContentSize(size.cx, size.cy);
+        if (auto* app = TheApp())
+            if (CMainFrame* frame = app->GetMainFrame())
+                frame->ShowSize(size.cx, size.cy);
     }
     CView::OnInitialUpdate();
 }
