@@ -24,10 +24,8 @@ QDialog* CDialogInitBase::CreateQtDialog(QWidget* parent)
     layout->addWidget(box);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
     layout->addWidget(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, [this, box, dialog] {
-        m_bDoNotShowAgain = box->isChecked() ? TRUE : FALSE;
-        dialog->accept();
-    });
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(dialog, &QDialog::accepted, dialog, [this, box] { m_bDoNotShowAgain = box->isChecked() ? TRUE : FALSE; });
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return dialog;
 }

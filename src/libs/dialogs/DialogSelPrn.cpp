@@ -38,12 +38,11 @@ QDialog* CDialogSelPrn::CreateQtDialog(QWidget* parent)
     layout->addWidget(buttons);
     QObject::connect(list, &QListWidget::currentRowChanged, ok, [ok](int row) { ok->setEnabled(row >= 0); });
     QObject::connect(list, &QListWidget::itemDoubleClicked, dialog, [ok] { ok->click(); });
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, [this, list, dialog] {
-        if (list->currentRow() < 0)
-            return;
-        m_nSelected = list->currentRow();
-        dialog->accept();
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, [list, dialog] {
+        if (list->currentRow() >= 0)
+            dialog->accept();
     });
+    QObject::connect(dialog, &QDialog::accepted, dialog, [this, list] { m_nSelected = list->currentRow(); });
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     dialog->resize(420, 260);
     return dialog;

@@ -19,7 +19,7 @@ void CDiaologSelectComPort::RefreshPorts()
         for (const ports::PortInfo& p : ports::ListParallelPorts())
             m_ports.push_back(p);
     if (m_bUsbAllowed)
-        m_ports.push_back({CString("USB"), CString(), CString("USB printers (chosen when connecting)"), CString()});
+        m_ports.push_back({CString("USB"), CString(), CString("the USB printers, chosen when connecting"), CString()});
     m_nSelected = -1;
     for (size_t i = 0; i < m_ports.size(); ++i)
         if (m_ports[i].name == m_strComPort)
@@ -68,12 +68,11 @@ QDialog* CDiaologSelectComPort::CreateQtDialog(QWidget* parent)
     layout->addWidget(buttons);
     QObject::connect(list, &QListWidget::currentRowChanged, ok, [ok](int row) { ok->setEnabled(row >= 0); });
     QObject::connect(list, &QListWidget::itemDoubleClicked, dialog, [ok] { ok->click(); });
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, [this, list, dialog] {
-        if (list->currentRow() < 0)
-            return;
-        m_nSelected = list->currentRow();
-        dialog->accept();
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, [list, dialog] {
+        if (list->currentRow() >= 0)
+            dialog->accept();
     });
+    QObject::connect(dialog, &QDialog::accepted, dialog, [this, list] { m_nSelected = list->currentRow(); });
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     dialog->resize(520, 300);
     return dialog;
