@@ -1,4 +1,5 @@
-#include "DialogInit.h"
+#include "DialogInitDevice.h"
+#include "DialogInitGenericPrn.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

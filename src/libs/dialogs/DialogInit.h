@@ -1,6 +1,7 @@
 #pragma once
-// The maker's initialisation notices shown before a port is opened: switch the printer on and check
-// the cable. Ticking "Do not show this message again" and pressing OK clears the caller's flag.
+// What the maker's initialisation notices share (CDialogInitDevice, CDialogInitGenericPrn): a short
+// notice to switch the printer on and check the cable, shown before a port is opened. Ticking "Do not
+// show this message again" and pressing OK clears the caller's flag.
 
 #include "framework/Dialog.h"
 
@@ -16,22 +17,4 @@ public:
 
 private:
     BOOL* m_pShowAgain;
-};
-
-// For a JUV92 device.
-class CDialogInitDevice : public CDialogInitBase {
-public:
-    static constexpr UINT IDD = 2011;
-    CDialogInitDevice(CWnd* pParent, BOOL* pShowAgain) : CDialogInitBase(IDD, pParent, pShowAgain) {}
-    CString GetTitle() const override { return CString("Device initialisation"); }
-    CString GetText() const override;
-};
-
-// For every other printer.
-class CDialogInitGenericPrn : public CDialogInitBase {
-public:
-    static constexpr UINT IDD = 2012;
-    CDialogInitGenericPrn(CWnd* pParent, BOOL* pShowAgain) : CDialogInitBase(IDD, pParent, pShowAgain) {}
-    CString GetTitle() const override { return CString("Printer initialisation"); }
-    CString GetText() const override;
 };

@@ -1,6 +1,7 @@
 #include "ports/PortTestRig.h"
 #include "framework/ScriptedUserInterface.h"
-#include "libs/dialogs/DialogInit.h"
+#include "libs/dialogs/DialogInitDevice.h"
+#include "libs/dialogs/DialogInitGenericPrn.h"
 #include "libs/dialogs/DialogSelPrn.h"
 #include "libs/dialogs/DiaologSelectComPort.h"
 #include "libs/ports/UsbPort.h"
