@@ -5,6 +5,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTest>
 
 using namespace testing_support;
 
@@ -171,4 +172,19 @@ TEST_F(ShellTest, ExitAsksForEveryModifiedLogo)
     m_ui->QueueBoxAnswer(IDNO);
     EXPECT_TRUE(Frame()->OnClose());
     EXPECT_TRUE(m_app->GetFirstDocTemplate()->GetDocuments().empty());
+}
+
+TEST_F(ShellTest, AcceleratorsRunTheirCommandsBeforeMenuMnemonics)
+{
+    QMainWindow* window = Frame()->GetMainWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    m_ui->QueueDialogAnswer(IDCANCEL);
+    QTest::keyClick(Frame()->GetMdiArea(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(m_ui->Records(UiRecord::Kind::Modal).size(), 1u) << "Ctrl+N asks for the printer";
+
+    ASSERT_NE(NewLogo(), nullptr);
+    QTest::keyClick(Frame()->GetMdiArea(), Qt::Key_S, Qt::AltModifier); // Alt+S: the ellipse, not "&Send"
+    QTest::keyClick(Frame()->GetMdiArea(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(m_ui->Records(UiRecord::Kind::FileDialog).size(), 1u) << "Ctrl+S saves a logo without a name through Save As";
 }

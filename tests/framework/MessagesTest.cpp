@@ -1,0 +1,96 @@
+#include "framework/ScriptedUserInterface.h"
+#include "framework/Dialog.h"
+#include "framework/Wnd.h"
+#include "support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace testing_support;
+
+namespace {
+
+constexpr UINT WM_TEST = WM_USER + 1;
+
+class TestWnd : public CWnd {
+public:
+    TestWnd()
+    {
+        OnMessage(WM_TEST, [this](WPARAM w, LPARAM l) -> LRESULT {
+            m_onGuiThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+            return LRESULT(w + l);
+        });
+    }
+    std::atomic<bool> m_onGuiThread{false};
+};
+
+class TestDialog : public CDialog {
+public:
+    TestDialog() : CDialog(777) {}
+    CString GetTitle() const override { return CString("Test"); }
+    QDialog* CreateQtDialog(QWidget*) override { return nullptr; }
+    void OnModalEnded(int result) override { m_applied = result == IDOK ? m_value : -1; }
+    int m_value = 0;
+    int m_applied = 0;
+};
+
+} // namespace
+
+TEST(Messages, SendMessageFromAWorkerRunsOnTheGuiThreadAndWaits)
+{
+    TestWnd wnd;
+    std::atomic<LRESULT> result{-1};
+    std::thread worker([&] { result = wnd.SendMessage(WM_TEST, 40, 2); });
+    ASSERT_TRUE(PumpUntil([&] { return result != -1; }));
+    worker.join();
+    EXPECT_EQ(result, 42);
+    EXPECT_TRUE(wnd.m_onGuiThread);
+    EXPECT_EQ(wnd.SendMessage(WM_USER + 99), 0) << "no handler";
+}
+
+TEST(Messages, AbortReleasesAWaitingWorkerAndRefusesLaterCalls)
+{
+    TestWnd wnd;
+    std::atomic<bool> done{false};
+    std::atomic<LRESULT> result{-1};
+    std::thread worker([&] {
+        result = wnd.SendMessage(WM_TEST, 1, 1);
+        done = true;
+    });
+    QThread::msleep(100); // the worker waits: this thread does not run its call
+    EXPECT_FALSE(done);
+    wnd.AbortPendingCalls();
+    worker.join();
+    EXPECT_EQ(result, 0);
+    std::thread later([&] { result = wnd.SendMessage(WM_TEST, 1, 1); });
+    later.join();
+    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(wnd.PostMessage(WM_TEST, 1, 1));
+}
+
+TEST(Messages, TheScriptedDoubleRecordsAndAnswersInOrder)
+{
+    ScopedScriptedUi ui;
+    EXPECT_EQ(AfxMessageBox(CString("first"), MB_YESNO | MB_ICONQUESTION), IDYES) << "first button by default";
+    ui->QueueBoxAnswer(IDNO);
+    EXPECT_EQ(AfxMessageBox(CString("second"), MB_YESNO), IDNO);
+    const auto boxes = ui->Boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "first");
+    EXPECT_EQ(boxes[0].Icon(), UINT(MB_ICONQUESTION));
+    EXPECT_EQ(boxes[0].Buttons(), UINT(MB_YESNO));
+
+    TestDialog dlg;
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL) << "dialogs cancel by default";
+    EXPECT_EQ(dlg.m_applied, -1);
+    ui->QueueDialogAnswer(IDOK, [](CDialog& d) { static_cast<TestDialog&>(d).m_value = 9; });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_applied, 9);
+    const auto modals = ui->Records(UiRecord::Kind::Modal);
+    ASSERT_EQ(modals.size(), 2u);
+    EXPECT_EQ(modals[1].caption, "Test");
+    EXPECT_EQ(modals[1].style, 777u);
+}
