@@ -7,6 +7,7 @@
 #include "document/PrinterData.h"
 #include "libs/config/LoadCfgPrnFile.h"
 #include "transmission/ModelSets.h"
+#include <QDir>
 #include <QFileInfo>
 #include <optional>
 #include <unistd.h>
@@ -16,6 +17,7 @@ namespace {
 constexpr int kOk = 0;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
+const char* const kTemplateName = "NewLogo.hdr";
 
 const char* const kMainHelp =
     "Usage: emblazer-cli COMMAND [OPTIONS] ARGUMENTS\n"
@@ -37,9 +39,10 @@ const char* const kRasterHelp =
     "\n"
     "Options:\n"
     "  -o, --output FILE   write to FILE (default: standard output, never a terminal)\n"
-    "  --model NAME        printer model (default: the configuration file's name, upper-cased)\n"
+    "  --model NAME        printer model (default: the file's Model key, else its name upper-cased)\n"
     "  --logo N            logo number 1-9 for the models with numbered transfer commands (default 1)\n"
-    "  --header FILE       62-byte bitmap header template for the bitmap form (default: the standard one)\n"
+    "  --header FILE       62-byte bitmap header template for the bitmap form (default: NewLogo.hdr beside\n"
+    "                      the configuration file or one folder up, else the standard one-bit header)\n"
     "  --no-command        only the logo data, without the transfer command\n"
     "  --reverse-image     reverse the order of the rows\n"
     "  --reverse-row       mirror every row\n"
@@ -211,7 +214,23 @@ int Raster(const Streams& s, const QStringList& args)
     if (dotX == 0 || dotY == 0 || dotX > DWORD(bmpfile::kMaxSide) || dotY > DWORD(bmpfile::kMaxSide))
         return s.Fail(kFailed, QString("%1 gives an impossible logo size %2 x %3").arg(cfgPath).arg(dotX).arg(dotY));
     if (model.isEmpty())
-        model = QFileInfo(cfgPath).completeBaseName().toUpper();
+    {
+        CString configured;
+        model = cfg.GetValueText("Model", configured) && !configured.IsEmpty()
+            ? configured.ToQString()
+            : QFileInfo(cfgPath).completeBaseName().toUpper();
+    }
+    if (header.isEmpty())
+    {
+        // The installation's template: beside the configuration file or one folder up from it.
+        const QDir folder = QFileInfo(cfgPath).absoluteDir();
+        for (const QString& candidate : {folder.filePath(kTemplateName), folder.filePath(QString("../") + kTemplateName)})
+            if (QFileInfo(candidate).isFile())
+            {
+                header = candidate;
+                break;
+            }
+    }
 
     bmpfile::Picture picture;
     if (const int status = LoadInput(s, logoPath, picture))
