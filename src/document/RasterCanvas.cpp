@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace raster {
 
@@ -30,15 +33,34 @@ void WriteLe(CBufferUC& buffer, DWORD index, DWORD value, int bytes)
         buffer.SetByte(BYTE(value >> (8 * i)), index + DWORD(i));
 }
 
+#if defined(__SSE2__)
+// Four dots' white test at once: the 0x00BBGGRR value built from each 0xAARRGGBB dot is below
+// 2^24, so the signed comparison is the unsigned one. Bit i of the result is dot i.
+inline int WhiteMask4(const QRgb* dots)
+{
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dots));
+    const __m128i low = _mm_set1_epi32(0xFF);
+    const __m128i colorref = _mm_or_si128(_mm_or_si128(_mm_slli_epi32(_mm_and_si128(p, low), 16),
+                                                       _mm_and_si128(p, _mm_set1_epi32(0xFF00))),
+                                          _mm_and_si128(_mm_srli_epi32(p, 16), low));
+    return _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(colorref, _mm_set1_epi32(0x7F7F7F))));
+}
+#endif
+
 // Packs eight dots of one row, starting at dot x, into a byte; dots at or past count are white.
 inline BYTE PackEight(const QRgb* row, int x, int count)
 {
     BYTE byte = 0;
     if (x + 8 <= count)
     {
+#if defined(__SSE2__)
+        // The masks hold the first dot in bit 0; the byte wants it in bit 7.
+        return kReverse[size_t(WhiteMask4(row + x) | (WhiteMask4(row + x + 4) << 4))];
+#else
         for (int bit = 0; bit < 8; ++bit)
             byte = BYTE((byte << 1) | (IsWhite(row[x + bit]) ? 1 : 0));
         return byte;
+#endif
     }
     for (int bit = 0; bit < 8; ++bit)
         byte = BYTE((byte << 1) | ((x + bit >= count || IsWhite(row[x + bit])) ? 1 : 0));
