@@ -93,7 +93,8 @@ void CChildFrame::FitToView()
         if (room.width() > 0 && room.height() > 0)
             wanted = wanted.boundedTo(room);
     }
-    m_subWindow->resize(wanted);
+    // Fixed: only the view changes the frame's size, never the user's drag.
+    m_subWindow->setFixedSize(wanted);
 }
 
 BOOL CChildFrame::OnClose()
