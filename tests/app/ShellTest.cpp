@@ -5,6 +5,8 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 
 using namespace testing_support;
@@ -86,6 +88,9 @@ TEST_F(ShellTest, MenusFollowTheActiveDocumentAndItsUpdateHandlers)
     EXPECT_FALSE(Frame()->FindMenuAction(cmd::ID_VIEW_TOOLBAR)->isEnabled()) << "no handler: disabled";
     EXPECT_TRUE(Frame()->FindMenuAction(cmd::ID_VIEW_STATUS_BAR)->isChecked());
     EXPECT_EQ(Frame()->FindMenuAction(cmd::ID_FILE_SAVE), nullptr);
+    EXPECT_TRUE(Frame()->RunCommand(cmd::ID_APP_ABOUT));
+    ASSERT_EQ(m_ui->Records(UiRecord::Kind::Modal).size(), 1u);
+    EXPECT_EQ(m_ui->Records(UiRecord::Kind::Modal)[0].caption, "About...");
 
     CEmblazerDoc* doc = NewLogo();
     ASSERT_NE(doc, nullptr);
@@ -147,6 +152,16 @@ TEST_F(ShellTest, FileOpenOffersBitmapsAndAFileAlreadyOpenIsActivated)
     Frame()->OnDropFiles({path});
     EXPECT_EQ(m_app->GetFirstDocTemplate()->GetDocuments().size(), 2u);
     EXPECT_EQ(Frame()->GetActiveDocument(), opened);
+
+    // The file went into the recent-file list that the File menu shows when it opens.
+    QMenu* fileMenu = Frame()->GetMainWindow()->menuBar()->actions().value(0)->menu();
+    ASSERT_NE(fileMenu, nullptr);
+    emit fileMenu->aboutToShow();
+    QAction* recent = Frame()->FindMenuAction(cmd::ID_FILE_MRU_FILE1);
+    ASSERT_NE(recent, nullptr);
+    EXPECT_EQ(recent->text(), "&1 logo.bmp");
+    EXPECT_TRUE(recent->isEnabled());
+    EXPECT_EQ(Frame()->FindMenuAction(cmd::ID_FILE_MRU_FILE1 + 1), nullptr);
 }
 
 TEST_F(ShellTest, AStartWithAFileOpensItAndTheFirstFileNewStillAsks)
