@@ -1,10 +1,7 @@
 #include "EmblazerView.h"
 
 #include "app/EmblazerApp.h"
-#if __has_include("app/MainFrame.h")
 #include "app/MainFrame.h"
-#define EMBLAZER_HAS_MAINFRAME 1
-#endif
 #include "dialogs/ChooseLogoDlg.h"
 #include "document/EmblazerDoc.h"
 #include "framework/UserInterface.h"
@@ -224,12 +221,14 @@ int CEmblazerView::SerialRamLogoShortcut(int bTest)
         CloseSerialLink();
         return 0;
     }
-    if (!m_pSerialPrn->GetStatusPrinter(0))
+    auto detect = [this, doc] { return m_pSerialPrn->PubAutodetectBaudRate(doc->m_bGSImodel, this, 0, 1, WM_SER_CONFIG); };
+    // The printer still runs at the speed the previous job set: it is looked for before the status.
+    if (!m_pSerialPrn->GetStatusPrinter(0) && (m_bJuv92 || !detect() || !m_pSerialPrn->GetStatusPrinter(0)))
     {
         CloseSerialLink();
         return 0;
     }
-    if (!m_bJuv92 && !m_pSerialPrn->PubAutodetectBaudRate(doc->m_bGSImodel, this, 0, 1, WM_SER_CONFIG))
+    if (!m_bJuv92 && !detect())
     {
         Log("Autodetect BaudRate NOT passed");
         CloseSerialLink();
@@ -320,11 +319,9 @@ void CEmblazerView::ReleaseParallelPrn()
 void CEmblazerView::ShowPortPane(const CString& text)
 {
     m_strPortPane = text;
-#ifdef EMBLAZER_HAS_MAINFRAME
     CWinApp* app = AfxGetApp();
     if (auto* frame = app ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr)
         frame->ShowComPort(text);
-#endif
 }
 
 LRESULT CEmblazerView::OnSerialConfigChanged(WPARAM, LPARAM lParam)

@@ -6,11 +6,7 @@
 #include "document/PrinterData.h"
 #include "framework/UserInterface.h"
 #include "libs/config/Conversioni.h"
-#if __has_include("libs/dialogs/DialogInitDevice.h")
-#include "libs/dialogs/DialogInitDevice.h"
-#include "libs/dialogs/DialogInitGenericPrn.h"
-#define EMBLAZER_HAS_INIT_DIALOGS 1
-#endif
+#include "libs/dialogs/DialogInit.h"
 #include "libs/ports/SerialPort.h"
 #include "resources/StringTable.h"
 #include "transmission/ModelSets.h"
@@ -37,7 +33,9 @@ int CEmblazerView::SendDataToSerial()
     };
     if (m_bJuv92 && !PrepareJuv92Line())
         return abandon();
-    if (!m_pSerialPrn->GetStatusPrinter(0))
+    // A printer that a previous job left at another speed does not answer at the opening speed:
+    // it is looked for first, then asked again.
+    if (!m_pSerialPrn->GetStatusPrinter(0) && (m_bJuv92 || !AutodetectJobSpeed() || !m_pSerialPrn->GetStatusPrinter(0)))
         return abandon();
     if (!m_bJuv92 && !AutodetectJobSpeed())
     {
@@ -158,7 +156,6 @@ int CEmblazerView::OpenSerialLink(CLoadCfgPrnFile* cfg)
     CEmblazerDoc* doc = GetDocument();
     if (!m_pSerialPrn || !doc)
         return 0;
-#ifdef EMBLAZER_HAS_INIT_DIALOGS
     if (m_bShowInitDialog)
     {
         if (m_bJuv92)
@@ -172,7 +169,6 @@ int CEmblazerView::OpenSerialLink(CLoadCfgPrnFile* cfg)
             dialog.DoModal();
         }
     }
-#endif
     CString title = doc->GetTitle();
     CConversioni::CleanCharInCString(title, '.');
     CEmblazerApp* app = TheApp();

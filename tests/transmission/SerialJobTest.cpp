@@ -22,57 +22,51 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 using testing_support::PumpUntil;
 
 namespace {
 
-constexpr int kWidth = 576;
-constexpr int kHeight = 200;
-
-// Command bytes of the printer files written for these tests. None collides with the status,
-// identity and speed queries or a line feed.
-// The port opens at the file's "BaudRate": the printer is found there before its speed is detected.
-QByteArray PrinterFile(BYTE code, int logos, DWORD baud, const QByteArray& ramFlash, int height)
-{
-    QByteArray text = "BaudRate = " + QByteArray::number(baud) + "\nDotX = " + QByteArray::number(kWidth) + "\nDotY = " + QByteArray::number(height) +
-                      "\nNLoghi = " + QByteArray::number(logos) + "\nGSImodel = 0x" + QByteArray::number(code, 16) +
-                      "\nCmdTxLogo = 1C 70 00\n";
-    for (int n = 1; n <= logos; ++n)
-        text += "CmdTxLogo" + QByteArray(1, char('0' + n)) + " = 1C 71 0" + QByteArray::number(n) + "\n";
-    text += "CmdRAMFlash = " + ramFlash + "\nCmdFlashRAM = 1C 73 00\nCmdPrtRAM = 1C 74\nCtotcut = 1B 69\n";
-    return text;
-}
-
-struct Printer {
-    const char* model;
-    BYTE code;
-};
-
-// The autodetection list holds every code the tests' printers answer.
-const Printer kPrinters[] = {{"ZT544", 0x41}, {"DOMB7314", 0x42}, {"RV7314Z", 0x43}, {"PELTOGUX", 0x55},
-                             {"NOV", 0x45},   {"OWS64", 0x46},    {"GF969", 0x47},   {"ZT544B", 0x48}};
-
-// The emulated printer's line: its power-on speed, firmware release and faults.
+// The emulated printer's line and faults, and changes to the bundled printer file.
 struct Line {
     DWORD baud = 9600;
     QString release = "1.00";
     bool throttle = false;
     qint64 powerLossAfter = -1;
-    // A pseudo-terminal takes some 64 KB before a write waits for the emulator: a transfer meant
-    // to be caught in flight needs a tall logo.
-    int height = kHeight;
+    int wrongModelCode = -1;
+    // "Key = value" lines that replace the bundled file's.
+    std::map<QByteArray, QByteArray> overrides;
 };
+
+// The bundled printer file of a model, with some keys replaced, written into dir.
+QString PrinterFile(const QString& dir, const char* model, const std::map<QByteArray, QByteArray>& overrides)
+{
+    const QByteArray bundled =
+        testing_support::ReadFile(testing_support::InstallDir() + "CfgFile/" + QString(model) + ".cfg");
+    QByteArray out;
+    std::map<QByteArray, QByteArray> missing = overrides;
+    for (const QByteArray& line : bundled.split('\n'))
+    {
+        const QByteArray key = line.split('=').value(0).trimmed();
+        auto it = overrides.find(key);
+        out += (it == overrides.end() ? line : key + " = " + it->second) + "\n";
+        missing.erase(key);
+    }
+    for (const auto& [key, value] : missing)
+        out += key + " = " + value + "\n";
+    const QString path = dir + "/" + QString(model) + ".cfg";
+    testing_support::WriteFile(path, out);
+    return path;
+}
 
 class SerialJob : public ::testing::Test {
 protected:
-    void Start(const char* model, BYTE code, Line line = Line(), const QByteArray& ramFlash = "1C 72 01 00",
-               BYTE docCode = 0xFF)
+    void Start(const char* model, Line line = Line())
     {
         ASSERT_TRUE(dir.isValid());
-        const QString cfg = dir.filePath(QString(model) + ".cfg");
-        testing_support::WriteFile(cfg, PrinterFile(code, 4, line.baud, ramFlash, line.height));
+        const QString cfg = PrinterFile(dir.path(), model, line.overrides);
 
         sim::SimOptions options;
         options.configPath = cfg;
@@ -81,6 +75,7 @@ protected:
         options.baud = line.baud;
         options.release = line.release;
         options.resetMs = 50;
+        options.wrongModelCode = line.wrongModelCode;
         engine = std::make_unique<sim::SimEngine>(options);
         QString error;
         ASSERT_TRUE(engine->Load(&error)) << error.toStdString();
@@ -95,42 +90,43 @@ protected:
         testing_support::WriteFile(registry, "[Ports]\nCOM9=" + runner->DevicePath().toUtf8() + "\n");
         qputenv("EMBLAZER_REGISTRY", registry.toUtf8());
 
-        QByteArray list;
-        for (const Printer& p : kPrinters)
-            list += "PrinterToTest = 0x" + QByteArray::number(p.code, 16) + ", S, " + p.model + "|" + p.model + ".cfg\n";
-        testing_support::WriteFile(dir.filePath("autodetect.cfg"), list);
-        const CBufferUC header = bmpfile::StandardHeader(kWidth, line.height);
-        testing_support::WriteFile(dir.filePath("Header.bmp"),
-                                   QByteArray(reinterpret_cast<const char*>(header.GetpBuf()), int(header.GetSize())));
+        QFile::copy(testing_support::InstallDir() + "NewLogo.hdr", dir.filePath("NewLogo.hdr"));
 
         app = std::make_unique<CEmblazerApp>();
         app->m_strPath = dir.path() + "/";
-        app->m_strHeaderNewFile = "Header.bmp";
+        app->m_strHeaderNewFile = "NewLogo.hdr";
         app->m_strAppName = "Emblazer";
         ASSERT_TRUE(app->m_logFile.CreateLogFile(nullptr, CString(dir.filePath("Emblazer.log"))));
         app->m_pAutodetectCfg = std::make_unique<CLoadCfgPrnFile>();
-        ASSERT_TRUE(app->m_pAutodetectCfg->LoadPublicCfgFile(CString(dir.filePath("autodetect.cfg"))));
+        ASSERT_TRUE(app->m_pAutodetectCfg->LoadPublicCfgFile(CString(testing_support::InstallDir() + "Autodetect.cfg")));
         app->m_pCfgFileApp = std::make_unique<CLoadCfgFileAppEx>(nullptr, CString(dir.path() + "/"), "app.cfg");
 
+        doc = std::make_unique<CEmblazerDoc>();
+        ASSERT_TRUE(doc->m_cfgPrn.LoadPublicCfgFile(CString(cfg)));
+        DWORD logos = 0;
+        int flash = 0;
+        ASSERT_TRUE(doc->m_cfgPrn.GetOptionPrintersToTest("DotX", doc->m_dwDotX));
+        ASSERT_TRUE(doc->m_cfgPrn.GetOptionPrintersToTest("DotY", doc->m_dwDotY));
+        ASSERT_TRUE(doc->m_cfgPrn.GetOptionPrintersToTest("NLoghi", logos));
+        ASSERT_TRUE(doc->m_cfgPrn.GetOptionPrintersToTest("PrnLogoFlash", flash));
+        DWORD code = 0;
+        ASSERT_TRUE(doc->m_cfgPrn.GetOptionPrintersToTest("GSImodel", code));
+
         // A logo of the printer's size with a black band, so that the raster is not all white.
-        QImage image(kWidth, line.height, QImage::Format_Mono);
+        QImage image(int(doc->m_dwDotX), int(doc->m_dwDotY), QImage::Format_Mono);
         image.fill(1);
         for (int y = 20; y < 60; ++y)
             for (int x = 40; x < 300; ++x)
                 image.setPixel(x, y, 0);
         const QString bmp = dir.filePath("logo.bmp");
         ASSERT_TRUE(image.save(bmp, "BMP"));
-
-        doc = std::make_unique<CEmblazerDoc>();
         ASSERT_TRUE(doc->OnOpenDocument(CString(bmp)));
         doc->SetTitle("logo.bmp");
-        ASSERT_TRUE(doc->m_cfgPrn.LoadPublicCfgFile(CString(cfg)));
         doc->m_strModel = model;
         doc->m_strCfgFile = cfg;
-        doc->m_dwDotX = kWidth;
-        doc->m_dwDotY = DWORD(line.height);
-        doc->m_dwNLoghi = 4;
-        doc->m_bGSImodel = docCode == 0xFF ? code : docCode;
+        doc->m_dwNLoghi = logos;
+        doc->m_nPrnLogoFlash = flash;
+        doc->m_bGSImodel = BYTE(code);
         doc->m_strPortStatus = "COM9";
         view = std::make_unique<CEmblazerView>();
         view->SetDocument(doc.get());
@@ -189,7 +185,7 @@ protected:
         for (const QString& line : lines)
         {
             if (line.startsWith("status") || line.startsWith("ident") || line.startsWith("speed") ||
-                line.startsWith("line speed now") || line.startsWith("ticket "))
+                line.startsWith("line speed now") || line.startsWith("ticket ") || line.startsWith("garbled"))
                 continue;
             if (line.startsWith("raster: ") || line.startsWith("bitmap header: "))
                 out << line.section(':', 0, 0) + QString(" %1 bytes").arg(line.section(": ", 1).split(' ').size());
@@ -212,10 +208,10 @@ protected:
 
     static QStringList PrintSequence()
     {
-        QStringList s{"CmdPrtRAM: 1C 74"};
+        QStringList s{"CmdPrtRAM: 1D 2F 00"};
         for (int i = 0; i < 6; ++i)
             s << "LF: 0A";
-        s << "Ctotcut: 1B 69";
+        s << "Ctotcut: 1D 56 00";
         return s;
     }
 
@@ -232,18 +228,25 @@ protected:
 const CString kProgrammed = "Logo successfully programmed to printer.";
 const CString kSendCaption = "Send logo to printer";
 
+QString RasterLine(const CEmblazerDoc& doc)
+{
+    return QString("raster %1 bytes").arg(doc.m_dwDotX * doc.m_dwDotY / 8);
+}
+
 TEST_F(SerialJob, TestSendsTheLogoThenTestAgainOnlyPrintsTheRamLogo)
 {
-    Start("ZT544", 0x41, {115200});
+    Start("ZT544");
     Run(false);
-    const QString raster = QString("raster %1 bytes").arg(kWidth * kHeight / 8);
-    EXPECT_EQ(Received(), QStringList({"CmdTxLogo: 1C 70 00", raster}) + PrintSequence());
+    EXPECT_EQ(Received(), QStringList({"CmdTxLogo: 1D 2A 48 0F", RasterLine(*doc)}) + PrintSequence());
     EXPECT_TRUE(Boxes().empty());
     EXPECT_TRUE(view->m_bPrinterLogoCurrent);
-    EXPECT_EQ(ui->Records(UiRecord::Kind::ModelessOpen).size(), 1u); // the progress window
+    const auto progress = ui->Records(UiRecord::Kind::ModelessOpen);
+    ASSERT_EQ(progress.size(), 1u);
+    EXPECT_EQ(progress[0].caption.ToStdString(), "Send logo to printer");
+    EXPECT_EQ(progress[0].style, 2002u);
     runner->WithEngine([](sim::SimEngine& e) {
         ASSERT_EQ(e.Tickets().size(), 1);
-        EXPECT_EQ(QImage(e.Tickets().front()).width(), kWidth);
+        EXPECT_EQ(QImage(e.Tickets().front()).width(), 576);
     });
 
     Run(false);
@@ -253,12 +256,13 @@ TEST_F(SerialJob, TestSendsTheLogoThenTestAgainOnlyPrintsTheRamLogo)
 
     // Program after the Test stores the RAM logo: only the store command, the reset wait and the box.
     Run(true, 3);
-    EXPECT_EQ(Received(), QStringList({"CmdRAMFlash: 1C 72 01 03", "flash slot 3 written (1 writes), busy for 50 ms"}));
+    EXPECT_EQ(Received(), QStringList({"CmdRAMFlash: 1C 71 03", "flash slot 3 written (1 writes), busy for 50 ms"}));
     const auto holds = ui->Records(UiRecord::Kind::Hold);
     ASSERT_EQ(holds.size(), 1u);
     EXPECT_EQ(holds[0].milliseconds, 8000u);
     const auto waits = ui->Records(UiRecord::Kind::ModelessOpen);
     ASSERT_EQ(waits.size(), 1u);
+    EXPECT_EQ(waits[0].caption.ToStdString(), "Please wait...");
     EXPECT_EQ(waits[0].text.ToStdString(), "Wait a moment, until printer reset is completed!");
     ASSERT_EQ(Boxes().size(), 1u);
     ExpectBox(Boxes()[0], kProgrammed, kSendCaption, MB_ICONINFORMATION);
@@ -269,7 +273,7 @@ TEST_F(SerialJob, TestSendsTheLogoThenTestAgainOnlyPrintsTheRamLogo)
 
 TEST_F(SerialJob, AnEditAfterTestSendsTheWholeLogoAgain)
 {
-    Start("ZT544", 0x41, {115200});
+    Start("ZT544");
     Run(false);
     ASSERT_TRUE(view->m_bPrinterLogoCurrent);
     // Every editing change clears the flag that the printer's RAM holds the logo.
@@ -277,22 +281,26 @@ TEST_F(SerialJob, AnEditAfterTestSendsTheWholeLogoAgain)
     view->m_bPrinterLogoCurrent = FALSE;
     Run(false);
     const QStringList got = Received();
-    ASSERT_FALSE(got.isEmpty());
-    EXPECT_EQ(got.front(), "CmdTxLogo: 1C 70 00");
+    ASSERT_GE(got.size(), 2);
+    EXPECT_EQ(got[0], "CmdTxLogo: 1D 2A 48 0F");
+    EXPECT_EQ(got[1], RasterLine(*doc));
     QByteArray ram;
     runner->WithEngine([&](sim::SimEngine& e) { ram = e.Ram(); });
-    ASSERT_EQ(ram.size(), kWidth * kHeight / 8);
+    ASSERT_EQ(ram.size(), 576 * 120 / 8);
     EXPECT_EQ(BYTE(ram[0]) & 0x80, 0x80); // the new dot, printed
 }
 
 TEST_F(SerialJob, FlashDirectModelStoresWithTheNumberedTransfer)
 {
-    Start("DOMB7314", 0x42, {115200});
+    Start("DOMB7314");
     Run(true, 2);
-    EXPECT_EQ(Received().mid(0, 2), QStringList({"CmdTxLogo2: 1C 71 02", QString("raster %1 bytes").arg(kWidth * kHeight / 8)}));
-    EXPECT_FALSE(Received().join('\n').contains("CmdRAMFlash"));
+    const QStringList got = Received();
+    EXPECT_EQ(got.mid(0, 2), QStringList({"CmdTxLogo2: 1C 67 02 48 18", RasterLine(*doc)}));
+    EXPECT_FALSE(got.join('\n').contains("CmdRAMFlash"));
     EXPECT_TRUE(view->m_bSkipRamFlashCmd);
-    ASSERT_EQ(ui->Records(UiRecord::Kind::Hold).size(), 1u);
+    const auto holds = ui->Records(UiRecord::Kind::Hold);
+    ASSERT_EQ(holds.size(), 1u);
+    EXPECT_EQ(holds[0].milliseconds, 8000u);
     ASSERT_EQ(Boxes().size(), 1u);
     ExpectBox(Boxes()[0], kProgrammed, kSendCaption, MB_ICONINFORMATION);
     runner->WithEngine([](sim::SimEngine& e) { EXPECT_EQ(e.WriteCount(2), 1); });
@@ -300,28 +308,36 @@ TEST_F(SerialJob, FlashDirectModelStoresWithTheNumberedTransfer)
 
 TEST_F(SerialJob, BitmapFileModelSendsHeaderAndRowsAndReportsOnce)
 {
-    Start("RV7314Z", 0x43, {38400});
+    Start("RV7314Z");
     Run(true, 1);
     const QStringList got = Received();
     ASSERT_GE(got.size(), 3);
-    EXPECT_EQ(got[0], "CmdTxLogo1: 1C 71 01");
+    EXPECT_EQ(got[0], "CmdTxLogo1: 1C 67 01 48 1D");
     EXPECT_EQ(got[1], "bitmap header 62 bytes");
     EXPECT_FALSE(got.join('\n').contains("CmdRAMFlash"));
     ASSERT_EQ(Boxes().size(), 1u);
     ExpectBox(Boxes()[0], kProgrammed, kSendCaption, MB_ICONINFORMATION);
     EXPECT_TRUE(ui->Records(UiRecord::Kind::Hold).empty());
-    runner->WithEngine([](sim::SimEngine& e) { EXPECT_EQ(e.WriteCount(1), 1); });
+    QByteArray stored;
+    runner->WithEngine([&](sim::SimEngine& e) { stored = e.Flash(1); });
+    ASSERT_EQ(stored.size(), 576 * 232 / 8);
+    // Uncomplemented rows with a header: the emulator reads them back into the printer's dots.
+    EXPECT_EQ(BYTE(stored[20 * 72 + 5]), 0xFF);
+    EXPECT_EQ(BYTE(stored[0]), 0x00);
 }
 
 TEST_F(SerialJob, AcknowledgedStoreRefusedByThePrinter)
 {
-    // The printer answers the three store bytes with its model code, 0x55, not 0xAA.
-    Start("PELTOGUX", 0x55, {38400}, "1D 49 01 00");
+    // The store's three bytes are the identity query here, which this printer answers 0x55.
+    Line line;
+    line.wrongModelCode = 0x55;
+    line.overrides = {{"CmdRAMFlash", "1D 49 01 00"}};
+    Start("PELTOGUX", line);
     Run(true, 1);
     EXPECT_TRUE(view->m_bFlashAck);
     const QStringList got = Received();
     ASSERT_GE(got.size(), 2);
-    EXPECT_EQ(got[0], "CmdTxLogo: 1C 70 00");
+    EXPECT_EQ(got[0], "CmdTxLogo: 1D 2A 68 1E");
     ASSERT_EQ(Boxes().size(), 1u);
     ExpectBox(Boxes()[0], "Logo not successfully programmed to printer", kSendCaption, MB_ICONEXCLAMATION);
     // The complete transfer left the RAM logo current, and the refused store does not change that.
@@ -329,9 +345,22 @@ TEST_F(SerialJob, AcknowledgedStoreRefusedByThePrinter)
     EXPECT_TRUE(MainLog().contains("Error detected during TestOrProgRamLogo() phase"));
 }
 
+TEST_F(SerialJob, AcknowledgedStoreAcceptedSendsThreeBytes)
+{
+    Start("PELTOGUX");
+    Run(true, 2);
+    const QStringList got = Received();
+    ASSERT_GE(got.size(), 3);
+    EXPECT_EQ(got[2], "CmdRAMFlash: 1C 71 02");
+    ASSERT_EQ(Boxes().size(), 1u);
+    ExpectBox(Boxes()[0], kProgrammed, kSendCaption, MB_ICONINFORMATION);
+    EXPECT_TRUE(ui->Records(UiRecord::Kind::Hold).empty()); // no reset wait in this variant
+    EXPECT_FALSE(view->m_bPrinterLogoCurrent);
+}
+
 TEST_F(SerialJob, FiscalModelWithItsSpeedWindowCancelledSendsNothing)
 {
-    Start("NOV", 0x45, {9600});
+    Start("NOV");
     ui->QueueDialogAnswer(IDOK, [](CDialog& d) { static_cast<CChooseLogoDlg&>(d).m_nSelected = 0; });
     ui->QueueDialogAnswer(IDCANCEL);
     Run(true);
@@ -345,9 +374,10 @@ TEST_F(SerialJob, FiscalModelWithItsSpeedWindowCancelledSendsNothing)
 
 TEST_F(SerialJob, RowTwoPrinterWithAForeignIdentityEndsSilently)
 {
-    // The printer answers 0x48 (in the detection list), the document was made for 0x41.
-    Start("ZT544B", 0x48, {115200}, "1C 72 01 00", 0x41);
-    doc->m_strModel = "ZT544"; // a row-2 model
+    // The printer answers GF969's code, which detection knows; the document is for a ZT544.
+    Line line;
+    line.wrongModelCode = 0x30;
+    Start("ZT544", line);
     Run(false);
     EXPECT_TRUE(Boxes().empty());
     EXPECT_FALSE(Received().join('\n').contains("CmdTxLogo"));
@@ -356,7 +386,9 @@ TEST_F(SerialJob, RowTwoPrinterWithAForeignIdentityEndsSilently)
 
 TEST_F(SerialJob, FirmwareGateRefusesReleaseBelowTheMinimum)
 {
-    Start("OWS64", 0x46, {115200, "0.39"});
+    Line line;
+    line.release = "0.39";
+    Start("OWS64", line);
     Run(true, 1);
     ASSERT_EQ(Boxes().size(), 1u);
     ExpectBox(Boxes()[0], "Incompatible Firmware Release, upgrade required ", "error", MB_ICONSTOP);
@@ -365,18 +397,22 @@ TEST_F(SerialJob, FirmwareGateRefusesReleaseBelowTheMinimum)
 
 TEST_F(SerialJob, FirmwareGatePassesTheMinimumRelease)
 {
-    Start("OWS64", 0x46, {115200, "0.40"});
+    Line line;
+    line.release = "0.40";
+    Start("OWS64", line);
     Run(true, 1);
     ASSERT_EQ(Boxes().size(), 1u);
     ExpectBox(Boxes()[0], kProgrammed, kSendCaption, MB_ICONINFORMATION);
-    EXPECT_EQ(Received().value(0), "CmdTxLogo1: 1C 71 01");
+    EXPECT_EQ(Received().value(0), "CmdTxLogo1: 1C 67 01 48 1B");
 }
 
 TEST_F(SerialJob, CancelLetsThePacketInFlightFinishAndStopsBeforeTheNextWithoutErrorBox)
 {
-    Line line{115200, "1.00", true};
-    line.height = 2400; // 84 whole packets and a rest
-    Start("GF969", 0x47, line);
+    Line line;
+    line.baud = 115200;
+    line.throttle = true;
+    line.overrides = {{"DotY", "2400"}, {"BaudRate", "115200"}}; // 84 whole packets and a rest
+    Start("GF969", line);
     Mark();
     view->OnTestLogo();
     // Past the kernel's buffer, each packet waits for the line: cancel while one is in flight.
@@ -405,7 +441,9 @@ TEST_F(SerialJob, CancelLetsThePacketInFlightFinishAndStopsBeforeTheNextWithoutE
 
 TEST_F(SerialJob, PowerLossMidTransferShowsTheSendErrorAndClosesThePort)
 {
-    Start("GF969", 0x47, {38400, "1.00", false, 5000});
+    Line line;
+    line.powerLossAfter = 5000;
+    Start("GF969", line);
     Run(false);
     ASSERT_EQ(Boxes().size(), 1u);
     ExpectBox(Boxes()[0], LoadStringResource(ids::IDS_SEND_LOGO_ERROR), "Error", MB_ICONSTOP);
@@ -416,9 +454,11 @@ TEST_F(SerialJob, PowerLossMidTransferShowsTheSendErrorAndClosesThePort)
 
 TEST_F(SerialJob, ClosingTheViewDuringATransferEndsTheJob)
 {
-    Line line{115200, "1.00", true};
-    line.height = 2400;
-    Start("GF969", 0x47, line);
+    Line line;
+    line.baud = 115200;
+    line.throttle = true;
+    line.overrides = {{"DotY", "2400"}, {"BaudRate", "115200"}}; // 84 whole packets and a rest
+    Start("GF969", line);
     view->OnTestLogo();
     ASSERT_TRUE(PumpUntil([this] { return MainLog().contains("Block data: 35 succesfully send"); }, 60000));
     view->OnDestroy();
