@@ -10,15 +10,11 @@
 #include "libs/ports/ParallelPort.h"
 #include "libs/ports/SerialPort.h"
 #include "libs/ports/UsbPort.h"
+#include "resources/CommandIds.h"
 #include "resources/StringTable.h"
 #include "transmission/ModelSets.h"
 
 namespace {
-
-constexpr UINT ID_PROGRAM_LOGO = 32789;
-constexpr UINT ID_TEST_LOGO = 32790;
-constexpr UINT ID_PRINT_LOGO = 32799;
-constexpr UINT ID_CHANGE_COM_PORT = 32792;
 
 // A worker still inside a port call finishes it within the port's own time-outs.
 constexpr DWORD kJoinWarnMs = 30000;
@@ -27,6 +23,7 @@ constexpr DWORD kJoinWarnMs = 30000;
 
 void CEmblazerView::RegisterSendHandlers()
 {
+    using namespace cmd;
     OnCommand(ID_PROGRAM_LOGO, [this] { OnProgramLogo(); });
     OnCommand(ID_TEST_LOGO, [this] { OnTestLogo(); });
     OnUpdateCommand(ID_PROGRAM_LOGO, [this](CCmdUI* ui) { OnUpdateProgramLogo(ui); });

@@ -1,9 +1,12 @@
 // The pure rules of the send jobs: which models do what, how long the printer resets, how a
 // transfer is cut, and when the send commands are offered.
 
+#include "app/EmblazerApp.h"
 #include "document/EmblazerDoc.h"
 #include "editor/EmblazerView.h"
 #include "framework/CmdTarget.h"
+#include "framework/ScriptedUserInterface.h"
+#include "libs/dialogs/DiaologSelectComPort.h"
 #include "resources/StringTable.h"
 #include "support/TestSupport.h"
 #include "transmission/ModelSets.h"
@@ -212,4 +215,58 @@ TEST(CommandAvailability, TestProgramAndPrintFollowPortModelAndJobState)
         EXPECT_EQ(f.State(kPrint).m_bEnabled, r.print) << r.model << " " << r.port.ToStdString();
         f.view.m_bThreadRunning = FALSE;
     }
+}
+
+TEST(PortChoice, ChosenPortGoesToTheDocumentAndClearsTheRamLogo)
+{
+    ScopedScriptedUi ui;
+    ViewFixture f("ParallelInterface = 1\nUSBInterface = 0\n", "ZT544", "COM1");
+    f.doc.m_nTool = 100;
+    f.view.m_bPrinterLogoCurrent = TRUE;
+    bool parallelOffered = false;
+    ui->QueueDialogAnswer([&](CDialog& d) {
+        auto& port = static_cast<CDiaologSelectComPort&>(d);
+        parallelOffered = port.m_bParallelAllowed && port.m_bUsbAllowed;
+        port.m_ports = {{"COM9", "/dev/null", "", ""}};
+        port.m_nSelected = 0;
+        return IDOK;
+    });
+    EXPECT_EQ(f.view.SelectComPort(), 1);
+    EXPECT_TRUE(parallelOffered);
+    EXPECT_EQ(f.doc.m_strPortStatus, "COM9");
+    EXPECT_EQ(f.view.GetPortPaneText(), "COM9");
+    EXPECT_EQ(f.doc.m_nTool, 0);
+    EXPECT_FALSE(f.view.m_bPrinterLogoCurrent);
+    EXPECT_TRUE(f.view.m_bPortChosen);
+    ASSERT_EQ(ui->Records(UiRecord::Kind::Modal).size(), 1u);
+    EXPECT_EQ(ui->Records(UiRecord::Kind::Modal)[0].caption, "Select Com Port");
+}
+
+TEST(PortChoice, CancelKeepsThePortAndUsbOnlyModelsSkipTheWindow)
+{
+    ScopedScriptedUi ui;
+    ViewFixture f("", "ZT544", "COM1");
+    f.view.m_bPrinterLogoCurrent = TRUE;
+    EXPECT_EQ(f.view.SelectComPort(), 0); // no answer queued: the window is cancelled
+    EXPECT_EQ(f.doc.m_strPortStatus, "COM1");
+    EXPECT_TRUE(f.view.m_bPrinterLogoCurrent);
+    EXPECT_FALSE(f.view.m_bPortChosen);
+
+    f.doc.m_strModel = "ALTOREX";
+    EXPECT_EQ(f.view.SelectComPort(), 1);
+    EXPECT_EQ(f.doc.m_strPortStatus, "USB");
+    EXPECT_EQ(ui->Records(UiRecord::Kind::Modal).size(), 1u);
+}
+
+TEST(CommandAvailability, CustomerBitZeroLocksEverySendCommand)
+{
+    CEmblazerApp app;
+    app.m_dwKxOptions = 0x3;
+    ViewFixture f("", "ZT544", "COM1");
+    f.view.m_bPortChosen = TRUE;
+    for (UINT id : {32789u, 32790u, 32799u, 32792u})
+        EXPECT_FALSE(f.State(id).m_bEnabled) << id;
+    app.m_dwKxOptions = 0x2;
+    for (UINT id : {32789u, 32790u, 32799u, 32792u})
+        EXPECT_TRUE(f.State(id).m_bEnabled) << id;
 }
