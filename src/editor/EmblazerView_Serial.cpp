@@ -354,7 +354,10 @@ int CEmblazerView::SendDataToGeneric()
     options.bExemptFromComplement = bitmapFile != FALSE;
     options.bBitmapForm = bitmapFile != FALSE;
     options.pOwner = this;
-    const CBufferUC payload = BuildPrinterData(*doc, &m_dcLogo, options);
+    // The logo is read where it is painted and edited: on the user-interface thread.
+    CBufferUC payload;
+    if (!gui::Call(GetCallToken(), [&] { payload = BuildPrinterData(*doc, &m_dcLogo, options); }))
+        return 0;
 
     CBufferUC head(length, 0);
     DWORD configured = 0;
