@@ -36,6 +36,7 @@ struct Line {
     bool throttle = false;
     qint64 powerLossAfter = -1;
     int wrongModelCode = -1;
+    QString juvRelease = "1.80";
     // "Key = value" lines that replace the bundled file's.
     std::map<QByteArray, QByteArray> overrides;
 };
@@ -76,6 +77,7 @@ protected:
         options.release = line.release;
         options.resetMs = 50;
         options.wrongModelCode = line.wrongModelCode;
+        options.juvRelease = line.juvRelease;
         engine = std::make_unique<sim::SimEngine>(options);
         QString error;
         ASSERT_TRUE(engine->Load(&error)) << error.toStdString();
@@ -136,7 +138,7 @@ protected:
 
     void TearDown() override
     {
-        if (qEnvironmentVariableIsSet("EMBLAZER_TEST_TRACE"))
+        if (qEnvironmentVariableIsSet("EMBLAZER_TEST_TRACE") && runner)
         {
             fprintf(stderr, "--- main log\n%s\n--- port log\n%s\n--- printer\n%s\n", qPrintable(MainLog()),
                     testing_support::ReadFile(dir.filePath("logobmp.log")).constData(),
@@ -151,6 +153,8 @@ protected:
         doc.reset();
         if (runner)
             runner->Join();
+        runner.reset();
+        engine.reset();
         app.reset();
         qunsetenv("EMBLAZER_REGISTRY");
     }
@@ -404,6 +408,40 @@ TEST_F(SerialJob, FirmwareGatePassesTheMinimumRelease)
     ASSERT_EQ(Boxes().size(), 1u);
     ExpectBox(Boxes()[0], kProgrammed, kSendCaption, MB_ICONINFORMATION);
     EXPECT_EQ(Received().value(0), "CmdTxLogo1: 1C 67 01 48 1B");
+}
+
+TEST_F(SerialJob, Juv92KeepsTheSpeedBelowRelease180AndRefusesAnInvalidRelease)
+{
+    struct Row {
+        const char* release;
+        bool faster;
+        bool refused;
+    };
+    for (const Row& r : {Row{"1.79", false, false}, Row{"1.80", true, false}, Row{"1.8.0", false, true}})
+    {
+        SCOPED_TRACE(r.release);
+        TearDown();
+        Line line;
+        line.juvRelease = r.release;
+        Start("JUV92", line);
+        Run(false);
+        const QString got = Received().join('\n');
+        QStringList speeds;
+        runner->WithEngine([&](sim::SimEngine& e) { speeds = e.LogLines().filter("line speed now"); });
+        EXPECT_TRUE(view->m_bJuv92);
+        EXPECT_EQ(speeds.contains("line speed now 38400"), r.faster);
+        if (r.refused)
+        {
+            ASSERT_EQ(Boxes().size(), 1u);
+            ExpectBox(Boxes()[0], "No valid release for Juv92.", "Error", MB_ICONSTOP);
+            EXPECT_FALSE(got.contains("CmdTxLogo"));
+        }
+        else
+        {
+            EXPECT_TRUE(Boxes().empty());
+            EXPECT_TRUE(got.contains("CmdPrtRAM"));
+        }
+    }
 }
 
 TEST_F(SerialJob, CancelLetsThePacketInFlightFinishAndStopsBeforeTheNextWithoutErrorBox)
