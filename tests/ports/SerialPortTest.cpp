@@ -4,6 +4,7 @@
 #include "framework/Wnd.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using testing_support::PumpUntil;
@@ -276,6 +277,38 @@ TEST_F(SerialPortTest, DeviceWithoutPermissionNamesTheGroup)
     const QString log = rig.Path("COM5.log");
     EXPECT_FALSE(port.InitThisObject(&view, CString("COM5"), 1, CString(log), &rig.cfg));
     EXPECT_TRUE(testing_support::ReadFile(log).contains("\"dialout\""));
+}
+
+} // namespace
+
+namespace {
+
+// Packets go out one after the other on a slow line: each must wait for the bytes buffered ahead of
+// it to leave before its own time-out starts; none of them is lost when the port closes at the end.
+TEST(SerialPortCloseTest, PacketsQueuedBehindEarlierOnesNeitherTimeOutNorGetLost)
+{
+    rig::SimRig rig;
+    sim::RunnerOptions r;
+    r.throttle = true;
+    ASSERT_TRUE(rig.Start("GF969", rig::Brix744Config(576, 560), {}, r));
+    CCsGenericPrn port;
+    ASSERT_TRUE(port.InitThisObject(nullptr, CString("COM9"), 1, CString(), &rig.cfg));
+    ASSERT_TRUE(port.SetAutomaticComPort(CString("C1152XXnoP8bt")));
+    _CalcTimeout tight;
+    ASSERT_TRUE(port.GetCurrentTimeoutSystem(tight));
+    tight.dwWriteConstant = 100; // far less than the second that the buffered bytes need
+    ASSERT_TRUE(port.SetNewTimeoutSystem(tight));
+    QByteArray stream = QByteArray("\x1B\x2A\x52", 3);
+    for (int i = 0; i < 576 * 560 / 8; ++i)
+        stream += char(i * 7);
+    for (qsizetype at = 0; at < stream.size(); at += 2048)
+        ASSERT_TRUE(port.SendCommandToComm(reinterpret_cast<const BYTE*>(stream.constData()) + at,
+                                           DWORD(std::min<qsizetype>(2048, stream.size() - at))))
+            << at;
+    ASSERT_TRUE(port.NewSendCommandToCom(CString("CmdPrtRAM")));
+    ASSERT_TRUE(port.DeInitializePort());
+    ASSERT_TRUE(PumpUntil([&] { return rig.Read<QByteArray>([](sim::SimEngine& e) { return e.Ram(); }) == stream.mid(3); }, 10000))
+        << rig.Read<qint64>([](sim::SimEngine& e) { return e.ReceivedBytes(); });
 }
 
 } // namespace

@@ -161,11 +161,13 @@ int SerialLine::LineTimeMs(size_t bytes) const
     return int((qint64(bytes) * 10 * 1000 + baud - 1) / baud);
 }
 
-bool SerialLine::WaitDrained(qint64 deadline)
+bool SerialLine::WaitDrained(int stallMs, qint64 hardDeadline)
 {
     if (!m_bTerminal)
         return true;
     // tcdrain has no time-out; the output queue is watched instead, so a stalled line fails in time.
+    qint64 deadline = std::min(NowMs() + stallMs, hardDeadline);
+    int last = -1;
     for (;;)
     {
         int queued = 0;
@@ -180,6 +182,9 @@ bool SerialLine::WaitDrained(qint64 deadline)
         }
         if (queued <= 0)
             return true;
+        if (last >= 0 && queued < last)
+            deadline = std::min(NowMs() + stallMs, hardDeadline);
+        last = queued;
         if (NowMs() >= deadline)
             return false;
         QThread::msleep(std::max(1, std::min(20, LineTimeMs(size_t(queued)))));
@@ -190,7 +195,13 @@ bool SerialLine::Write(const BYTE* bytes, size_t length, int timeoutMs)
 {
     if (m_fd < 0 || m_bLost)
         return false;
-    const qint64 deadline = NowMs() + std::max(timeoutMs, 1);
+    // The time-out runs from the last byte the device took: bytes written before (a pseudo-terminal
+    // holds some 11 to 18 KB and reports them as gone) must leave first, and a device may free its
+    // buffer in chunks of up to 4 KB. A bound on the whole write covers what it can hold ahead.
+    const int stallMs = std::max(timeoutMs, 1) + LineTimeMs(kRefillChunk);
+    const qint64 start = NowMs();
+    const qint64 hardDeadline = start + stallMs + LineTimeMs(kMaxBufferedAhead);
+    qint64 deadline = start + stallMs;
     size_t done = 0;
     while (done < length)
     {
@@ -198,6 +209,7 @@ bool SerialLine::Write(const BYTE* bytes, size_t length, int timeoutMs)
         if (n > 0)
         {
             done += size_t(n);
+            deadline = std::min(NowMs() + stallMs, hardDeadline);
             continue;
         }
         if (n < 0 && errno == EINTR)
@@ -222,7 +234,7 @@ bool SerialLine::Write(const BYTE* bytes, size_t length, int timeoutMs)
             return false;
         }
     }
-    return WaitDrained(deadline);
+    return WaitDrained(stallMs, hardDeadline);
 }
 
 size_t SerialLine::Read(BYTE* buffer, size_t length, int firstMs, int gapMs, int totalMs)

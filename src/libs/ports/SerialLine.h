@@ -33,7 +33,14 @@ public:
     // 0 none, 1 RTS/CTS.
     bool SetHardwareFlow(bool on);
 
-    // Writes every byte and waits until they have left the port, within timeoutMs.
+    // The most a device buffer may hold ahead of a write (pseudo-terminals take 11 to 18 KB).
+    static constexpr size_t kMaxBufferedAhead = 64 * 1024;
+    // The most a device frees at once as its buffer empties.
+    static constexpr size_t kRefillChunk = 4096;
+
+    // Writes every byte and waits until they have left the port. It fails when the device takes no
+    // byte for timeoutMs + the line time of kRefillChunk, and in any case after that + the line
+    // time of kMaxBufferedAhead.
     bool Write(const BYTE* bytes, size_t length, int timeoutMs);
     // Reads up to length bytes: the first within firstMs, each later one within gapMs of the one
     // before (gapMs < 0: no gap limit), all within totalMs. Returns the count read.
@@ -51,7 +58,7 @@ public:
 
 private:
     void MarkLost(int error);
-    bool WaitDrained(qint64 deadline);
+    bool WaitDrained(int stallMs, qint64 hardDeadline);
 
     int m_fd = -1;
     bool m_bTerminal = false;
