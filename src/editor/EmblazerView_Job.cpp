@@ -423,7 +423,11 @@ LRESULT CEmblazerView::OnWaitClose(WPARAM, LPARAM)
 void CEmblazerView::OnKillThread()
 {
     if (!m_pThreadLogo)
+    {
+        OnProgressClose(0, 0);
+        OnWaitClose(0, 0);
         return;
+    }
     OnProgressClose(0, 0);
     if (m_pThreadLogo->IsRunning())
     {
