@@ -233,6 +233,9 @@ bool SerialLine::Write(const BYTE* bytes, size_t length, int timeoutMs)
             MarkLost(EIO);
             return false;
         }
+        // The parallel printer driver answers poll() as always writable: pause instead of spinning.
+        if (r > 0 && !m_bTerminal)
+            QThread::msleep(2);
     }
     return WaitDrained(stallMs, hardDeadline);
 }
