@@ -138,6 +138,10 @@ BOOL CEmblazerDoc::InitPrinterAttributes(CWnd* pParent)
     if (!m_cfgPrn.GetOptionPrintersToTest(CString("GSImodel"), gsiModel))
         return FALSE;
     m_bGSImodel = BYTE(gsiModel & 0xFF);
+    // The slot count and the flash-print flag come with the printer too, so that a new logo can be
+    // programmed before it is connected; connecting reads them again. Neither is required here.
+    m_cfgPrn.GetOptionPrintersToTest(CString("NLoghi"), m_dwNLoghi, FALSE);
+    m_cfgPrn.GetOptionPrintersToTest(CString("PrnLogoFlash"), m_nPrnLogoFlash, FALSE);
 
     m_nWidth = int(m_dwDotX);
     m_nHeight = int(m_dwDotY);

@@ -83,6 +83,7 @@ TEST_F(NewLogoTest, ALogoOfThePrintersSizeAllWhiteWithItsHeader)
     EXPECT_EQ(doc->m_dwDotX, 64u);
     EXPECT_EQ(doc->m_dwDotY, 32u);
     EXPECT_EQ(doc->m_bGSImodel, 0x41) << "low byte";
+    EXPECT_EQ(doc->m_dwNLoghi, 2u) << "slot count, so that a new logo can be programmed before connecting";
     EXPECT_FALSE(doc->m_bMaybeJuv92);
     EXPECT_EQ(doc->m_nWidth, 64);
     EXPECT_EQ(doc->m_nHeight, 32);
