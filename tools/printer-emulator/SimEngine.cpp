@@ -660,7 +660,7 @@ void SimEngine::LoadState()
     const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
     if (root.value(QStringLiteral("model")).toString() != m_model)
         return; // another model's flash means nothing to this one
-    const QJsonObject slotMap = root.value(QStringLiteral("slotMap")).toObject();
+    const QJsonObject slotMap = root.value(QStringLiteral("slots")).toObject();
     for (auto it = slotMap.begin(); it != slotMap.end(); ++it)
     {
         bool ok = false;
@@ -689,7 +689,7 @@ void SimEngine::SaveState() const
     }
     QJsonObject root;
     root.insert(QStringLiteral("model"), m_model);
-    root.insert(QStringLiteral("slotMap"), slotMap);
+    root.insert(QStringLiteral("slots"), slotMap);
     QSaveFile file(m_opt.stateFile);
     if (file.open(QIODevice::WriteOnly))
     {
