@@ -166,6 +166,8 @@ private:
     int AutodetectJobSpeed();
     int SetJobLineSpeed();
     void SetPortStatusFromWorker(const CString& text);
+    // The view is closing: its job sends nothing more to the printer.
+    bool ViewClosing() const { return GetCallToken()->IsAborted(); }
     int BoxOwned(const CString& text, const CString& caption, UINT style);
     void Log(const CString& text);
     void Log(const CString& text, long number);

@@ -231,6 +231,11 @@ int CEmblazerView::SerialRamLogoShortcut(int bTest)
         CloseSerialLink();
         return 0;
     }
+    if (ViewClosing())
+    {
+        CloseSerialLink();
+        return 0;
+    }
     const int result = bTest ? PrintRamLogo() : ProgRamLogoToFlash();
     CloseSerialLink();
     return result;
@@ -243,7 +248,7 @@ int CEmblazerView::ParallelRoute(int bTest)
     int result = 0;
     if (m_bPrinterLogoCurrent)
     {
-        if (!OpenLptLink())
+        if (!OpenLptLink() || ViewClosing())
         {
             CloseLptLink();
             ReleaseParallelPrn();

@@ -52,7 +52,7 @@ int CEmblazerView::SendDataToSerial()
         return result;
     }
 
-    if (!SendDataToGeneric())
+    if (!SendDataToGeneric() || ViewClosing())
     {
         CloseSerialLink();
         return 0;

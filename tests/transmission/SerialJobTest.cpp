@@ -511,4 +511,18 @@ TEST_F(SerialJob, ClosingTheViewDuringATransferEndsTheJob)
         EXPECT_NE(box.text.ToStdString(), LoadStringResource(ids::IDS_SEND_LOGO_ERROR).ToStdString());
 }
 
+TEST_F(SerialJob, ClosingTheViewDuringTheRamLogoPauseSendsNoPrintCommand)
+{
+    Start("ZT544");
+    Run(false);
+    ASSERT_TRUE(view->m_bPrinterLogoCurrent);
+    Mark();
+    view->OnTestLogo(); // the RAM-logo shortcut pauses before it opens the port
+    view->OnDestroy();
+    EXPECT_FALSE(view->m_bThreadRunning);
+    EXPECT_EQ(view->m_pSerialPrn, nullptr);
+    EXPECT_FALSE(Received().join('\n').contains("CmdPrtRAM"));
+    EXPECT_TRUE(MainLog().contains("CEmblazerView::OnKillThread() thread killed !!!!"));
+}
+
 } // namespace
