@@ -71,6 +71,24 @@ TEST(ParallelPortTest, SendsOverAFifoAndThePrinterPrints)
     EXPECT_FALSE(port.IsOpen());
 }
 
+TEST(ParallelPortTest, PrinterGoneDuringASendFailsTheSendAndKeepsTheProgram)
+{
+    rig::SimRig rig;
+    sim::SimOptions o;
+    o.parallel = true;
+    o.lineSpeed = false;
+    sim::RunnerOptions r;
+    r.fifo = true;
+    ASSERT_TRUE(rig.Start("BRIX744", rig::Brix744Config(), o, r));
+    CPvPComAm port(CString("LPT3"), 15, 30);
+    ASSERT_TRUE(port.InitLptComPort(&rig.cfg));
+    ASSERT_TRUE(port.NLfOutput(1));
+    rig.Stop(); // the FIFO loses its reader: the next write meets EPIPE
+    EXPECT_FALSE(port.NLfOutput(1));
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_TRUE(port.CloseLptPort());
+}
+
 TEST(ParallelPortTest, MissingDeviceFailsToInitialise)
 {
     rig::SimRig rig;
