@@ -185,7 +185,11 @@ void SimRunner::PowerLoss()
 
 void SimRunner::Pump(int waitMs)
 {
-    const int fd = m_opt.fifo ? m_fifo : m_master;
+    int fd = -1;
+    {
+        std::lock_guard lock(m_mutex);
+        fd = m_opt.fifo ? m_fifo : m_master;
+    }
     if (fd < 0)
     {
         QThread::msleep(uint(waitMs));
@@ -205,16 +209,21 @@ void SimRunner::Pump(int waitMs)
     if (r > 0 && (p.revents & POLLIN))
     {
         DWORD speed = 0;
+        ssize_t n = 0;
         {
+            // PowerLoss() may close the line from another thread while poll() waits: the descriptor
+            // is read only while it is still the line's, never after its number was handed out again.
             std::lock_guard lock(m_mutex);
+            if (fd != (m_opt.fifo ? m_fifo : m_master))
+                return;
             speed = m_opt.fifo ? 0 : ProgramSpeed();
+            size_t want = sizeof buffer;
+            if (m_opt.throttle && speed)
+                want = std::max<size_t>(1, std::min<size_t>(sizeof buffer, speed / 10 / 50)); // 20 ms of line time
+            if (m_opt.powerLossAfter >= 0)
+                want = size_t(std::max<qint64>(1, std::min<qint64>(qint64(want), m_opt.powerLossAfter - m_received)));
+            n = ::read(fd, buffer, want);
         }
-        size_t want = sizeof buffer;
-        if (m_opt.throttle && speed)
-            want = std::max<size_t>(1, std::min<size_t>(sizeof buffer, speed / 10 / 50)); // 20 ms of line time
-        if (m_opt.powerLossAfter >= 0)
-            want = size_t(std::max<qint64>(1, std::min<qint64>(qint64(want), m_opt.powerLossAfter - m_received)));
-        const ssize_t n = ::read(fd, buffer, want);
         if (n > 0)
         {
             QByteArray out;
