@@ -10,6 +10,7 @@
 #include "editor/EmblazerView.h"
 #include "framework/ScriptedUserInterface.h"
 #include "libs/dialogs/DialogThreadStatus.h"
+#include "libs/ports/SerialPort.h"
 #include "resources/StringTable.h"
 #include "support/TestSupport.h"
 
@@ -509,6 +510,25 @@ TEST_F(SerialJob, ClosingTheViewDuringATransferEndsTheJob)
     EXPECT_TRUE(log.contains("CEmblazerView::OnKillThread() thread killed !!!!"));
     for (const UiRecord& box : Boxes())
         EXPECT_NE(box.text.ToStdString(), LoadStringResource(ids::IDS_SEND_LOGO_ERROR).ToStdString());
+}
+
+TEST_F(SerialJob, RecallWithAnUnusableCommandSendsNothingAndKeepsTheRamLogo)
+{
+    // Longer than the 12-byte command buffer: refused like a missing command, never copied.
+    Line line;
+    line.overrides = {{"CmdFlashRAM", "1C 72 00 00 00 00 00 00 00 00 00 00 00"}};
+    Start("ZT544", line);
+    Mark();
+    view->m_pSerialPrn = new CCsGenericPrn;
+    ASSERT_EQ(view->OpenSerialLink(&doc->m_cfgPrn), 1);
+    view->m_bPrinterLogoCurrent = TRUE;
+    EXPECT_EQ(view->PrintFlashLogo(), 0);
+    EXPECT_TRUE(view->m_bPrinterLogoCurrent);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(view->CloseSerialLink(), 1);
+    delete view->m_pSerialPrn;
+    view->m_pSerialPrn = nullptr;
+    EXPECT_TRUE(Received().isEmpty()) << Received().join('\n').toStdString();
 }
 
 TEST_F(SerialJob, ClosingTheViewDuringTheRamLogoPauseSendsNoPrintCommand)
