@@ -19,6 +19,17 @@ QByteArray Pattern(int size)
     return r;
 }
 
+// A one-way printer behind the FIFO that LPT3 names.
+bool StartParallelPrinter(rig::SimRig& rig)
+{
+    sim::SimOptions o;
+    o.parallel = true;
+    o.lineSpeed = false;
+    sim::RunnerOptions r;
+    r.fifo = true;
+    return rig.Start("BRIX744", rig::Brix744Config(), o, r);
+}
+
 TEST(PortMapTest, ExplicitEntriesWinAndNumberedNamesFollowTheRule)
 {
     rig::SimRig rig;
@@ -45,12 +56,7 @@ TEST(UsbPrintersTest, NameComesFromTheDeviceIdentity)
 TEST(ParallelPortTest, SendsOverAFifoAndThePrinterPrints)
 {
     rig::SimRig rig;
-    sim::SimOptions o;
-    o.parallel = true;
-    o.lineSpeed = false;
-    sim::RunnerOptions r;
-    r.fifo = true;
-    ASSERT_TRUE(rig.Start("BRIX744", rig::Brix744Config(), o, r));
+    ASSERT_TRUE(StartParallelPrinter(rig));
     CPvPComAm port(CString("LPT3"), 15, 30);
     EXPECT_EQ(port.Get_m_strLptName(), CString("LPT3"));
     EXPECT_FALSE(port.SendCommandToComm(reinterpret_cast<const BYTE*>("\x0A"), 1)); // not open yet
@@ -74,12 +80,7 @@ TEST(ParallelPortTest, SendsOverAFifoAndThePrinterPrints)
 TEST(ParallelPortTest, PrinterGoneDuringASendFailsTheSendAndKeepsTheProgram)
 {
     rig::SimRig rig;
-    sim::SimOptions o;
-    o.parallel = true;
-    o.lineSpeed = false;
-    sim::RunnerOptions r;
-    r.fifo = true;
-    ASSERT_TRUE(rig.Start("BRIX744", rig::Brix744Config(), o, r));
+    ASSERT_TRUE(StartParallelPrinter(rig));
     CPvPComAm port(CString("LPT3"), 15, 30);
     ASSERT_TRUE(port.InitLptComPort(&rig.cfg));
     ASSERT_TRUE(port.NLfOutput(1));

@@ -1,10 +1,9 @@
 #include "DialogSelPrn.h"
+#include "ListChoice.h"
 #include "libs/ports/UsbPort.h"
 
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 CDialogSelPrn::CDialogSelPrn(CWnd* pParent, UINT nIDTemplate) : CDialog(nIDTemplate, pParent)
@@ -32,18 +31,7 @@ QDialog* CDialogSelPrn::CreateQtDialog(QWidget* parent)
     layout->addWidget(list, 1);
     if (m_printers.empty())
         layout->addWidget(new QLabel(QStringLiteral("No USB printer was found (/dev/usb/lp*)."), dialog));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
-    ok->setEnabled(list->currentRow() >= 0);
-    layout->addWidget(buttons);
-    QObject::connect(list, &QListWidget::currentRowChanged, ok, [ok](int row) { ok->setEnabled(row >= 0); });
-    QObject::connect(list, &QListWidget::itemDoubleClicked, dialog, [ok] { ok->click(); });
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, [list, dialog] {
-        if (list->currentRow() >= 0)
-            dialog->accept();
-    });
-    QObject::connect(dialog, &QDialog::accepted, dialog, [this, list] { m_nSelected = list->currentRow(); });
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    AddListChoiceButtons(dialog, layout, list, &m_nSelected);
     dialog->resize(420, 260);
     return dialog;
 }

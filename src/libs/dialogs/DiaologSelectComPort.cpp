@@ -1,9 +1,8 @@
 #include "DiaologSelectComPort.h"
+#include "ListChoice.h"
 
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 CDiaologSelectComPort::CDiaologSelectComPort(CWnd* pParent, const CString& currentPort, BOOL bParallelAllowed)
@@ -62,18 +61,7 @@ QDialog* CDiaologSelectComPort::CreateQtDialog(QWidget* parent)
         layout->addWidget(new QLabel(QStringLiteral("No serial port was found. A port can be named in the "
                                                     "[Ports] section of the registry file (COM9=/dev/...)."),
                                      dialog));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
-    ok->setEnabled(list->currentRow() >= 0);
-    layout->addWidget(buttons);
-    QObject::connect(list, &QListWidget::currentRowChanged, ok, [ok](int row) { ok->setEnabled(row >= 0); });
-    QObject::connect(list, &QListWidget::itemDoubleClicked, dialog, [ok] { ok->click(); });
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, [list, dialog] {
-        if (list->currentRow() >= 0)
-            dialog->accept();
-    });
-    QObject::connect(dialog, &QDialog::accepted, dialog, [this, list] { m_nSelected = list->currentRow(); });
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    AddListChoiceButtons(dialog, layout, list, &m_nSelected);
     dialog->resize(520, 300);
     return dialog;
 }
