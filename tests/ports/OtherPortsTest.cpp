@@ -47,7 +47,7 @@ TEST(PortMapTest, ExplicitEntriesWinAndNumberedNamesFollowTheRule)
 
 TEST(UsbPrintersTest, NameComesFromTheDeviceIdentity)
 {
-    EXPECT_EQ(ports::NameFromDeviceId("MFG:Parvex;CMD:ESC/POS;MDL:RV7364Z;CLS:PRINTER;"), CString("Parvex RV7364Z"));
+    EXPECT_EQ(ports::NameFromDeviceId("MFG:Parvex;CMD:RAW;MDL:RV7364Z;CLS:PRINTER;"), CString("Parvex RV7364Z"));
     EXPECT_EQ(ports::NameFromDeviceId("MANUFACTURER:Acme;MODEL:T1"), CString("Acme T1"));
     EXPECT_EQ(ports::NameFromDeviceId("CLS:PRINTER;"), CString());
     EXPECT_EQ(ports::NameFromDeviceId(""), CString());
