@@ -1,5 +1,8 @@
 #include "BlackWhiteConversion.h"
 
+#include "BmpFile.h"
+#include "EmblazerDoc.h"
+
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -79,3 +82,13 @@ void ConvertToBlackWhite(QImage& image, int width, int height, int threshold)
 }
 
 } // namespace blackwhite
+
+void CEmblazerDoc::ConvertToBlackWhite(int width, int height, int threshold)
+{
+    QImage* image = m_pMemDC && m_pMemDC->Surface() ? m_pMemDC->Surface() : m_bitmap.GetImage();
+    if (image)
+        blackwhite::ConvertToBlackWhite(*image, width, height, threshold);
+    m_bmpHeader = bmpfile::StandardHeader(width, height);
+    m_bMonochrome = TRUE;
+    UpdateAllViews(nullptr);
+}

@@ -3,7 +3,8 @@
 // the printer raster of the last transfer and the editing state its views share.
 //
 // The operations live in files by concern: EmblazerDoc.cpp (the model and new logos),
-// EmblazerDoc_Files.cpp (opening and saving bitmap files), EmblazerDoc_Raster.cpp (printer data).
+// EmblazerDoc_Files.cpp (opening and saving bitmap files), EmblazerDoc_Raster.cpp (printer data),
+// BlackWhiteConversion.cpp (a coloured logo made black and white).
 
 #include "framework/Document.h"
 #include "framework/Gdi.h"
@@ -50,6 +51,9 @@ public:
     void ReplaceBitmap(CBitmap* pModel);
     void InvertPixels(int width, int height);
     void MirrorPixels(int width, int height);
+    // Dithers the top-left width x height dots of the logo surface to black and white; the logo then
+    // counts as monochrome and gets a one-bit header of that size. Repaints all views.
+    void ConvertToBlackWhite(int width, int height, int threshold);
     CString GetModel() const { return m_strModel; }
     CString GetCfgFile() const { return m_strCfgFile; }
     void SetModel(const CString& model) { m_strModel = model; }

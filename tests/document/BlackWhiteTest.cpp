@@ -1,4 +1,7 @@
+#include "RasterFixture.h"
+
 #include "document/BlackWhiteConversion.h"
+#include "document/BmpFile.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -100,6 +103,20 @@ TEST(BlackWhite, ConvertsOnlyTheGivenArea)
     EXPECT_EQ(image.pixel(1, 0), qRgb(0, 0, 0));
     EXPECT_EQ(image.pixel(2, 0), qRgb(10, 20, 30));
     EXPECT_EQ(image.pixel(0, 1), qRgb(10, 20, 30));
+}
+
+TEST(BlackWhite, DocumentConversionLeavesAMonochromeLogo)
+{
+    RasterLogo logo(6, 3, 6, 3, false);
+    logo.Fill(RGB(128, 128, 128));
+    logo.doc.m_bmpHeader = CBufferUC(54, 0); // a colour file's own header
+    logo.doc.ConvertToBlackWhite(6, 3, 128);
+    EXPECT_EQ(Bytes(logo.doc.CaptureBits(&logo.dc)), (std::vector<int>{0b01010111, 0b10101011, 0b01010111}));
+    EXPECT_TRUE(logo.doc.m_bMonochrome);
+    EXPECT_TRUE(bmpfile::IsRegularMonochromeHeader(logo.doc.m_bmpHeader));
+    const std::vector<int> header = Bytes(logo.doc.m_bmpHeader);
+    EXPECT_EQ(header[18], 6);
+    EXPECT_EQ(header[22], 3);
 }
 
 } // namespace
