@@ -254,8 +254,10 @@ int CEmblazerView::SetJobLineSpeed()
         return 1;
     case models::SpeedRow::Fiscal:
     {
+        // A window answered by a closing view leaves its preset speed: only OK chooses one.
         CBaudRateDlg dialog(this);
-        dialog.DoModal();
+        if (dialog.DoModal() != IDOK)
+            return 0;
         switch (dialog.m_dwBaud)
         {
         case 38400: return setSpeedCoded("C38400XXnoP8bt", 0x286);
