@@ -130,6 +130,15 @@ TEST(EmulatorTest, CommandSplitOverWritesIsStillUnderstood)
     EXPECT_EQ(out, B({0x12}));
 }
 
+TEST(EmulatorTest, UnknownBytesAreLoggedAndSkippedAndTheNextCommandIsAnswered)
+{
+    Printer p("BRIX744", rig::Brix744Config());
+    const QByteArray noise = B({0xFF, 0x00, 0x1C, 0x99, 0x1D, 0x48});
+    EXPECT_EQ(p.Send(noise + B({0x10, 0x04, 0x02})), B({0x12}));
+    EXPECT_TRUE(p.engine->LogLines().contains("unknown: FF 00 1C 99 1D 48"));
+    EXPECT_TRUE(p.engine->Ram().isEmpty());
+}
+
 TEST(EmulatorTest, FlashSurvivesARestartAndCountsWrites)
 {
     SimOptions o;
