@@ -108,18 +108,21 @@ BOOL CEmblazerDoc::SaveLogoFile(const CString& path, const CString&)
     const CBufferUC canvas = raster::Capture(*surface, m_nWidth, m_nHeight);
     const QByteArray rows = bmpfile::FileRowsFromCanvas(canvas, m_nWidth, m_nHeight);
 
-    if (!bmpfile::IsRegularMonochromeHeader(m_bmpHeader))
-        m_bmpHeader = bmpfile::StandardHeader(m_nWidth, m_nHeight);
-    raster::PatchHeaderSizes(m_bmpHeader, m_nWidth, m_nHeight, DWORD(rows.size()));
-    m_bMonochrome = TRUE;
+    // The document takes the written header and counts as monochrome only once the file is there:
+    // a colour logo whose save failed stays a colour logo.
+    CBufferUC header = bmpfile::IsRegularMonochromeHeader(m_bmpHeader) ? m_bmpHeader
+                                                                       : bmpfile::StandardHeader(m_nWidth, m_nHeight);
+    raster::PatchHeaderSizes(header, m_nWidth, m_nHeight, DWORD(rows.size()));
 
-    QByteArray bytes(reinterpret_cast<const char*>(m_bmpHeader.GetpBuf()), int(m_bmpHeader.GetSize()));
+    QByteArray bytes(reinterpret_cast<const char*>(header.GetpBuf()), int(header.GetSize()));
     bytes += rows;
     if (!bmpfile::WriteFileAtomically(path.ToQString(), bytes))
     {
         ShowErrorId(ids::IDS_NO_FILE_OPEN, ids::IDS_APP_TITLE, path);
         return FALSE;
     }
+    m_bmpHeader = header;
+    m_bMonochrome = TRUE;
     SetPathName(path);
     return TRUE;
 }

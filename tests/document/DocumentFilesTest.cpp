@@ -270,9 +270,9 @@ TEST_F(DocumentFiles, TopDownFileOpensUpright)
     EXPECT_TRUE(SameDots(Pattern(16, 4)));
 }
 
-TEST_F(DocumentFiles, FailedSaveKeepsTheOldFileAndSaysSo)
+TEST_F(DocumentFiles, FailedSaveKeepsTheOldFileAndTheLogoAndSaysSo)
 {
-    RasterLogo logo(64, 32, 64, 32);
+    RasterLogo logo(64, 32, 64, 32, false);
     const QString path = Path("kept.bmp");
     WriteFile(path, "old contents");
     // A file-size limit below the new file makes the write fail, whatever the rights of the user.
@@ -287,6 +287,7 @@ TEST_F(DocumentFiles, FailedSaveKeepsTheOldFileAndSaysSo)
     signal(SIGXFSZ, oldHandler);
 
     EXPECT_FALSE(saved_ok);
+    EXPECT_FALSE(logo.doc.m_bMonochrome); // still a colour logo, To Black White still offered
     EXPECT_EQ(ReadFile(path), QByteArray("old contents"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"header.bmp", "kept.bmp"}));
     const auto boxes = ui->Boxes();
