@@ -61,7 +61,7 @@ DWORD CPvComAm::UsbWrite(const BYTE* bytes, DWORD length, DWORD& written)
     written = 0;
     if (!bytes && length)
         return 0;
-    if (d->line.Write(bytes, length, kWriteTimeoutMs + d->line.LineTimeMs(0)))
+    if (d->line.Write(bytes, length, kWriteTimeoutMs))
         written = length;
     return written;
 }
