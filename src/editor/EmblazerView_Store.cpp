@@ -16,6 +16,15 @@ void ShowProgrammed(CEmblazerView* view)
                     MB_OK | MB_ICONINFORMATION);
 }
 
+// The end of every plain store: the printer's reset wait, the success box, the RAM logo no longer current.
+int FinishStore(CEmblazerView* view, DWORD resetWaitMs)
+{
+    view->SendMessage(WM_WAIT_TIMED, 1, LPARAM(resetWaitMs));
+    ShowProgrammed(view);
+    view->m_bPrinterLogoCurrent = FALSE;
+    return 1;
+}
+
 } // namespace
 
 int CEmblazerView::BuildLogoCommand(const CString& key, BYTE (&buffer)[12], DWORD& length)
@@ -40,10 +49,7 @@ int CEmblazerView::ProgRamLogoToFlash()
         if (!BuildLogoCommand("CmdRAMFlash", command, length) || !m_pSerialPrn->SendCommandToComm(command, length))
             return 0;
     }
-    SendMessage(WM_WAIT_TIMED, 1, LPARAM(models::SerialResetWait(GetDocument()->m_strModel)));
-    ShowProgrammed(this);
-    m_bPrinterLogoCurrent = FALSE;
-    return 1;
+    return FinishStore(this, models::SerialResetWait(GetDocument()->m_strModel));
 }
 
 int CEmblazerView::ProgRamLogoToFlashUsb()
@@ -58,10 +64,7 @@ int CEmblazerView::ProgRamLogoToFlashUsb()
         if (!BuildLogoCommand("CmdRAMFlash", command, length) || !m_pUsbPrn->UsbWrite(command, length, written))
             return 0;
     }
-    SendMessage(WM_WAIT_TIMED, 1, LPARAM(models::SerialResetWait(GetDocument()->m_strModel)));
-    ShowProgrammed(this);
-    m_bPrinterLogoCurrent = FALSE;
-    return 1;
+    return FinishStore(this, models::SerialResetWait(GetDocument()->m_strModel));
 }
 
 int CEmblazerView::ProgRamLogoToFlashLpt()
@@ -75,10 +78,7 @@ int CEmblazerView::ProgRamLogoToFlashLpt()
         if (!BuildLogoCommand("CmdRAMFlash", command, length) || !m_pParallelPrn->SendCommandToComm(command, length))
             return 0;
     }
-    SendMessage(WM_WAIT_TIMED, 1, LPARAM(models::LptResetWait(GetDocument()->m_strModel)));
-    ShowProgrammed(this);
-    m_bPrinterLogoCurrent = FALSE;
-    return 1;
+    return FinishStore(this, models::LptResetWait(GetDocument()->m_strModel));
 }
 
 int CEmblazerView::ProgRamLogoToFlashAck()
