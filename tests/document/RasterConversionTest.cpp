@@ -1,10 +1,13 @@
 #include "RasterFixture.h"
 
+#include "app/EmblazerApp.h"
 #include "document/BmpFile.h"
 #include "document/PrinterData.h"
 #include "document/RasterCanvas.h"
 #include "framework/ScriptedUserInterface.h"
 #include "resources/StringTable.h"
+#include "support/TestSupport.h"
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -73,6 +76,40 @@ TEST(PrinterData, BitmapFormIsHeaderThenBottomUpRows)
     EXPECT_EQ(bytes[22], 2);
     EXPECT_EQ(bytes[34], 4); // image size
     EXPECT_EQ(std::vector<int>(bytes.begin() + 62, bytes.end()), (std::vector<int>{0xFF, 0xFF, 0x7F, 0xFF}));
+}
+
+TEST(PrinterData, BitmapFormRereadsTheTemplateAndKeepsTheLastHeaderWhenItIsGone)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    CEmblazerApp app;
+    app.m_strPath = CString(dir.path() + "/");
+    app.m_strHeaderNewFile = "header.bmp";
+    ScopedScriptedUi ui;
+    WorkedExample logo;
+    PrinterDataOptions options;
+    options.bBitmapForm = true;
+
+    // The installation's template is read again at every send: its resolution field goes out.
+    CBufferUC onDisk = bmpfile::StandardHeader(1, 1);
+    onDisk.SetByte(0x33, 38);
+    ASSERT_TRUE(testing_support::WriteFile(dir.filePath("header.bmp"),
+                                           QByteArray(reinterpret_cast<const char*>(onDisk.GetpBuf()), 62)));
+    EXPECT_EQ(Bytes(BuildPrinterData(logo.doc, &logo.dc, options))[38], 0x33);
+    EXPECT_TRUE(ui->Boxes().empty());
+
+    // Gone: one message, and the header the document held before.
+    ASSERT_TRUE(QFile::remove(dir.filePath("header.bmp")));
+    const std::vector<int> bytes = Bytes(BuildPrinterData(logo.doc, &logo.dc, options));
+    ASSERT_EQ(bytes.size(), 62u + 4u);
+    EXPECT_EQ(bytes[38], 0x33);
+    EXPECT_EQ(bytes[18], 16);
+    const auto boxes = ui->Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, CString("No file: " + dir.filePath("header.bmp")
+                                     + " open. Verify if the path is correct, if the file is open by another process or "
+                                       "his integrity is right."));
+    EXPECT_EQ(boxes[0].caption, CString("Emblazer"));
 }
 
 TEST(PrinterData, BitmapFormOfASmallerLogoDescribesThePrinterCanvas)
