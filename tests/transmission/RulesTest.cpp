@@ -174,12 +174,14 @@ TEST(StoreCommands, BuildLogoCommandPutsTheLogoNumberInTheLastByte)
 
 TEST(StoreCommands, MissingCommandOrPortFailsWithoutMessageAndKeepsTheFlag)
 {
+    ScopedScriptedUi ui;
     ViewFixture f("CmdPrtRAM = 1B 50\n");
     f.view.m_bPrinterLogoCurrent = TRUE;
     EXPECT_EQ(f.view.PrintFlashLogo(), 0);
     EXPECT_EQ(f.view.ProgRamLogoToFlash(), 0);
     EXPECT_EQ(f.view.PrintRamLogoUsb(), 0);
     EXPECT_TRUE(f.view.m_bPrinterLogoCurrent);
+    EXPECT_TRUE(ui->Boxes().empty());
 }
 
 TEST(CommandAvailability, TestProgramAndPrintFollowPortModelAndJobState)
