@@ -2,7 +2,6 @@
 
 #include "BenchPictures.h"
 #include "document/BmpFile.h"
-#include "document/RasterCanvas.h"
 #include <QBuffer>
 #include <QImageWriter>
 #include <QTemporaryDir>
@@ -25,10 +24,8 @@ QByteArray Encode(const QImage& image, const char* format)
     return bytes;
 }
 
-void BM_ReadMonochromeBmp(benchmark::State& state)
+void Decode(benchmark::State& state, const QByteArray& file, int width, int height)
 {
-    const int w = int(state.range(0)), h = int(state.range(1));
-    const QByteArray file = bmpfile::EncodeMonochromeBmp(BenchLogo(w, h));
     for (auto _ : state)
     {
         bmpfile::Picture picture;
@@ -36,21 +33,19 @@ void BM_ReadMonochromeBmp(benchmark::State& state)
             state.SkipWithError("decode failed");
         benchmark::DoNotOptimize(picture.image.constBits());
     }
-    SetRate(state, w, h);
+    SetRate(state, width, height);
+}
+
+void BM_ReadMonochromeBmp(benchmark::State& state)
+{
+    const int w = int(state.range(0)), h = int(state.range(1));
+    Decode(state, bmpfile::EncodeMonochromeBmp(BenchLogo(w, h)), w, h);
 }
 
 void BM_ReadColourBmp(benchmark::State& state)
 {
     const int w = int(state.range(0)), h = int(state.range(1));
-    const QByteArray file = Encode(BenchPicture(w, h), "bmp");
-    for (auto _ : state)
-    {
-        bmpfile::Picture picture;
-        if (bmpfile::DecodePicture(file, picture) != bmpfile::Status::Ok)
-            state.SkipWithError("decode failed");
-        benchmark::DoNotOptimize(picture.image.constBits());
-    }
-    SetRate(state, w, h);
+    Decode(state, Encode(BenchPicture(w, h), "bmp"), w, h);
 }
 
 // Capture, padded bottom-up rows and the atomic write to disk.
@@ -62,11 +57,7 @@ void BM_WriteMonochromeBmp(benchmark::State& state)
     const QString path = dir.filePath("logo.bmp");
     for (auto _ : state)
     {
-        const CBufferUC canvas = raster::Capture(logo, w, h);
-        const CBufferUC header = bmpfile::StandardHeader(w, h);
-        QByteArray bytes(reinterpret_cast<const char*>(header.GetpBuf()), int(header.GetSize()));
-        bytes += bmpfile::FileRowsFromCanvas(canvas, w, h);
-        if (!bmpfile::WriteFileAtomically(path, bytes))
+        if (!bmpfile::WriteFileAtomically(path, bmpfile::EncodeMonochromeBmp(logo)))
             state.SkipWithError("write failed");
     }
     SetRate(state, w, h);
