@@ -28,9 +28,7 @@ CBufferUC BuildPrinterData(CEmblazerDoc& doc, CDC* pSurface, const PrinterDataOp
     const int width = int(doc.m_dwDotX);
     const int height = int(doc.m_dwDotY);
     CBufferUC header;
-    doc.BuildBmpHeader(header);
-    if (header.GetSize() < 62)
-        header = CBufferUC(62, 0);
+    doc.BuildBmpHeader(header); // always 62 bytes
     raster::PatchHeaderSizes(header, width, height, raster::CanvasSize(width, height));
     return header + raster::BottomUp(data, width, height);
 }
