@@ -207,7 +207,13 @@ int CEmblazerView::TestOrProgRamLogo(int bTest)
 int CEmblazerView::SerialRamLogoShortcut(int bTest)
 {
     CEmblazerDoc* doc = GetDocument();
-    Sleep(1500);
+    // No progress window is up here, so only a closing view sets the event and cuts the pause short.
+    if (m_hCancelEvent)
+        m_hCancelEvent->Wait(1500);
+    else
+        Sleep(1500);
+    if (ViewClosing())
+        return 0;
     if (!OpenSerialLink(&doc->m_cfgPrn) || !m_pSerialPrn)
     {
         CloseSerialLink();
