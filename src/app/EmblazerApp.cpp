@@ -53,30 +53,34 @@ CString FormatMessageText(const CString& format, std::initializer_list<FormatArg
             break;
         }
         const char conversion = fmt[j];
-        QByteArray spec = fmt.mid(i, j - i);
-        while (!spec.isEmpty() && QByteArrayView("hlLqjzt").contains(spec.back()))
-            spec.chop(1);
+        QByteArray directive = fmt.mid(i, j - i);
+        while (!directive.isEmpty() && QByteArrayView("hlLqjzt").contains(directive.back()))
+            directive.chop(1);
         const FormatArg arg = next != args.end() ? *next++ : FormatArg(DWORD(0));
-        char buffer[512];
+        char buffer[512] = {};
+        int written = 0;
         if (conversion == 's')
         {
             const QByteArray text = std::holds_alternative<CString>(arg)
                                         ? std::get<CString>(arg).ToQString().toUtf8()
                                         : QByteArray::number(std::get<DWORD>(arg));
-            std::snprintf(buffer, sizeof buffer, (spec + 's').constData(), text.constData());
+            written = std::snprintf(buffer, sizeof buffer, (directive + 's').constData(), text.constData());
         }
         else if (QByteArrayView("diuxXoc").contains(conversion))
         {
             const DWORD value = std::holds_alternative<DWORD>(arg) ? std::get<DWORD>(arg) : 0;
             if (conversion == 'd' || conversion == 'i')
-                std::snprintf(buffer, sizeof buffer, (spec + 'd').constData(), int(value));
+                written = std::snprintf(buffer, sizeof buffer, (directive + 'd').constData(), int(value));
             else
-                std::snprintf(buffer, sizeof buffer, (spec + conversion).constData(), unsigned(value));
+                written = std::snprintf(buffer, sizeof buffer, (directive + conversion).constData(), unsigned(value));
         }
         else
         {
-            std::snprintf(buffer, sizeof buffer, "%s", fmt.mid(i, j - i + 1).constData());
+            written = std::snprintf(buffer, sizeof buffer, "%s", fmt.mid(i, j - i + 1).constData());
         }
+        // A width too large for snprintf fails the conversion and leaves the buffer undefined.
+        if (written < 0)
+            buffer[0] = '\0';
         out += buffer;
         i = j + 1;
     }

@@ -139,22 +139,29 @@ bool ReadNumber(CDialog& dialog, QLineEdit* field, qlonglong min, qlonglong max,
     return true;
 }
 
-bool ReadUInt(CDialog& dialog, QLineEdit* field, UINT min, UINT max, UINT& value)
+namespace {
+
+// The range check keeps the number inside T, so the narrowing cannot change it.
+template <class T>
+bool ReadAs(CDialog& dialog, QLineEdit* field, T min, T max, T& value)
 {
     qlonglong number = 0;
     if (!ReadNumber(dialog, field, min, max, number))
         return false;
-    value = UINT(number);
+    value = T(number);
     return true;
+}
+
+} // namespace
+
+bool ReadUInt(CDialog& dialog, QLineEdit* field, UINT min, UINT max, UINT& value)
+{
+    return ReadAs(dialog, field, min, max, value);
 }
 
 bool ReadInt(CDialog& dialog, QLineEdit* field, int min, int max, int& value)
 {
-    qlonglong number = 0;
-    if (!ReadNumber(dialog, field, min, max, number))
-        return false;
-    value = int(number);
-    return true;
+    return ReadAs(dialog, field, min, max, value);
 }
 
 QRadioButton* AddRadio(QButtonGroup* group, QWidget* parent, UINT controlId, const QString& text, int index)
