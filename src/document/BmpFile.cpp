@@ -158,8 +158,6 @@ Status LoadPicture(const QString& path, Picture& picture)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Status::DecodeFailed;
-    // A picture within the dimension limits is far smaller than this, even uncompressed.
-    constexpr qint64 kMaxFileBytes = 1LL << 30;
     if (file.size() > kMaxFileBytes)
         return Status::TooLarge;
     return DecodePicture(file.readAll(), picture);

@@ -12,6 +12,9 @@ namespace bmpfile {
 // Dimensions above these are refused before anything is decoded.
 constexpr int kMaxSide = 32768;
 constexpr qint64 kMaxPixels = 8192LL * 8192LL;
+// Files above this are refused unread: a picture within the dimension limits is far smaller,
+// even uncompressed.
+constexpr qint64 kMaxFileBytes = 1LL << 30;
 // What Qt's readers may allocate for one picture, in megabytes.
 constexpr int kAllocationLimitMb = 1024;
 

@@ -38,7 +38,7 @@ BOOL CEmblazerDoc::OnOpenDocument(const CString& path)
         return FALSE;
     }
     bmpfile::Picture picture;
-    const bool tooBig = file.size() > (qint64(1) << 30);
+    const bool tooBig = file.size() > bmpfile::kMaxFileBytes;
     const bmpfile::Status status = tooBig ? bmpfile::Status::TooLarge : bmpfile::DecodePicture(file.readAll(), picture);
     file.close();
     CBitmap loaded;
