@@ -42,7 +42,9 @@ bool IsGuiThread();
 
 // Runs fn on the user-interface thread and waits for it. On that thread, or when no application
 // object exists, fn runs at once. Returns false when the token was aborted before fn finished: the
-// caller must then not rely on anything fn would have written.
+// caller must then not rely on anything fn would have written. An fn that runs an event loop (a
+// box, a modal window) can still be running when an abort releases its caller: once the token is
+// aborted it must not touch anything it holds by reference from the caller.
 bool Call(const std::shared_ptr<CallToken>& token, std::function<void()> fn);
 
 template <class R>

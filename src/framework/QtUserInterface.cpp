@@ -112,9 +112,11 @@ int CQtUserInterface::RunModal(CDialog& dialog)
         dialog.SetQtDialog(widget.get());
         CloseOnAbort(widget.get(), token);
         int result = widget->exec();
-        dialog.SetQtDialog(nullptr);
+        // An abort released the caller at once, so a worker's dialog object may be gone by now.
+        // Aborts run on this thread, which makes the check final for what follows.
         if (token && token->IsAborted())
             return IDCANCEL;
+        dialog.SetQtDialog(nullptr);
         // A QDialog answers 1 for accept and 0 for reject; EndDialog values above 1 stand as given.
         if (result == QDialog::Accepted)
             result = IDOK;

@@ -5,7 +5,9 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <QTimer>
 #include <atomic>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -93,4 +95,38 @@ TEST(Messages, TheScriptedDoubleRecordsAndAnswersInOrder)
     ASSERT_EQ(modals.size(), 2u);
     EXPECT_EQ(modals[1].caption, "Test");
     EXPECT_EQ(modals[1].style, 777u);
+}
+
+namespace {
+
+class WidgetDialog : public CDialog {
+public:
+    explicit WidgetDialog(CWnd* parent) : CDialog(778, parent) {}
+    CString GetTitle() const override { return CString("Widget"); }
+    QDialog* CreateQtDialog(QWidget* parent) override { return new QDialog(parent); }
+    void OnModalEnded(int) override { m_bEnded = true; }
+    bool m_bEnded = false;
+};
+
+} // namespace
+
+TEST(Messages, AWorkersDialogClosedByAnAbortIsNotTouchedAfterTheWorkerHasGone)
+{
+    TestWnd parent;
+    alignas(WidgetDialog) unsigned char storage[sizeof(WidgetDialog)];
+    std::atomic<int> result{-1};
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        auto* dlg = new (storage) WidgetDialog(&parent);
+        result = dlg->DoModal();
+        dlg->~WidgetDialog();
+        // What the user-interface thread would now read as the dialog is garbage.
+        std::memset(storage, 0xAB, sizeof storage);
+        done = true;
+    });
+    QTimer::singleShot(100, [&] { parent.AbortPendingCalls(); });
+    ASSERT_TRUE(PumpUntil([&] { return done.load(); }));
+    worker.join();
+    PumpUntil([] { return false; }, 200); // lets the closed window's loop end
+    EXPECT_EQ(result, IDCANCEL);
 }
