@@ -164,8 +164,9 @@ void CQtUserInterface::RefreshModeless(CDialog& dialog)
 int CQtUserInterface::RunFileDialog(CFileDialog& dialog)
 {
     auto token = TokenOf(dialog.m_pParentWnd);
-    auto answer = gui::CallFor<int>(token, [&dialog]() -> int {
+    auto answer = gui::CallFor<int>(token, [&dialog, token]() -> int {
         QFileDialog fd(ParentOf(dialog.m_pParentWnd));
+        CloseOnAbort(&fd, token);
         fd.setAcceptMode(dialog.m_bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
         fd.setFileMode(dialog.m_bOpenFileDialog && (dialog.m_dwFlags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
                                                                                         : QFileDialog::AnyFile);
@@ -179,7 +180,8 @@ int CQtUserInterface::RunFileDialog(CFileDialog& dialog)
             fd.setDirectory(dialog.m_strInitialDir.ToQString());
         if (!dialog.m_strFileName.IsEmpty())
             fd.selectFile(dialog.m_strFileName.ToQString());
-        if (fd.exec() != QDialog::Accepted || fd.selectedFiles().isEmpty())
+        // As for a modal window: after an abort the caller's dialog object may be gone.
+        if (fd.exec() != QDialog::Accepted || (token && token->IsAborted()) || fd.selectedFiles().isEmpty())
             return IDCANCEL;
         dialog.m_strPathName = CString(fd.selectedFiles().front());
         return IDOK;
