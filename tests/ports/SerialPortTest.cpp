@@ -233,10 +233,11 @@ TEST_F(SerialPortTest, PowerLossMidSendFailsAndThePortOpensAgainWhenThePrinterIs
     sim::RunnerOptions r;
     r.powerLossAfter = 3000;
     r.powerBackMs = 200;
-    // 40 KB: more than the 3000 bytes taken plus all that the pseudo-terminal can buffer.
-    ASSERT_TRUE(rig.Start("BRIX744", rig::Brix744Config(576, 560), {}, r));
+    // 170 KB: more than the 3000 bytes taken plus all that the pseudo-terminal can buffer (up to
+    // 64 KB), even when the printer is slow to read under load.
+    ASSERT_TRUE(rig.Start("BRIX744", rig::Brix744Config(576, 2400), {}, r));
     ASSERT_TRUE(port.InitThisObject(&view, CString("COM9"), 1, CString(), &rig.cfg));
-    const QByteArray stream = QByteArray("\x1B\x2A\x52", 3) + Raster(576 * 560 / 8);
+    const QByteArray stream = QByteArray("\x1B\x2A\x52", 3) + Raster(576 * 2400 / 8);
     bool failed = false;
     for (qsizetype at = 0; at < stream.size() && !failed; at += 2048)
         failed = !port.IsPrinterOn(0) ||

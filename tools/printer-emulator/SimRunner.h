@@ -42,7 +42,12 @@ public:
     void WithEngine(const std::function<void(SimEngine&)>& fn);
     // Pulls the plug now (as the power-loss option does after N bytes).
     void PowerLoss();
-    bool IsPoweredOn() const { return m_master >= 0 || m_fifo >= 0; }
+    // Taken under the runner's lock, so that a line being cut or brought back reads as one step.
+    bool IsPoweredOn() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_master >= 0 || m_fifo >= 0;
+    }
     int PowerLossCount() const { return m_powerLosses; }
 
 private:
@@ -53,7 +58,7 @@ private:
 
     SimEngine& m_engine;
     RunnerOptions m_opt;
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
     int m_master = -1;
