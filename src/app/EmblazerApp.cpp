@@ -6,6 +6,7 @@
 #include "editor/EmblazerView.h"
 #include "framework/Dialog.h"
 #include "framework/UserInterface.h"
+#include "libs/config/Conversioni.h"
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
 
@@ -112,13 +113,7 @@ BOOL CLoadCfgFileAppEx::LoadSpecificKeys()
     if (!GetCfgFileApp(CString("AutoBaudRateFlow"), flow))
         return FALSE;
     // Decimal text, as atoi reads it: leading digits count, anything else is 0.
-    const QString t = flow.ToQString().trimmed();
-    qsizetype n = 0;
-    if (n < t.size() && (t[n] == u'-' || t[n] == u'+'))
-        ++n;
-    while (n < t.size() && t[n].isDigit())
-        ++n;
-    m_bAutoBaudRateFlow = BYTE(t.left(n).toLongLong() & 0xFF);
+    m_bAutoBaudRateFlow = BYTE(CConversioni::CtringToInt(flow) & 0xFF);
     return TRUE;
 }
 
