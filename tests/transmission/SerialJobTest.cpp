@@ -249,9 +249,18 @@ TEST_F(SerialJob, TestSendsTheLogoThenTestAgainOnlyPrintsTheRamLogo)
     ASSERT_EQ(progress.size(), 1u);
     EXPECT_EQ(progress[0].caption.ToStdString(), "Send logo to printer");
     EXPECT_EQ(progress[0].style, 2002u);
-    runner->WithEngine([](sim::SimEngine& e) {
+    runner->WithEngine([this](sim::SimEngine& e) {
         ASSERT_EQ(e.Tickets().size(), 1);
-        EXPECT_EQ(QImage(e.Tickets().front()).width(), 576);
+        const QImage ticket(e.Tickets().front());
+        ASSERT_EQ(ticket.width(), 576);
+        ASSERT_GE(ticket.height(), int(doc->m_dwDotY));
+        // The ticket starts with the logo, dot for dot.
+        const QImage* logo = doc->m_bitmap.GetImage();
+        int differing = 0;
+        for (int y = 0; y < int(doc->m_dwDotY); ++y)
+            for (int x = 0; x < int(doc->m_dwDotX); ++x)
+                differing += (qGray(ticket.pixel(x, y)) < 128) != (qGray(logo->pixel(x, y)) < 128);
+        EXPECT_EQ(differing, 0);
     });
 
     Run(false);
