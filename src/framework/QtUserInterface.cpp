@@ -61,11 +61,54 @@ std::vector<ButtonSpec> ButtonsOf(UINT style)
     }
 }
 
+bool IsUserInput(QEvent::Type type)
+{
+    switch (type)
+    {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Between an abort and the next look of the timer, input must not reach the window: its handlers
+// write into the caller's dialog object, which the released caller may already have destroyed.
+class InputAfterAbortFilter : public QObject {
+public:
+    InputAfterAbortFilter(QDialog* dialog, std::shared_ptr<CallToken> token)
+        : QObject(dialog), m_dialog(dialog), m_token(std::move(token))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (!IsUserInput(event->type()) || !m_token->IsAborted())
+            return false;
+        m_dialog->reject();
+        return true;
+    }
+
+private:
+    QDialog* m_dialog;
+    std::shared_ptr<CallToken> m_token;
+};
+
 // Closes a widget when the token of its owner is aborted while it is open.
 void CloseOnAbort(QDialog* dialog, const std::shared_ptr<CallToken>& token)
 {
     if (!token)
         return;
+    new InputAfterAbortFilter(dialog, token);
     auto* timer = new QTimer(dialog);
     QObject::connect(timer, &QTimer::timeout, dialog, [dialog, token] {
         if (token->IsAborted())

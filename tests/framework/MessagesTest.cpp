@@ -6,6 +6,10 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <QTimer>
+#include <QApplication>
+#include <QDialog>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <atomic>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -99,14 +103,35 @@ TEST(Messages, TheScriptedDoubleRecordsAndAnswersInOrder)
 
 namespace {
 
+// A window whose OK writes into its dialog object, as the program's dialogs do.
 class WidgetDialog : public CDialog {
 public:
     explicit WidgetDialog(CWnd* parent) : CDialog(778, parent) {}
     CString GetTitle() const override { return CString("Widget"); }
-    QDialog* CreateQtDialog(QWidget* parent) override { return new QDialog(parent); }
-    void OnModalEnded(int) override { m_bEnded = true; }
-    bool m_bEnded = false;
+    QDialog* CreateQtDialog(QWidget* parent) override
+    {
+        auto* face = new QDialog(parent);
+        auto* ok = new QPushButton(QStringLiteral("OK"), face);
+        ok->setObjectName(QStringLiteral("ok"));
+        ok->resize(80, 30);
+        QObject::connect(ok, &QPushButton::clicked, face, [this, face] {
+            m_strAnswer = CString("accepted");
+            face->accept();
+        });
+        return face;
+    }
+    CString m_strAnswer;
 };
+
+void Click(QWidget* button)
+{
+    const QPointF at(button->width() / 2.0, button->height() / 2.0);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QCoreApplication::postEvent(button, new QMouseEvent(type, at, button->mapToGlobal(at), Qt::LeftButton,
+                                                            type == QEvent::MouseButtonPress ? Qt::LeftButton
+                                                                                             : Qt::NoButton,
+                                                            Qt::NoModifier));
+}
 
 } // namespace
 
@@ -124,7 +149,19 @@ TEST(Messages, AWorkersDialogClosedByAnAbortIsNotTouchedAfterTheWorkerHasGone)
         std::memset(storage, 0xAB, sizeof storage);
         done = true;
     });
-    QTimer::singleShot(100, [&] { parent.AbortPendingCalls(); });
+    QTimer::singleShot(100, [&] {
+        QDialog* window = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
+                window = d;
+        parent.AbortPendingCalls();
+        for (int i = 0; i < 1000 && !done; ++i)
+            QThread::msleep(1);
+        // A click that arrives after the abort but before the window has been closed.
+        if (window)
+            if (auto* ok = window->findChild<QPushButton*>(QStringLiteral("ok")))
+                Click(ok);
+    });
     ASSERT_TRUE(PumpUntil([&] { return done.load(); }));
     worker.join();
     PumpUntil([] { return false; }, 200); // lets the closed window's loop end
