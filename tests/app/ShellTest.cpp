@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 #include "app/ChildFrame.h"
+#include "dialogs/AboutDlg.h"
 #include "dialogs/SelectPrinterDlg.h"
 #include "document/EmblazerDoc.h"
 
@@ -88,9 +89,16 @@ TEST_F(ShellTest, MenusFollowTheActiveDocumentAndItsUpdateHandlers)
     EXPECT_FALSE(Frame()->FindMenuAction(cmd::ID_VIEW_TOOLBAR)->isEnabled()) << "no handler: disabled";
     EXPECT_TRUE(Frame()->FindMenuAction(cmd::ID_VIEW_STATUS_BAR)->isChecked());
     EXPECT_EQ(Frame()->FindMenuAction(cmd::ID_FILE_SAVE), nullptr);
+    CString shownName, shownVersion;
+    m_ui->QueueDialogAnswer(IDOK, [&](CDialog& d) {
+        shownName = static_cast<CAboutDlg&>(d).m_strAppName;
+        shownVersion = static_cast<CAboutDlg&>(d).m_strVersion;
+    });
     EXPECT_TRUE(Frame()->RunCommand(cmd::ID_APP_ABOUT));
     ASSERT_EQ(m_ui->Records(UiRecord::Kind::Modal).size(), 1u);
     EXPECT_EQ(m_ui->Records(UiRecord::Kind::Modal)[0].caption, "About...");
+    EXPECT_EQ(shownName, "Emblazer");
+    EXPECT_EQ(shownVersion, "2.5") << "the registry's values";
 
     CEmblazerDoc* doc = NewLogo();
     ASSERT_NE(doc, nullptr);
