@@ -85,8 +85,8 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& info)
         OnFileNew();
         return TRUE;
     case CCommandLineInfo::FileOpen:
-        OpenDocumentFile(info.m_strFileName);
-        return TRUE;
+        // A file named on the command line that cannot be opened ends the start.
+        return OpenDocumentFile(info.m_strFileName) ? TRUE : FALSE;
     case CCommandLineInfo::FileNothing:
         return TRUE;
     }

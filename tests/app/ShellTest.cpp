@@ -182,6 +182,13 @@ TEST_F(ShellTest, AStartWithAFileOpensItAndTheFirstFileNewStillAsks)
     m_ui->ClearRecords();
     EXPECT_NE(NewLogo(), nullptr);
     EXPECT_EQ(m_ui->Records(UiRecord::Kind::Modal).size(), 1u);
+
+    // A file that cannot be opened ends the start before any setting is read.
+    m_app.reset();
+    Reset();
+    EXPECT_FALSE(Start({m_dir.filePath("missing.bmp")}));
+    EXPECT_EQ(TraceLines().value(TraceLines().size() - 1), "RegisterShellFileTypes(TRUE);");
+    EXPECT_FALSE(m_app->m_pCfgFileApp);
 }
 
 TEST_F(ShellTest, ExitAsksForEveryModifiedLogo)
