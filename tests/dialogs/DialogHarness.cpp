@@ -20,7 +20,8 @@ DialogHarness::DialogHarness(CDialog& dialog, const char* shotName)
         // On a real X server (xvfb-run) the whole screen too, with the window manager's frame if any.
         if (QGuiApplication::platformName() == QLatin1String("xcb"))
         {
-            QTest::qWaitForWindowExposed(m_widget.get());
+            if (!QTest::qWaitForWindowExposed(m_widget.get()))
+                return; // no picture of a window that never showed
             QTest::qWait(200);
             QProcess::execute(QStringLiteral("/usr/bin/import"),
                               {QStringLiteral("-window"), QStringLiteral("root"), base + QStringLiteral("-screen.png")});
