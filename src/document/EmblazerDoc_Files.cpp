@@ -92,6 +92,11 @@ BOOL CEmblazerDoc::DoSave(const CString& path, BOOL)
                 fileName += ".bmp";
             const QString folder = QFileInfo(target.ToQString()).absolutePath();
             target = CString(QDir(folder).filePath(fileName.ToQString()));
+            // The dialog asked about the name as typed; the cut name may be another, existing file.
+            if (QFileInfo::exists(target.ToQString()) &&
+                AfxMessageBox(CString::Formatted("%s already exists.\nDo you want to replace it?", target.GetString()),
+                              MB_YESNO | MB_ICONEXCLAMATION, m_hOwnerWnd) != IDYES)
+                return FALSE;
         }
     }
     Ui().BeginWaitCursor();

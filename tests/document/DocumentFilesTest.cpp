@@ -314,4 +314,25 @@ TEST_F(DocumentFiles, SaveAsAsksWithTheFilterAndCutsTheName)
     EXPECT_FALSE(logo.doc.DoSave(CString()));
 }
 
+TEST_F(DocumentFiles, ACutNameThatHitsAnExistingFileAsksBeforeReplacingIt)
+{
+    RasterLogo logo(16, 2, 16, 2);
+    ASSERT_TRUE(testing_support::WriteFile(Path("first.bmp"), "keep me"));
+    ui->ClearRecords();
+    ui->QueueFilePath(CString(Path("first;second.bmp")));
+    ui->QueueBoxAnswer(IDNO);
+    EXPECT_FALSE(logo.doc.DoSave(CString()));
+    auto boxes = ui->Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, CString(Path("first.bmp") + " already exists.\nDo you want to replace it?"));
+    EXPECT_EQ(boxes[0].Buttons(), MB_YESNO);
+    EXPECT_EQ(boxes[0].Icon(), MB_ICONEXCLAMATION);
+    EXPECT_EQ(testing_support::ReadFile(Path("first.bmp")), QByteArray("keep me"));
+
+    ui->QueueFilePath(CString(Path("first;second.bmp")));
+    ui->QueueBoxAnswer(IDYES);
+    ASSERT_TRUE(logo.doc.DoSave(CString()));
+    EXPECT_EQ(testing_support::ReadFile(Path("first.bmp")).left(2), QByteArray("BM"));
+}
+
 } // namespace
