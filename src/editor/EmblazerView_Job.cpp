@@ -59,7 +59,7 @@ int CEmblazerView::BoxOwned(const CString& text, const CString& caption, UINT st
     return Ui().MessageBox(this, text, caption, style);
 }
 
-// ---- Command availability
+// Command availability
 
 namespace {
 
@@ -105,7 +105,7 @@ void CEmblazerView::OnUpdatePrintLogo(CCmdUI* pCmdUI)
     OnUpdateProgramLogo(pCmdUI);
 }
 
-// ---- Commands and the worker
+// Commands and the worker
 
 void CEmblazerView::OnProgramLogo()
 {
@@ -302,7 +302,7 @@ int CEmblazerView::SendDataToPrinter()
     return 0;
 }
 
-// ---- Port objects
+// Port objects
 
 void CEmblazerView::SetSerialPrn(CCsGenericPrn* pPrn)
 {
@@ -322,7 +322,7 @@ void CEmblazerView::ReleaseParallelPrn()
     m_pParallelPrn = nullptr;
 }
 
-// ---- View messages (user-interface thread)
+// View messages (user-interface thread)
 
 void CEmblazerView::ShowPortPane(const CString& text)
 {
@@ -429,7 +429,7 @@ LRESULT CEmblazerView::OnWaitClose(WPARAM, LPARAM)
     return 0;
 }
 
-// ---- View destruction
+// View destruction
 
 void CEmblazerView::OnKillThread()
 {

@@ -15,7 +15,7 @@
 #include <cstring>
 #include <vector>
 
-// ---- A. The serial route
+// The serial route
 
 int CEmblazerView::SendDataToSerial()
 {
@@ -140,7 +140,7 @@ int CEmblazerView::SendToFamily(int family)
     return 0;
 }
 
-// ---- B, C. The link
+// The link
 
 void CEmblazerView::SetPortStatusFromWorker(const CString& text)
 {
@@ -211,7 +211,7 @@ int CEmblazerView::RestoreBaud9600()
     return 1;
 }
 
-// ---- D. The generic transfer
+// The generic transfer
 
 int CEmblazerView::SetJobLineSpeed()
 {
@@ -419,7 +419,7 @@ int CEmblazerView::SendDataToGeneric()
     return 1;
 }
 
-// ---- E, F. One packet, waiting
+// One packet, waiting
 
 BYTE* CEmblazerView::CommandToSendLogo(BYTE* p, DWORD n)
 {
