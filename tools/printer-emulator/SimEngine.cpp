@@ -1,4 +1,5 @@
 #include "SimEngine.h"
+#include "transmission/ModelSets.h"
 #include "libs/ports/PortProtocol.h"
 
 #include <QDateTime>
@@ -15,21 +16,12 @@
 namespace sim {
 namespace {
 
-const QStringList kBitmapModels = {"DYN7364", "FIVAUSB", "HLD594", "RV7314Z", "RV7364Z",
-                                   "EJ14",    "EJ64",    "ALTOREX", "UQE2",   "AL2"};
-const QStringList kFlashDirectModels = {"DOMB7314", "DOMB5714", "DOMB7364", "DOMB7314G", "OWS64",
-                                        "OWS64QZ",  "RV7314",   "RV7364",   "RV5714"};
 constexpr int kRowsPerLineFeed = 24;
 constexpr int kBlockSize = 128;
 
 QString Hex(const QByteArray& bytes)
 {
     return QString::fromLatin1(bytes.toHex(' ').toUpper());
-}
-
-QString Prefix5(const QString& model)
-{
-    return model.left(5).toUpper();
 }
 
 } // namespace
@@ -85,19 +77,29 @@ bool SimEngine::Load(QString* error)
     return true;
 }
 
-bool SimEngine::IsBitmapModel() const { return kBitmapModels.contains(m_model); }
-bool SimEngine::IsFlashDirectModel() const { return kFlashDirectModels.contains(m_model); }
+// The printer plays the same model sets that the program sends by.
+bool SimEngine::IsBitmapModel() const { return models::IsBitmapFileModel(CString(m_model)); }
+bool SimEngine::IsFlashDirectModel() const { return models::IsFlashDirectModel(CString(m_model)); }
+
+// The memory-write replies: a status byte and the next address, high byte first.
+void SimEngine::ReplyStatus(QByteArray& out, BYTE status, DWORD next)
+{
+    QByteArray r;
+    r += char(status);
+    r += char(BYTE(next >> 8));
+    r += char(BYTE(next));
+    Reply(out, r);
+}
 
 bool SimEngine::IsMemoryFamily() const
 {
-    const QString p = Prefix5(m_model);
-    return p.startsWith(QLatin1String("FIVA")) || p.startsWith(QLatin1String("GLANT")) || p == QLatin1String("RV996");
+    const models::Family family = models::SerialFamily(CString(m_model));
+    return family == models::Family::Fiva || family == models::Family::Glant || family == models::Family::Rv996;
 }
 
 bool SimEngine::IsByteLoadFamily() const
 {
-    const QString p = Prefix5(m_model);
-    return p.startsWith(QLatin1String("RV29-")) || p.startsWith(QLatin1String("RV47"));
+    return models::SerialFamily(CString(m_model)) == models::Family::Rv29Rv47;
 }
 
 void SimEngine::BuildPatterns()
@@ -480,21 +482,14 @@ void SimEngine::HandleMemoryCommand(const QByteArray& cmd, qint64, QByteArray& o
         sum = BYTE(sum + BYTE(cmd[i]));
     const DWORD start = (DWORD(BYTE(cmd[2])) << 8) | BYTE(cmd[3]);
     const DWORD end = (DWORD(BYTE(cmd[4])) << 8) | BYTE(cmd[5]);
-    auto reply3 = [this, &out](BYTE status, DWORD next) {
-        QByteArray r;
-        r += char(status);
-        r += char(BYTE(next >> 8));
-        r += char(BYTE(next));
-        Reply(out, r);
-    };
     if (sum != BYTE(cmd[7]) || end < start)
     {
-        reply3(0x99, 0);
+        ReplyStatus(out, 0x99, 0);
         return;
     }
     if (BYTE(cmd[6]) == 0xFF)
     {
-        const DWORD info = Prefix5(m_model) == QLatin1String("RV996") ? kRv996InfoAddress : kGlantoInfoAddress;
+        const DWORD info = models::SerialFamily(CString(m_model)) == models::Family::Rv996 ? kRv996InfoAddress : kGlantoInfoAddress;
         QByteArray reply(1, char(protocol::kAck));
         reply += start == info ? InfoBlock() : QByteArray(kBlockSize, '\0');
         Reply(out, reply);
@@ -505,18 +500,11 @@ void SimEngine::HandleMemoryCommand(const QByteArray& cmd, qint64, QByteArray& o
     m_memNext = start;
     m_memData = QByteArray(qsizetype(end - start + 1), '\0');
     m_mode = Mode::MemoryBlocks;
-    reply3(protocol::kAck, start);
+    ReplyStatus(out, protocol::kAck, start);
 }
 
 void SimEngine::HandleBlock(const QByteArray& block, qint64 nowMs, QByteArray& out)
 {
-    auto reply3 = [this, &out](BYTE status, DWORD next) {
-        QByteArray r;
-        r += char(status);
-        r += char(BYTE(next >> 8));
-        r += char(BYTE(next));
-        Reply(out, r);
-    };
     BYTE sum = 0;
     for (int i = 0; i < kBlockSize; ++i)
         sum = BYTE(sum + BYTE(block[i]));
@@ -527,14 +515,14 @@ void SimEngine::HandleBlock(const QByteArray& block, qint64 nowMs, QByteArray& o
         {
             m_seriousLeft = false;
             m_mode = Mode::Command;
-            reply3(0x88, m_memNext);
+            ReplyStatus(out, 0x88, m_memNext);
             return;
         }
         if (m_checksumFaultsLeft > 0 || sum != BYTE(block[kBlockSize]))
         {
             if (m_checksumFaultsLeft > 0)
                 --m_checksumFaultsLeft;
-            reply3(0x99, m_memNext);
+            ReplyStatus(out, 0x99, m_memNext);
             return;
         }
     }
@@ -545,14 +533,14 @@ void SimEngine::HandleBlock(const QByteArray& block, qint64 nowMs, QByteArray& o
     if (m_memNext > m_memEnd)
     {
         m_mode = Mode::Command;
-        reply3(protocol::kAck, 0);
+        ReplyStatus(out, protocol::kAck, 0);
         QByteArray raster = m_memData.left(qsizetype(RasterSize()));
         raster.resize(qsizetype(RasterSize()), '\0');
         m_ram = raster;
         StoreFlash(1, raster, nowMs);
         return;
     }
-    reply3(protocol::kAck, m_memNext);
+    ReplyStatus(out, protocol::kAck, m_memNext);
 }
 
 QByteArray SimEngine::Flash(int slot) const

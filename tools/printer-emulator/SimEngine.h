@@ -102,6 +102,7 @@ private:
     void HandleMemoryCommand(const QByteArray& cmd, qint64 nowMs, QByteArray& out);
     void HandleBlock(const QByteArray& block, qint64 nowMs, QByteArray& out);
     void Reply(QByteArray& out, const QByteArray& bytes);
+    void ReplyStatus(QByteArray& out, BYTE status, DWORD next);
     void StoreFlash(int slot, const QByteArray& raster, qint64 nowMs);
     void PrintRaster(const QByteArray& raster, int sub);
     void PaperFeed(int lines);
