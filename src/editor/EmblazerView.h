@@ -2,9 +2,10 @@
 // The editor view: shows one logo, owns the drawing surfaces that every editing operation paints
 // into, and is the window on which a document's send jobs run.
 //
-// The class is split across files by concern: EmblazerView.cpp (surfaces, painting, life),
-// EmblazerView_Job.cpp (the send job and its view messages), EmblazerView_Serial.cpp (the serial
-// route and transfer), EmblazerView_Store.cpp (the store and print commands).
+// The class is split across files by concern. Here in editor/: EmblazerView.cpp (surfaces,
+// painting, life). In transmission/: EmblazerView_Job.cpp (the send job and its view messages),
+// EmblazerView_Serial.cpp (the serial route and transfer), EmblazerView_Store.cpp (the store and
+// print commands). In printer/: EmblazerView_Connect.cpp (port choice and the printer link).
 
 #include "framework/Document.h"
 #include "framework/Gdi.h"

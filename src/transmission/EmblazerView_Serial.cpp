@@ -1,4 +1,4 @@
-#include "EmblazerView.h"
+#include "editor/EmblazerView.h"
 
 #include "app/EmblazerApp.h"
 #include "dialogs/BaudRateDlg.h"

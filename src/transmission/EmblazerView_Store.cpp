@@ -1,4 +1,4 @@
-#include "EmblazerView.h"
+#include "editor/EmblazerView.h"
 
 #include "document/EmblazerDoc.h"
 #include "framework/UserInterface.h"
