@@ -603,6 +603,17 @@ void CMainFrame::ShowComPort(const CString& text)
     ShowPane(ID_INDICATOR_PORT, text, 4, 5);
 }
 
+void CMainFrame::SetMessageText(const CString& text)
+{
+    if (m_messagePane)
+        m_messagePane->setText(text.ToQString());
+}
+
+CString CMainFrame::GetMessageText() const
+{
+    return m_messagePane ? CString(m_messagePane->text()) : CString();
+}
+
 CString CMainFrame::GetPaneText(UINT id) const
 {
     for (const Pane& pane : m_panes)

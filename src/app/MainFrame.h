@@ -39,12 +39,17 @@ public:
     CChildFrame* FindChildFrame(CDocument* doc) const;
     std::vector<CChildFrame*> GetChildFrames() const { return m_children; }
 
-    // Status panes.
+    // Status panes. Each Show* composes its pane's text ("Position: X:001, Y:001" for (0, 0), dot
+    // coordinates from 0) and fits the pane's width to it; callable before any document exists.
     void ShowPosition(int x, int y);
     void ShowSize(int width, int height);
     void ShowTool(const CString& name);
     void ShowPrinter(const CString& text);
     void ShowComPort(const CString& text);
+    // The message pane at the left: command prompts while a menu item or button is hovered.
+    void SetMessageText(const CString& text);
+    CString GetMessageText() const;
+    // Pane text and width by pane id (ID_INDICATOR_*); empty and 0 for an unknown id.
     CString GetPaneText(UINT id) const;
     int GetPaneWidth(UINT id) const;
 

@@ -70,6 +70,15 @@ constexpr UINT ID_ZOOM_LARGE = 61485;
 constexpr UINT ID_ZOOM_NORMAL = 61486;
 constexpr UINT ID_ZOOM_CUSTOM = 61487;
 constexpr UINT ID_TOOL_ELLIPSE = 61491;
+// Pen sizes of the context menu: 2, 3, 5 and 7 dots, then the size dialog.
+constexpr UINT ID_PEN_SIZE_2 = 61475;
+constexpr UINT ID_PEN_SIZE_3 = 61476;
+constexpr UINT ID_PEN_SIZE_5 = 61477;
+constexpr UINT ID_PEN_SIZE_7 = 61478;
+constexpr UINT ID_PEN_SIZE_USER = 61479;
+// The twelve fill patterns, in palette order (pattern n is ID_PATTERN_FIRST + n - 1).
+constexpr UINT ID_PATTERN_FIRST = 61494;
+constexpr UINT ID_PATTERN_LAST = 61505;
 
 // Palettes (their control ids are also the commands that show and hide them).
 constexpr UINT ID_PALETTE_DRAW = 101;
