@@ -1,49 +1,77 @@
 #include "Profile.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
-QString Key(const CString& section, const CString& entry)
+
+const QString kRecentSection = QStringLiteral("Recent File List");
+
+QString RecentKey(int i)
 {
-    return section.ToQString() + QLatin1Char('/') + entry.ToQString();
+    return QStringLiteral("File%1").arg(i);
 }
+
 } // namespace
 
 CProfile::CProfile(const CString& appName)
 {
     const QByteArray file = qgetenv("EMBLAZER_PROFILE");
     if (!file.isEmpty())
-        m_settings = std::make_unique<QSettings>(QString::fromLocal8Bit(file), QSettings::IniFormat);
+        m_path = QString::fromLocal8Bit(file);
     else
-        m_settings = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, appName.ToQString(),
-                                                 QStringLiteral("profile"));
+    {
+        QString config = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME"));
+        if (config.isEmpty())
+            config = QDir::homePath() + QStringLiteral("/.config");
+        m_path = config + QLatin1Char('/') + appName.ToQString() + QStringLiteral("/profile.ini");
+    }
+    m_ini.Load(m_path);
 }
 
 UINT CProfile::GetProfileInt(const CString& section, const CString& entry, int defaultValue) const
 {
+    const std::optional<QString> text = m_ini.Value(section.ToQString(), entry.ToQString());
+    if (!text)
+        return UINT(defaultValue);
+    QString t = text->trimmed();
+    const bool negative = t.startsWith(QLatin1Char('-'));
+    if (negative || t.startsWith(QLatin1Char('+')))
+        t.remove(0, 1);
+    const bool hex = t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive);
     bool ok = false;
-    const int value = m_settings->value(Key(section, entry)).toInt(&ok);
-    return UINT(ok ? value : defaultValue);
+    const qlonglong value = (hex ? t.mid(2) : t).toLongLong(&ok, hex ? 16 : 10);
+    if (!ok || t.isEmpty() || !(t[0].isDigit()) || value > 0xFFFFFFFFll)
+        return UINT(defaultValue);
+    return UINT(negative ? -value : value);
 }
 
 CString CProfile::GetProfileString(const CString& section, const CString& entry, const CString& defaultValue) const
 {
-    const QVariant value = m_settings->value(Key(section, entry));
-    return value.isValid() ? CString(value.toString()) : defaultValue;
+    const std::optional<QString> value = m_ini.Value(section.ToQString(), entry.ToQString());
+    return value ? CString(*value) : defaultValue;
+}
+
+BOOL CProfile::Write(const std::function<void(CIniFile&)>& change)
+{
+    CIniFile fresh;
+    if (fresh.Load(m_path) == CIniFile::Status::Unreadable)
+        return FALSE;
+    change(fresh);
+    if (!fresh.Save(m_path))
+        return FALSE;
+    m_ini = fresh;
+    return TRUE;
 }
 
 BOOL CProfile::WriteProfileInt(const CString& section, const CString& entry, int value)
 {
-    m_settings->setValue(Key(section, entry), value);
-    m_settings->sync();
-    return m_settings->status() == QSettings::NoError;
+    return Write([&](CIniFile& ini) { ini.SetValue(section.ToQString(), entry.ToQString(), QString::number(value)); });
 }
 
 BOOL CProfile::WriteProfileString(const CString& section, const CString& entry, const CString& value)
 {
-    m_settings->setValue(Key(section, entry), value.ToQString());
-    m_settings->sync();
-    return m_settings->status() == QSettings::NoError;
+    return Write([&](CIniFile& ini) { ini.SetValue(section.ToQString(), entry.ToQString(), value.ToQString()); });
 }
 
 void CProfile::SetRecentFileCount(int maxFiles)
@@ -56,29 +84,27 @@ void CProfile::AddToRecentFileList(const CString& path)
     if (m_nMaxRecent == 0 || path.IsEmpty())
         return;
     const QString full = QFileInfo(path.ToQString()).absoluteFilePath();
-    QStringList files;
-    for (const CString& f : GetRecentFiles())
-        files << f.ToQString();
-    files.removeAll(full);
-    files.prepend(full);
-    while (files.size() > m_nMaxRecent)
-        files.removeLast();
-    m_settings->beginGroup(QStringLiteral("Recent File List"));
-    m_settings->remove(QString());
-    for (int i = 0; i < files.size(); ++i)
-        m_settings->setValue(QStringLiteral("File%1").arg(i + 1), files[i]);
-    m_settings->endGroup();
-    m_settings->sync();
+    Write([&](CIniFile& ini) {
+        QStringList files;
+        for (int i = 1; i <= m_nMaxRecent; ++i)
+            if (const auto f = ini.Value(kRecentSection, RecentKey(i)); f && !f->isEmpty())
+                files << *f;
+        files.removeAll(full);
+        files.prepend(full);
+        while (files.size() > m_nMaxRecent)
+            files.removeLast();
+        for (int i = 0; i < files.size(); ++i)
+            ini.SetValue(kRecentSection, RecentKey(i + 1), files[i]);
+        for (int i = int(files.size()) + 1; i <= m_nMaxRecent; ++i)
+            ini.Remove(kRecentSection, RecentKey(i));
+    });
 }
 
 CStringArray CProfile::GetRecentFiles() const
 {
     CStringArray out;
     for (int i = 1; i <= m_nMaxRecent; ++i)
-    {
-        const QString f = m_settings->value(QStringLiteral("Recent File List/File%1").arg(i)).toString();
-        if (!f.isEmpty())
-            out.Add(CString(f));
-    }
+        if (const auto f = m_ini.Value(kRecentSection, RecentKey(i)); f && !f->isEmpty())
+            out.Add(CString(*f));
     return out;
 }

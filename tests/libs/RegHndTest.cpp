@@ -1,6 +1,7 @@
 #include "libs/registry/RegHnd.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -56,4 +57,51 @@ TEST_F(RegHndTest, WritingKeepsTheOtherValuesAndNoFileMeansError)
     ASSERT_EQ(ports.count(CString("COM9")), 1u);
     EXPECT_EQ(ports.at(CString("COM9")), "/dev/pts/7");
     EXPECT_FALSE(CRegHnd().InitObject(nullptr, CString())) << "a registry handler needs an application name";
+}
+
+TEST_F(RegHndTest, TextsRoundTripAndNumbersAreDecimalUnlessHex)
+{
+    WriteFile(m_file, "; installation\n[Emblazer]\nPath=/opt/x;y/\nList=a,b\nSettings=010\n[Ports]\nCOM9=/dev/pts/7\n");
+    CRegHnd reg;
+    ASSERT_TRUE(reg.InitObject(nullptr, CString("Emblazer")));
+    EXPECT_EQ(reg.ReadStringRegValue(CString("Path")), "/opt/x;y/");
+    EXPECT_EQ(reg.ReadStringRegValue(CString("List")), "a,b");
+    for (const char* text : {"a=b;c,d", "\"in quotes\"", " padded ", "0042"})
+    {
+        ASSERT_TRUE(reg.WriteStringRegValue(CString("Text"), CString(text)));
+        EXPECT_EQ(reg.ReadStringRegValue(CString("Text")), text);
+    }
+    EXPECT_EQ(reg.ReadPortMap().at(CString("COM9")), "/dev/pts/7");
+    EXPECT_TRUE(ReadFile(m_file).startsWith("; installation\n[Emblazer]\nPath=/opt/x;y/\n")) << "the rest stays";
+
+    struct Case {
+        const char* text;
+        bool ok;
+        DWORD value;
+    } cases[] = {{"010", true, 10},        {"0x10", true, 16},       {"0X1f", true, 31},  {" 7 ", true, 7},
+                 {"4294967295", true, 0xFFFFFFFFu}, {"4294967296", false, 0}, {"-1", false, 0}, {"0x", false, 0},
+                 {"12a", false, 0},         {"1e3", false, 0},        {"", false, 0},      {"0x1G", false, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        DWORD value = 99;
+        EXPECT_EQ(CRegHnd::ParseDWORD(CString(c.text), value), c.ok);
+        if (c.ok)
+            EXPECT_EQ(value, c.value);
+    }
+    EXPECT_EQ(reg.ReadDWORDRegValue(CString("Settings"), 0), 10u);
+}
+
+TEST_F(RegHndTest, AnUnreadableFileSaysWhy)
+{
+    CRegHnd reg;
+    ASSERT_TRUE(reg.InitObject(nullptr, CString("Emblazer")));
+    EXPECT_EQ(reg.GetFileError(), "No such file or directory");
+    ASSERT_TRUE(QDir().mkdir(m_file));
+    EXPECT_EQ(reg.GetFileError(), "It is a folder");
+    EXPECT_EQ(reg.ReadStringRegValue(CString("Path")), "ERROR");
+    EXPECT_FALSE(reg.WriteDWORDRegValue(CString("Settings"), 0));
+    ASSERT_TRUE(QDir().rmdir(m_file));
+    WriteFile(m_file, "[Emblazer]\n");
+    EXPECT_TRUE(reg.GetFileError().IsEmpty());
 }

@@ -1,9 +1,9 @@
 #include "RegHnd.h"
 
+#include "framework/IniFile.h"
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
-#include <QStandardPaths>
+#include <cctype>
 
 CString CRegHnd::LocateRegistryFile()
 {
@@ -31,27 +31,49 @@ BOOL CRegHnd::InitObject(CWnd*, const CString& appName)
     return TRUE;
 }
 
+CString CRegHnd::GetFileError() const
+{
+    if (m_strFile.IsEmpty())
+        return CString("No registry file chosen");
+    CIniFile ini;
+    return ini.Load(m_strFile.ToQString()) == CIniFile::Status::Ok ? CString() : CString(ini.ErrorText());
+}
+
 CString CRegHnd::ReadStringRegValue(const CString& name) const
 {
-    if (m_strFile.IsEmpty() || !QFileInfo::exists(m_strFile.ToQString()))
+    CIniFile ini;
+    if (m_strFile.IsEmpty() || ini.Load(m_strFile.ToQString()) != CIniFile::Status::Ok)
         return CString(kMissing);
-    QSettings ini(m_strFile.ToQString(), QSettings::IniFormat);
-    const QVariant value = ini.value(m_strSection.ToQString() + QLatin1Char('/') + name.ToQString());
-    if (!value.isValid() || ini.status() != QSettings::NoError)
-        return CString(kMissing);
-    // A value with commas reads back as a list; the registry holds plain texts.
-    if (value.typeId() == QMetaType::QStringList)
-        return CString(value.toStringList().join(QLatin1Char(',')));
-    return CString(value.toString());
+    const std::optional<QString> value = ini.Value(m_strSection.ToQString(), name.ToQString());
+    return value ? CString(*value) : CString(kMissing);
+}
+
+bool CRegHnd::ParseDWORD(const CString& text, DWORD& value)
+{
+    const QString t = text.ToQString().trimmed();
+    const bool hex = t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive);
+    const QString digits = hex ? t.mid(2) : t;
+    if (digits.isEmpty())
+        return false;
+    for (const QChar c : digits)
+    {
+        const char ascii = c.unicode() < 128 ? char(c.unicode()) : '\0';
+        if (!(hex ? std::isxdigit(static_cast<unsigned char>(ascii)) : ascii >= '0' && ascii <= '9'))
+            return false;
+    }
+    bool ok = false;
+    const qulonglong parsed = digits.toULongLong(&ok, hex ? 16 : 10);
+    if (!ok || parsed > 0xFFFFFFFFull)
+        return false;
+    value = DWORD(parsed);
+    return true;
 }
 
 DWORD CRegHnd::ReadDWORDRegValue(const CString& name, DWORD fallback, BOOL* ok) const
 {
     const CString text = ReadStringRegValue(name);
-    bool parsed = false;
     DWORD value = 0;
-    if (text != kMissing)
-        value = DWORD(text.ToQString().trimmed().toULongLong(&parsed, 0));
+    const bool parsed = text != kMissing && ParseDWORD(text, value);
     if (ok)
         *ok = parsed ? TRUE : FALSE;
     return parsed ? value : fallback;
@@ -66,23 +88,21 @@ BOOL CRegHnd::WriteStringRegValue(const CString& name, const CString& value)
 {
     if (m_strFile.IsEmpty())
         return FALSE;
-    QDir().mkpath(QFileInfo(m_strFile.ToQString()).absolutePath());
-    QSettings ini(m_strFile.ToQString(), QSettings::IniFormat);
-    ini.setValue(m_strSection.ToQString() + QLatin1Char('/') + name.ToQString(), value.ToQString());
-    ini.sync();
-    return ini.status() == QSettings::NoError ? TRUE : FALSE;
+    const bool ok = CIniFile::Update(m_strFile.ToQString(), [&](CIniFile& ini) {
+        ini.SetValue(m_strSection.ToQString(), name.ToQString(), value.ToQString());
+    });
+    return ok ? TRUE : FALSE;
 }
 
 std::map<CString, CString> CRegHnd::ReadPortMap() const
 {
     std::map<CString, CString> ports;
     const CString file = m_strFile.IsEmpty() ? LocateRegistryFile() : m_strFile;
-    if (!QFileInfo::exists(file.ToQString()))
+    CIniFile ini;
+    if (ini.Load(file.ToQString()) != CIniFile::Status::Ok)
         return ports;
-    QSettings ini(file.ToQString(), QSettings::IniFormat);
-    ini.beginGroup(QStringLiteral("Ports"));
-    for (const QString& key : ini.childKeys())
-        ports[CString(key.toUpper())] = CString(ini.value(key).toString());
-    ini.endGroup();
+    const QString section = QStringLiteral("Ports");
+    for (const QString& key : ini.Keys(section))
+        ports[CString(key.toUpper())] = CString(ini.Value(section, key).value_or(QString()));
     return ports;
 }

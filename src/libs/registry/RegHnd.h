@@ -2,7 +2,8 @@
 // Registry values of the installation, kept in an INI file (see docs/config-files.md):
 // EMBLAZER_REGISTRY names the file; else the user's $XDG_CONFIG_HOME/Emblazer/registry.ini,
 // falling back to /etc/xdg/Emblazer/registry.ini. Values lie in the section named after the
-// application; the [Ports] section maps port names to devices.
+// application; the [Ports] section maps port names to devices. The file is read and written by
+// CIniFile: values read back exactly as written, and a write keeps every other line.
 
 #include "framework/CString.h"
 #include <map>
@@ -17,9 +18,13 @@ public:
     BOOL InitObject(CWnd* pWnd, const CString& appName);
     bool IsInitialised() const { return !m_strFile.IsEmpty(); }
     CString GetFileName() const { return m_strFile; }
+    // Why the file cannot be read ("No such file or directory", "Permission denied", ...);
+    // empty when it can.
+    CString GetFileError() const;
 
     CString ReadStringRegValue(const CString& name) const;
-    // fallback when the value is missing or not a number; *ok (when given) tells which.
+    // Decimal ("010" is 10), or hexadecimal after 0x; fallback when the value is missing or not
+    // a 32-bit number; *ok (when given) tells which.
     DWORD ReadDWORDRegValue(const CString& name, DWORD fallback, BOOL* ok = nullptr) const;
     BOOL WriteDWORDRegValue(const CString& name, DWORD value);
     BOOL WriteStringRegValue(const CString& name, const CString& value);
@@ -29,6 +34,8 @@ public:
 
     // The file that InitObject would use, following the rule above.
     static CString LocateRegistryFile();
+    // The number rule of the DWORD values; false for anything else.
+    static bool ParseDWORD(const CString& text, DWORD& value);
 
 private:
     CString m_strFile;
