@@ -5,7 +5,9 @@
 // The class is split across files by concern. Here in editor/: EmblazerView.cpp (surfaces,
 // painting, life). In transmission/: EmblazerView_Job.cpp (the send job and its view messages),
 // EmblazerView_Serial.cpp (the serial route and transfer), EmblazerView_Store.cpp (the store and
-// print commands). In printer/: EmblazerView_Connect.cpp (port choice and the printer link).
+// print commands). In printer/: EmblazerView_Connect.cpp (the connect command and port choice),
+// EmblazerView_Autodetect.cpp (printer identification), EmblazerView_Links.cpp (parallel and USB
+// links). EmblazerView_Refit.cpp (fitting the logo to a new printer size) is in editor/.
 
 #include "framework/Document.h"
 #include "framework/Gdi.h"
@@ -15,6 +17,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class CEmblazerDoc;
 class CCsGenericPrn;
@@ -116,14 +119,36 @@ public:
     BYTE* CommandToSendLogo(BYTE* p, DWORD n);
     static void MySleep(DWORD ms);
 
-    // Port choice (EmblazerView_Connect.cpp).
+    // Connecting the logo to a printer and choosing its port (EmblazerView_Connect.cpp).
+    void OnConnectPrinter();
+    void OnUpdateConnectPrinter(CCmdUI* pCmdUI);
     int SelectComPort();
     void OnChangeComPort();
     void OnUpdateChangeComPort(CCmdUI* pCmdUI);
     BOOL IsFiscalModel() const;
+
+    // Identifying the connected printer from the autodetection list (EmblazerView_Autodetect.cpp).
+    // 1 when a printer was identified and the user confirmed it.
+    int AutodetectSerialPrinter();
+    int AutodetectUsbPrinter();
+    // The serial printer's sub-model byte, or 1 when it gives none.
+    BYTE QuerySubModel();
+    int SetReplyTimeout(DWORD ms);
+    int RestoreReplyTimeout();
+
+    // Links of the parallel and USB ports (EmblazerView_Links.cpp).
     // The parallel link of a job (m_pParallelPrn created by the caller).
     int OpenLptLink();
     int CloseLptLink();
+    // Binds a new m_pUsbPrn to the installed printer the user chooses.
+    int OpenUsbLink();
+    int CloseUsbLink();
+    // TRUE when the installed USB printer of that name is there and can be opened now.
+    BOOL IsWindowsPrinterReady(const CString& name);
+
+    // Fits the logo into a new size (EmblazerView_Refit.cpp); placement 1 Center, 2 Left,
+    // 3 Stretch, 4 Tile, 5 Resize.
+    void RefitLogo(int width, int height, int placement);
 
     // Send state of the job (read and written by the job's worker while the send commands are
     // disabled; the cancel event is the only cross-thread signal).
@@ -166,6 +191,18 @@ private:
     int PrepareJuv92Line();
     int AutodetectJobSpeed();
     int SetJobLineSpeed();
+    void RegisterConnectHandlers();
+    // The steps of the connect command; each 0 when the command ends there.
+    int ConnectSerial(CString& model, CString& file);
+    int ConnectParallel(CString& model, CString& file);
+    int ConnectUsb(CString& model, CString& file);
+    int AskPrinter(CString& model, CString& file);
+    int LoadPrinterFile(CString& file);
+    int ApplyPrinter(const CString& model, const CString& file);
+    // The model codes of the autodetection list, in entry order.
+    std::vector<BYTE> AutodetectCodes() const;
+    // Stores the detected entry in the document and asks the user to confirm it: 1 on OK.
+    int ConfirmDetected(int index, BYTE subModel);
     void SetPortStatusFromWorker(const CString& text);
     // The view is closing: its job sends nothing more to the printer.
     bool ViewClosing() const { return GetCallToken()->IsAborted(); }

@@ -16,6 +16,11 @@
 #include <QThread>
 #include <QUrl>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 namespace {
 
 std::shared_ptr<CallToken> TokenOf(HWND owner)
@@ -310,4 +315,30 @@ void CQtUserInterface::HoldFor(DWORD milliseconds)
                 QThread::msleep(5);
         }
     });
+}
+
+void CQtUserInterface::HoldWhile(const std::function<void()>& work)
+{
+    if (!gui::IsGuiThread() || !QCoreApplication::instance())
+    {
+        work();
+        return;
+    }
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    std::thread helper([&] {
+        work();
+        std::lock_guard lock(mutex);
+        done = true;
+        ended.notify_all();
+    });
+    for (;;)
+    {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+        std::unique_lock lock(mutex);
+        if (ended.wait_for(lock, std::chrono::milliseconds(10), [&] { return done; }))
+            break;
+    }
+    helper.join();
 }

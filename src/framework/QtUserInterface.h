@@ -26,6 +26,7 @@ public:
     void EndWaitCursor() override;
     int ShellOpen(const CString& target, const CString& directory) override;
     void HoldFor(DWORD milliseconds) override;
+    void HoldWhile(const std::function<void()>& work) override;
 
 private:
     int m_waitCursorDepth = 0;

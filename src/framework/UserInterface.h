@@ -8,6 +8,7 @@
 #include "CString.h"
 #include "Types.h"
 #include <QImage>
+#include <functional>
 
 class CDialog;
 class CFileDialog;
@@ -39,6 +40,11 @@ public:
     // Keeps the user-interface thread for the given time while windows still repaint
     // (user input is held back).
     virtual void HoldFor(DWORD milliseconds) = 0;
+
+    // Runs work (port calls that take up to a few seconds) on a helper thread and keeps the
+    // user-interface thread until it has ended, windows still repainting (user input is held back).
+    // work must not show windows itself. The default runs it at once on the caller's thread.
+    virtual void HoldWhile(const std::function<void()>& work) { work(); }
 };
 
 // The service in force. Without one installed, a Qt service is created on first use.

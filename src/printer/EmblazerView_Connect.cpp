@@ -1,18 +1,212 @@
 #include "editor/EmblazerView.h"
 
 #include "app/EmblazerApp.h"
+#include "app/MainFrame.h"
+#include "dialogs/ImagePositionDlg.h"
+#include "dialogs/SelectPrinterDlg.h"
 #include "document/EmblazerDoc.h"
-#include "libs/dialogs/DialogInitGenericPrn.h"
+#include "framework/UserInterface.h"
+#include "libs/config/ConfigPath.h"
 #include "libs/dialogs/DiaologSelectComPort.h"
-#include "libs/ports/ParallelPort.h"
+#include "resources/CommandIds.h"
 #include "resources/StringTable.h"
 #include "transmission/ModelSets.h"
+
+#include <QDir>
+
+namespace {
+
+BOOL ConnectLocked()
+{
+    CEmblazerApp* app = TheApp();
+    return app && (app->m_dwKxOptions & 0x1);
+}
+
+CMainFrame* MainFrame()
+{
+    CEmblazerApp* app = TheApp();
+    return app ? app->GetMainFrame() : nullptr;
+}
+
+} // namespace
+
+void CEmblazerView::RegisterConnectHandlers()
+{
+    using namespace cmd;
+    OnCommand(ID_CONNECT_PRINTER, [this] { OnConnectPrinter(); });
+    OnUpdateCommand(ID_CONNECT_PRINTER, [this](CCmdUI* ui) { OnUpdateConnectPrinter(ui); });
+    OnCommand(ID_CHANGE_COM_PORT, [this] { OnChangeComPort(); });
+    OnUpdateCommand(ID_CHANGE_COM_PORT, [this](CCmdUI* ui) { OnUpdateChangeComPort(ui); });
+}
 
 BOOL CEmblazerView::IsFiscalModel() const
 {
     const CEmblazerDoc* doc = GetDocument();
     return doc && models::IsFiscalModel(doc->m_strModel);
 }
+
+// The connect command
+
+void CEmblazerView::OnConnectPrinter()
+{
+    CEmblazerDoc* doc = GetDocument();
+    // A job uses the document's model and port: they change only between jobs.
+    if (!doc || m_bThreadRunning)
+        return;
+    doc->m_nTool = 0;
+    if (!SelectComPort())
+        return;
+    CString model = doc->m_strModel;
+    CString file = doc->m_strCfgFile;
+    const CString port = doc->m_strPortStatus;
+    int connected;
+    if (port.Find(CString("COM")) >= 0)
+        connected = ConnectSerial(model, file);
+    else if (port.Find(CString("LPT")) >= 0)
+        connected = ConnectParallel(model, file);
+    else
+        connected = ConnectUsb(model, file);
+    if (!connected || !ApplyPrinter(model, file))
+        return;
+    if (doc->m_dwDotX == DWORD(doc->m_nWidth) && doc->m_dwDotY == DWORD(doc->m_nHeight))
+    {
+        doc->UpdateAllViews(nullptr);
+        return;
+    }
+    int choice = CImagePositionDlg::kStartIndex;
+    CImagePositionDlg dialog(this, &choice);
+    dialog.DoModal();
+    RefitLogo(int(doc->m_dwDotX), int(doc->m_dwDotY), choice + 1);
+    OnInitialUpdate();
+}
+
+int CEmblazerView::ConnectSerial(CString& model, CString& file)
+{
+    CEmblazerDoc* doc = GetDocument();
+    bool detected = false;
+    if (doc->m_bMaybeJuv92
+        && BoxOwned("Your printer is a Juv92 ?", LoadStringResource(ids::IDS_APP_TITLE), MB_YESNO | MB_ICONQUESTION)
+               == IDYES)
+    {
+        model = "JUV92";
+        file = "CfgFile\\JUV92.cfg";
+        detected = true;
+    }
+    else if (AutodetectSerialPrinter())
+    {
+        detected = true;
+    }
+    if (!detected)
+    {
+        if (!SelectComPort() || !AskPrinter(model, file))
+            return 0;
+        m_bCutBeforeSend = FALSE;
+    }
+    // A confirmed detection, here or on an earlier connect, stored its model and file.
+    if (m_bCutBeforeSend)
+    {
+        model = doc->m_strModel;
+        file = doc->m_strCfgFile;
+    }
+    if (model == "PELTOGUX")
+        m_bFlashAck = TRUE;
+    return LoadPrinterFile(file);
+}
+
+int CEmblazerView::ConnectParallel(CString& model, CString& file)
+{
+    CEmblazerDoc* doc = GetDocument();
+    for (;;)
+    {
+        if (!AskPrinter(model, file) || !LoadPrinterFile(file))
+            return 0;
+        int parallel = 0;
+        if (!doc->m_cfgPrn.GetOptionPrintersToTest("ParallelInterface", parallel, TRUE))
+            return 0;
+        if (parallel != 0)
+            return 1;
+        doc->ShowErrorId(ids::IDS_NO_LPT, ids::IDS_APP_TITLE, model);
+    }
+}
+
+int CEmblazerView::ConnectUsb(CString& model, CString& file)
+{
+    CEmblazerDoc* doc = GetDocument();
+    if (!AutodetectUsbPrinter())
+    {
+        if (!SelectComPort() || !AskPrinter(model, file))
+            return 0;
+        m_bCutBeforeSend = FALSE;
+    }
+    if (m_bCutBeforeSend)
+    {
+        model = doc->m_strModel;
+        file = doc->m_strCfgFile;
+    }
+    if (model == "PELTOGUX")
+        m_bFlashAck = TRUE;
+    if (!LoadPrinterFile(file))
+        return 0;
+    int usb = 0;
+    if (!doc->m_cfgPrn.GetOptionPrintersToTest("USBInterface", usb, TRUE))
+        return 0;
+    if (usb == 0)
+    {
+        doc->ShowErrorId(ids::IDS_NO_USB, ids::IDS_APP_TITLE, model);
+        return 0;
+    }
+    return 1;
+}
+
+int CEmblazerView::AskPrinter(CString& model, CString& file)
+{
+    CEmblazerApp* app = TheApp();
+    if (!app || !app->m_pCfgFileApp)
+        return 0;
+    CString chosenModel;
+    CString chosenFile;
+    CSelectPrinterDlg dialog(this, app->m_pCfgFileApp->GetPrinterList(), chosenModel, chosenFile);
+    if (dialog.DoModal() != IDOK)
+        return 0;
+    model = chosenModel;
+    file = chosenFile;
+    return 1;
+}
+
+int CEmblazerView::LoadPrinterFile(CString& file)
+{
+    CEmblazerDoc* doc = GetDocument();
+    CEmblazerApp* app = TheApp();
+    const CString folder = app ? app->GetPath() : CString();
+    // The list and the detection give files relative to the installation; a file stored by an
+    // earlier connect is already whole and is not joined a second time.
+    if (!QDir::isAbsolutePath(config::NativePath(file).ToQString()))
+    {
+        doc->m_cfgPrn.InitCCfgFl(nullptr, folder, file);
+        file = folder + file;
+    }
+    return doc->m_cfgPrn.LoadPublicCfgFile(file) ? 1 : 0;
+}
+
+int CEmblazerView::ApplyPrinter(const CString& model, const CString& file)
+{
+    CEmblazerDoc* doc = GetDocument();
+    if (CMainFrame* frame = MainFrame())
+        frame->ShowPrinter(model);
+    doc->SetCfgFile(file);
+    doc->SetModel(model);
+    CLoadCfgPrnFile& cfg = doc->m_cfgPrn;
+    DWORD code = 0;
+    if (!cfg.GetOptionPrintersToTest("NLoghi", doc->m_dwNLoghi) || !cfg.GetOptionPrintersToTest("DotX", doc->m_dwDotX)
+        || !cfg.GetOptionPrintersToTest("DotY", doc->m_dwDotY)
+        || !cfg.GetOptionPrintersToTest("PrnLogoFlash", doc->m_nPrnLogoFlash, TRUE)
+        || !cfg.GetOptionPrintersToTest("GSImodel", code))
+        return 0;
+    doc->m_bGSImodel = BYTE(code & 0xFF);
+    return 1;
+}
+
+// Port choice
 
 int CEmblazerView::SelectComPort()
 {
@@ -49,42 +243,13 @@ void CEmblazerView::OnChangeComPort()
     SelectComPort();
 }
 
+void CEmblazerView::OnUpdateConnectPrinter(CCmdUI* pCmdUI)
+{
+    CEmblazerDoc* doc = GetDocument();
+    pCmdUI->Enable(!ConnectLocked() && !m_bThreadRunning && doc && doc->GetBitmap() != nullptr);
+}
+
 void CEmblazerView::OnUpdateChangeComPort(CCmdUI* pCmdUI)
 {
-    CEmblazerApp* app = TheApp();
-    if ((app && (app->m_dwKxOptions & 0x1)) || m_bThreadRunning)
-    {
-        pCmdUI->Enable(FALSE);
-        return;
-    }
-    // Until the connect command exists a port is chosen here first: a document with a logo may.
-    CEmblazerDoc* doc = GetDocument();
-    const BOOL hasLogo = doc && doc->GetBitmap() != nullptr;
-    pCmdUI->Enable(m_bPortChosen || hasLogo);
-}
-
-int CEmblazerView::OpenLptLink()
-{
-    CEmblazerDoc* doc = GetDocument();
-    if (!m_pParallelPrn || !doc)
-        return 0;
-    if (m_bShowInitDialog)
-    {
-        CDialogInitGenericPrn dialog(this, &m_bShowInitDialog);
-        dialog.DoModal();
-    }
-    if (!m_pParallelPrn->InitLptComPort(&doc->m_cfgPrn))
-    {
-        SetPortStatusFromWorker(LoadStringResource(ids::IDS_PORT_NOT_INIT));
-        return 0;
-    }
-    return 1;
-}
-
-int CEmblazerView::CloseLptLink()
-{
-    if (!m_pParallelPrn)
-        return 0;
-    Sleep(200);
-    return m_pParallelPrn->CloseLptPort() ? 1 : 0;
+    pCmdUI->Enable(!ConnectLocked() && !m_bThreadRunning && m_bPortChosen);
 }

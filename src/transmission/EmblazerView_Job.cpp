@@ -29,8 +29,7 @@ void CEmblazerView::RegisterSendHandlers()
     OnUpdateCommand(ID_PROGRAM_LOGO, [this](CCmdUI* ui) { OnUpdateProgramLogo(ui); });
     OnUpdateCommand(ID_TEST_LOGO, [this](CCmdUI* ui) { OnUpdateTestLogo(ui); });
     OnUpdateCommand(ID_PRINT_LOGO, [this](CCmdUI* ui) { OnUpdatePrintLogo(ui); });
-    OnCommand(ID_CHANGE_COM_PORT, [this] { OnChangeComPort(); });
-    OnUpdateCommand(ID_CHANGE_COM_PORT, [this](CCmdUI* ui) { OnUpdateChangeComPort(ui); });
+    RegisterConnectHandlers();
 
     OnMessage(WM_SER_CONFIG, [this](WPARAM w, LPARAM l) { return OnSerialConfigChanged(w, l); });
     OnMessage(WM_PROGRESS_OPEN, [this](WPARAM w, LPARAM l) { return OnProgressOpen(w, l); });

@@ -9,6 +9,7 @@
 namespace {
 constexpr int kWriteTimeoutMs = 10000;
 constexpr int kReplyTimeoutMs = 1000;
+constexpr int kReplyGapMs = 50;
 } // namespace
 
 struct CPvComAm::Impl {
@@ -16,15 +17,22 @@ struct CPvComAm::Impl {
     CString name;
     CString device;
 
+    // Sends a command and reads up to capacity reply bytes; the count read, or -1 when the command
+    // could not be sent.
+    long Exchange(const BYTE* command, size_t length, BYTE* reply, size_t capacity)
+    {
+        if (!line.IsOpen() || line.IsLost())
+            return -1;
+        line.FlushInput();
+        if (!line.Write(command, length, kWriteTimeoutMs))
+            return -1;
+        return capacity ? long(line.Read(reply, capacity, kReplyTimeoutMs, kReplyGapMs, kReplyTimeoutMs)) : 0;
+    }
+
     bool Query(BYTE which, BYTE& answer)
     {
         const BYTE cmd[] = {protocol::kGs, protocol::kIdent, which};
-        if (!line.IsOpen() || line.IsLost())
-            return false;
-        line.FlushInput();
-        if (!line.Write(cmd, sizeof cmd, kWriteTimeoutMs))
-            return false;
-        return line.Read(&answer, 1, kReplyTimeoutMs, -1, kReplyTimeoutMs) == 1;
+        return Exchange(cmd, sizeof cmd, &answer, 1) == 1;
     }
 };
 
@@ -56,6 +64,11 @@ CString CPvComAm::GetDevicePath() const
     return d->device;
 }
 
+BOOL CPvComAm::IsBound()
+{
+    return d->line.IsOpen() && !d->line.IsLost() && d->line.CheckAlive() ? TRUE : FALSE;
+}
+
 DWORD CPvComAm::UsbWrite(const BYTE* bytes, DWORD length, DWORD& written)
 {
     written = 0;
@@ -77,6 +90,18 @@ BYTE CPvComAm::GetPrinterGSI5(BOOL& flag)
     BYTE code = 0;
     flag = d->Query(protocol::kIdSecondCode, code) ? TRUE : FALSE;
     return flag ? code : 0;
+}
+
+BOOL CPvComAm::SendCommandWithReply(const BYTE* bytes, DWORD length, BYTE* reply, DWORD capacity, DWORD& replyLength)
+{
+    replyLength = 0;
+    if (!bytes || !length || (capacity && !reply))
+        return FALSE;
+    const long got = d->Exchange(bytes, length, reply, capacity);
+    if (got < 0)
+        return FALSE;
+    replyLength = DWORD(got);
+    return TRUE;
 }
 
 BOOL CPvComAm::NLfOutput(int count)

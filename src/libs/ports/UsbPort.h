@@ -16,12 +16,17 @@ public:
     BOOL BindPrinter(const CString& printerName);
     CString GetPrinterName() const;
     CString GetDevicePath() const;
+    // TRUE while the object holds its printer's device open and the device is still there.
+    BOOL IsBound();
 
     // Returns the count written, which callers compare with the length.
     DWORD UsbWrite(const BYTE* bytes, DWORD length, DWORD& written);
     BYTE GetPrinterGSI();
     // A second model code; flag nonzero when the printer answered.
     BYTE GetPrinterGSI5(BOOL& flag);
+    // Sends a command and reads its reply (up to capacity bytes within the reply time-out);
+    // replyLength receives the count. FALSE when the command could not be sent.
+    BOOL SendCommandWithReply(const BYTE* bytes, DWORD length, BYTE* reply, DWORD capacity, DWORD& replyLength);
     BOOL NLfOutput(int count);
 
 protected:

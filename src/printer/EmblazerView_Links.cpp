@@ -1,0 +1,82 @@
+#include "editor/EmblazerView.h"
+
+#include "document/EmblazerDoc.h"
+#include "framework/UserInterface.h"
+#include "libs/dialogs/DialogInitGenericPrn.h"
+#include "libs/dialogs/DialogSelPrn.h"
+#include "libs/ports/ParallelPort.h"
+#include "libs/ports/UsbPort.h"
+#include "libs/ports/UsbPrinters.h"
+#include "resources/StringTable.h"
+
+#include <new>
+
+// Parallel
+
+int CEmblazerView::OpenLptLink()
+{
+    CEmblazerDoc* doc = GetDocument();
+    if (!m_pParallelPrn || !doc)
+        return 0;
+    if (m_bShowInitDialog)
+    {
+        CDialogInitGenericPrn dialog(this, &m_bShowInitDialog);
+        dialog.DoModal();
+    }
+    if (!m_pParallelPrn->InitLptComPort(&doc->m_cfgPrn))
+    {
+        SetPortStatusFromWorker(LoadStringResource(ids::IDS_PORT_NOT_INIT));
+        return 0;
+    }
+    return 1;
+}
+
+int CEmblazerView::CloseLptLink()
+{
+    if (!m_pParallelPrn)
+        return 0;
+    Sleep(200);
+    return m_pParallelPrn->CloseLptPort() ? 1 : 0;
+}
+
+// USB
+
+int CEmblazerView::OpenUsbLink()
+{
+    if (m_bShowInitDialog)
+    {
+        CDialogInitGenericPrn dialog(this, &m_bShowInitDialog);
+        dialog.DoModal();
+    }
+    CloseUsbLink();
+    m_pUsbPrn = new (std::nothrow) CPvComAm;
+    if (!m_pUsbPrn)
+    {
+        BoxOwned(LoadStringResource(ids::IDS_PRINTER_OBJECT), LoadStringResource(ids::IDS_ERROR), MB_OK | MB_ICONSTOP);
+        return 0;
+    }
+    CDialogSelPrn dialog(this, 78);
+    dialog.m_pPrinter = m_pUsbPrn;
+    if (dialog.DoModal() != IDOK)
+    {
+        CloseUsbLink();
+        return 0;
+    }
+    m_strUsbPrinter = dialog.Get_m_strPrnSelected();
+    return 1;
+}
+
+int CEmblazerView::CloseUsbLink()
+{
+    delete m_pUsbPrn;
+    m_pUsbPrn = nullptr;
+    return 1;
+}
+
+BOOL CEmblazerView::IsWindowsPrinterReady(const CString& name)
+{
+    // A printer device takes one opener at a time: the view's own open object counts as usable.
+    if (m_pUsbPrn && m_pUsbPrn->GetPrinterName() == name && m_pUsbPrn->IsBound())
+        return TRUE;
+    return ports::IsUsbPrinterReady(name);
+}
