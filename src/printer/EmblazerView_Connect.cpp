@@ -183,7 +183,7 @@ int CEmblazerView::LoadPrinterFile(CString& file)
     if (!QDir::isAbsolutePath(config::NativePath(file).ToQString()))
     {
         doc->m_cfgPrn.InitCCfgFl(nullptr, folder, file);
-        file = folder + file;
+        file = config::NativePath(folder + file);
     }
     return doc->m_cfgPrn.LoadPublicCfgFile(file) ? 1 : 0;
 }

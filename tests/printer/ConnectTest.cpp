@@ -1,0 +1,525 @@
+// Connect to the Printer, end to end: a started application with its main frame, a logo opened
+// from a file, the real view and document, the real port code on a pseudo-terminal with the
+// printer emulator at the other end, and the scripted user-interface double answering.
+
+#include "app/AppFixture.h"
+#include "dialogs/ImagePositionDlg.h"
+#include "dialogs/SelectPrinterDlg.h"
+#include "document/EmblazerDoc.h"
+#include "editor/EmblazerView.h"
+#include "libs/dialogs/DialogSelPrn.h"
+#include "libs/dialogs/DiaologSelectComPort.h"
+#include "libs/ports/UsbPort.h"
+#include "resources/StringTable.h"
+
+#include "SimEngine.h"
+#include "SimRunner.h"
+
+#include <QImage>
+#include <functional>
+
+using namespace testing_support;
+
+namespace {
+
+constexpr UINT kPortWindow = CDiaologSelectComPort::IDD;
+constexpr UINT kPrinterList = CSelectPrinterDlg::IDD;
+constexpr UINT kUsbPrinters = 78;
+constexpr UINT kPlacement = CImagePositionDlg::IDD;
+
+struct Printer {
+    const char* model;
+    bool usb = false;
+    bool silent = false;
+    int code = -1;      // reported instead of the configured model code
+    int secondCode = -1;
+    int subModel = 1;
+};
+
+// A picture that shows where every dot went: black where (3x + 5y) % 7 == 0.
+bool PatternDot(int x, int y)
+{
+    return (3 * x + 5 * y) % 7 == 0;
+}
+
+class ConnectTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        ASSERT_TRUE(Start());
+    }
+
+    void TearDown() override
+    {
+        m_view = nullptr;
+        m_doc = nullptr;
+        AppFixture::TearDown();
+        if (m_runner)
+            m_runner->Join();
+        m_runner.reset();
+        m_engine.reset();
+    }
+
+    QString CfgFile(const char* model) const { return m_install + "CfgFile/" + model + ".cfg"; }
+
+    // The emulated printer on COM9 (serial) or as the installed printer USB1.
+    void Plug(const Printer& p)
+    {
+        sim::SimOptions options;
+        options.configPath = CfgFile(p.model);
+        options.model = p.model;
+        options.outputDir = m_dir.filePath("tickets");
+        options.resetMs = 50;
+        options.lineSpeed = !p.usb;
+        options.noAnswer = p.silent;
+        options.wrongModelCode = p.code;
+        options.secondCode = p.secondCode;
+        options.subModel = p.subModel;
+        m_engine = std::make_unique<sim::SimEngine>(options);
+        QString error;
+        ASSERT_TRUE(m_engine->Load(&error)) << error.toStdString();
+        m_runner = std::make_unique<sim::SimRunner>(*m_engine, sim::RunnerOptions());
+        ASSERT_TRUE(m_runner->Open(&error)) << error.toStdString();
+        m_runner->StartThread();
+        QByteArray registry = ReadFile(m_registry);
+        registry += QByteArray("\n[Ports]\n") + (p.usb ? "USB1=" : "COM9=") + m_runner->DevicePath().toUtf8() + "\n";
+        ASSERT_TRUE(WriteFile(m_registry, registry));
+    }
+
+    // A one-bit logo file of the given size opened as a document.
+    void OpenLogo(int width, int height)
+    {
+        QImage image(width, height, QImage::Format_Mono);
+        image.fill(1);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (PatternDot(x, y))
+                    image.setPixel(x, y, 0);
+        const QString path = m_dir.filePath("logo.bmp");
+        ASSERT_TRUE(image.save(path, "BMP"));
+        m_doc = dynamic_cast<CEmblazerDoc*>(m_app->OpenDocumentFile(CString(path)));
+        ASSERT_NE(m_doc, nullptr);
+        m_view = dynamic_cast<CEmblazerView*>(m_doc->GetFirstView());
+        ASSERT_NE(m_view, nullptr);
+        m_view->m_bShowInitDialog = FALSE;
+        m_ui->ClearRecords();
+    }
+
+    // The document as a File New for the model would leave it.
+    void ForModel(const char* model)
+    {
+        ASSERT_TRUE(m_doc->m_cfgPrn.LoadPublicCfgFile(CString(CfgFile(model))));
+        m_doc->m_strModel = model;
+        m_doc->m_strCfgFile = CfgFile(model);
+        m_doc->m_bMaybeJuv92 = FALSE;
+    }
+
+    void AnswerPort(const char* port)
+    {
+        m_ui->QueueDialogAnswer([port](CDialog& d) {
+            auto& window = static_cast<CDiaologSelectComPort&>(d);
+            window.m_ports = {{port, "", "", ""}};
+            window.m_nSelected = 0;
+            return IDOK;
+        });
+    }
+
+    void AnswerPrinterList(const char* model)
+    {
+        m_ui->QueueDialogAnswer([model](CDialog& d) {
+            auto& list = static_cast<CSelectPrinterDlg&>(d);
+            const CStringArray offered = list.OfferedModels();
+            for (int i = 0; i < offered.GetSize(); ++i)
+                if (offered[i] == model)
+                    list.m_nSelected = i;
+            return offered.GetSize() ? IDOK : IDCANCEL;
+        });
+    }
+
+    void AnswerUsbPrinter()
+    {
+        m_ui->QueueDialogAnswer([](CDialog& d) {
+            auto& window = static_cast<CDialogSelPrn&>(d);
+            for (size_t i = 0; i < window.m_printers.size(); ++i)
+                if (window.m_printers[i].name == "USB1")
+                    window.m_nSelected = int(i);
+            return IDOK;
+        });
+    }
+
+    void AnswerPlacement(int index)
+    {
+        m_ui->QueueDialogAnswer(IDOK, [index](CDialog& d) { static_cast<CImagePositionDlg&>(d).m_nIndex = index; });
+    }
+
+    void Connect()
+    {
+        ASSERT_TRUE(Frame()->RunCommand(cmd::ID_CONNECT_PRINTER));
+        // The port library's pane refreshes arrive as posted view messages.
+        Pump(20);
+    }
+
+    std::vector<UINT> Modals()
+    {
+        std::vector<UINT> ids;
+        for (const UiRecord& r : m_ui->Records(UiRecord::Kind::Modal))
+            ids.push_back(r.style);
+        return ids;
+    }
+
+    std::vector<std::string> BoxTexts()
+    {
+        std::vector<std::string> texts;
+        for (const UiRecord& r : m_ui->Boxes())
+            texts.push_back(r.text.ToStdString());
+        return texts;
+    }
+
+    static void ExpectBox(const UiRecord& box, const char* text, const char* caption, UINT buttons, UINT icon)
+    {
+        EXPECT_EQ(box.text.ToStdString(), text);
+        EXPECT_EQ(box.caption.ToStdString(), caption);
+        EXPECT_EQ(box.Buttons(), buttons) << text;
+        EXPECT_EQ(box.Icon(), icon) << text;
+    }
+
+    QStringList PrinterLog()
+    {
+        QStringList lines;
+        m_runner->WithEngine([&](sim::SimEngine& e) { lines = e.LogLines(); });
+        return lines;
+    }
+
+    std::unique_ptr<sim::SimEngine> m_engine;
+    std::unique_ptr<sim::SimRunner> m_runner;
+    CEmblazerDoc* m_doc = nullptr;
+    CEmblazerView* m_view = nullptr;
+};
+
+const char* const kJuvQuestion = "Your printer is a Juv92 ?";
+
+TEST_F(ConnectTest, DetectedSerialPrinterIsStoredShownAndTakesATest)
+{
+    Plug({"ZT544"});
+    OpenLogo(576, 120);
+    ASSERT_FALSE(m_view->m_bCutBeforeSend);
+    AnswerPort("COM9");
+    m_ui->QueueBoxAnswer(IDNO);
+    m_ui->QueueBoxAnswer(IDOK);
+    Connect();
+
+    ASSERT_EQ(m_ui->Boxes().size(), 2u);
+    ExpectBox(m_ui->Boxes()[0], kJuvQuestion, "Emblazer", MB_YESNO, MB_ICONQUESTION);
+    ExpectBox(m_ui->Boxes()[1], "It was detected printer ZT544", "Emblazer", MB_OKCANCEL, MB_ICONINFORMATION);
+    EXPECT_EQ(Modals(), std::vector<UINT>({kPortWindow})); // same size: no placement asked
+    const auto waits = m_ui->Records(UiRecord::Kind::ModelessOpen);
+    ASSERT_EQ(waits.size(), 1u);
+    EXPECT_EQ(waits[0].caption, "Autodetect printer");
+    EXPECT_EQ(waits[0].text, "Please wait...");
+    EXPECT_EQ(m_ui->Records(UiRecord::Kind::ModelessClose).size(), 1u);
+
+    EXPECT_EQ(m_doc->m_strModel, "ZT544");
+    EXPECT_EQ(m_doc->m_strCfgFile.ToQString(), CfgFile("ZT544"));
+    EXPECT_EQ(m_doc->m_strPortStatus, "COM9");
+    EXPECT_TRUE(m_view->m_bCutBeforeSend);
+    EXPECT_EQ(m_view->m_pSerialPrn, nullptr);
+    EXPECT_EQ(m_doc->m_dwNLoghi, 6u);
+    EXPECT_EQ(m_doc->m_dwDotX, 576u);
+    EXPECT_EQ(m_doc->m_dwDotY, 120u);
+    EXPECT_EQ(m_doc->m_bGSImodel, 0x65);
+    EXPECT_EQ(Frame()->GetPaneText(cmd::ID_INDICATOR_PRINTER), "ZT544");
+    EXPECT_TRUE(PumpUntil([this] { return Frame()->GetPaneText(cmd::ID_INDICATOR_PORT) == "COM9"; }));
+    EXPECT_TRUE(PrinterLog().contains("ident: 1D 49 01"));
+    EXPECT_FALSE(PrinterLog().contains("ident: 1D 49 04")); // only a shared code asks the sub-model
+
+    m_ui->ClearRecords();
+    m_view->OnTestLogo();
+    ASSERT_TRUE(PumpUntil([this] { return !m_view->m_bThreadRunning; }, 60000));
+    EXPECT_TRUE(m_ui->Boxes().empty()) << (BoxTexts().empty() ? "" : BoxTexts()[0]);
+    EXPECT_TRUE(PrinterLog().contains("CmdPrtRAM: 1D 2F 00"));
+    m_runner->WithEngine([](sim::SimEngine& e) { EXPECT_FALSE(e.Tickets().isEmpty()); });
+}
+
+TEST_F(ConnectTest, JuvQuestionAnsweredYesAfterADetectionKeepsTheDetectedPrinter)
+{
+    Plug({"ZT544"});
+    OpenLogo(576, 120);
+    AnswerPort("COM9");
+    m_ui->QueueBoxAnswer(IDNO);
+    m_ui->QueueBoxAnswer(IDOK);
+    Connect();
+    ASSERT_TRUE(m_view->m_bCutBeforeSend);
+    ASSERT_EQ(m_doc->m_strModel, "ZT544");
+
+    // The second connect reads the stored printer's file again, not the JUV92's.
+    m_doc->m_dwNLoghi = 0;
+    Frame()->ShowPrinter("none");
+    m_ui->ClearRecords();
+    AnswerPort("COM9");
+    m_ui->QueueBoxAnswer(IDYES);
+    Connect();
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>({kJuvQuestion}));
+    EXPECT_EQ(m_doc->m_strModel, "ZT544");
+    EXPECT_EQ(m_doc->m_strCfgFile.ToQString(), CfgFile("ZT544"));
+    EXPECT_EQ(m_doc->m_dwNLoghi, 6u);
+    EXPECT_EQ(Frame()->GetPaneText(cmd::ID_INDICATOR_PRINTER), "ZT544");
+}
+
+TEST_F(ConnectTest, CancelledDetectionLeadsToThePortAndPrinterLists)
+{
+    struct Row {
+        bool pickPrinter;
+        const char* model; // the document's model afterwards
+    };
+    // A cancelled printer list leaves the model that detection stored.
+    for (const Row& r : {Row{true, "GF969"}, Row{false, "ZT544"}})
+    {
+        SCOPED_TRACE(r.model);
+        TearDown();
+        SetUp();
+        Plug({"ZT544"});
+        OpenLogo(576, 216);
+        AnswerPort("COM9");
+        m_ui->QueueBoxAnswer(IDNO);
+        m_ui->QueueBoxAnswer(IDCANCEL);
+        AnswerPort("COM9");
+        if (r.pickPrinter)
+            AnswerPrinterList("GF969");
+        Connect();
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>({kJuvQuestion, "It was detected printer ZT544"}));
+        EXPECT_EQ(Modals(), std::vector<UINT>({kPortWindow, kPortWindow, kPrinterList}));
+        EXPECT_EQ(m_doc->m_strModel, r.model);
+        EXPECT_FALSE(m_view->m_bCutBeforeSend);
+        EXPECT_EQ(m_view->m_pSerialPrn, nullptr);
+        EXPECT_EQ(m_doc->m_dwDotY, r.pickPrinter ? 216u : 0u);
+    }
+}
+
+TEST_F(ConnectTest, SilentPrinterIsReportedBeforeThePortAndPrinterLists)
+{
+    Plug({"ZT544", false, true});
+    OpenLogo(576, 216);
+    AnswerPort("COM9");
+    m_ui->QueueBoxAnswer(IDNO);
+    AnswerPort("COM9");
+    AnswerPrinterList("GF969");
+    Connect();
+    ASSERT_EQ(m_ui->Boxes().size(), 2u);
+    ExpectBox(m_ui->Boxes()[1], "Printer not ready or wrong com port selected", "Autodetect printer", MB_OK,
+              MB_ICONSTOP);
+    EXPECT_TRUE(m_ui->Records(UiRecord::Kind::ModelessOpen).empty()); // no wait window for a silent printer
+    EXPECT_EQ(Modals(), std::vector<UINT>({kPortWindow, kPortWindow, kPrinterList}));
+    EXPECT_EQ(m_doc->m_strModel, "GF969");
+    EXPECT_EQ(m_view->m_pSerialPrn, nullptr);
+}
+
+TEST_F(ConnectTest, SharedModelCodeIsToldApartByTheSubModelOnBothRoads)
+{
+    struct Row {
+        bool usb;
+        int subModel;
+        const char* text;
+    };
+    for (const Row& r : {Row{false, 2, "It was detected printer TOLVAN 6 ECR FIVA"},
+                         Row{false, 1, "It was detected printer TOLVAN6"},
+                         Row{true, 2, "It was detected printer TOLVAN 6 ECR FIVA"}})
+    {
+        SCOPED_TRACE(r.text);
+        TearDown();
+        SetUp();
+        Printer printer{"TOLVAN6", r.usb};
+        printer.subModel = r.subModel;
+        Plug(printer);
+        OpenLogo(384, 160);
+        if (r.usb)
+        {
+            AnswerPort("USB");
+            AnswerUsbPrinter();
+        }
+        else
+        {
+            AnswerPort("COM9");
+            m_ui->QueueBoxAnswer(IDNO);
+        }
+        m_ui->QueueBoxAnswer(IDCANCEL);
+        Connect();
+        ASSERT_FALSE(m_ui->Boxes().empty());
+        ExpectBox(m_ui->Boxes().back(), r.text, "Emblazer", MB_OKCANCEL, MB_ICONINFORMATION);
+        EXPECT_EQ(m_doc->m_strModel, "TOLVAN6"); // stored before the answer
+        EXPECT_TRUE(PrinterLog().contains("ident: 1D 49 04"));
+    }
+}
+
+TEST_F(ConnectTest, UsbOnlyModelDetectedWithoutThePortWindow)
+{
+    Plug({"AL2", true});
+    OpenLogo(384, 160);
+    ForModel("AL2");
+    AnswerUsbPrinter();
+    m_ui->QueueBoxAnswer(IDOK);
+    Connect();
+    EXPECT_EQ(Modals(), std::vector<UINT>({kUsbPrinters}));
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>({"It was detected printer AL2"}));
+    EXPECT_EQ(m_doc->m_strPortStatus, "USB");
+    EXPECT_EQ(m_doc->m_strModel, "AL2");
+    EXPECT_EQ(m_doc->m_strCfgFile.ToQString(), CfgFile("AL2"));
+    EXPECT_TRUE(m_view->m_bCutBeforeSend);
+    // The chosen printer stays bound for the jobs.
+    ASSERT_NE(m_view->m_pUsbPrn, nullptr);
+    EXPECT_EQ(m_view->m_strUsbPrinter, "USB1");
+    EXPECT_TRUE(m_view->IsWindowsPrinterReady("USB1"));
+    EXPECT_EQ(Frame()->GetPaneText(cmd::ID_INDICATOR_PORT), "USB");
+}
+
+TEST_F(ConnectTest, UsbDetectionComparesTheSecondCodeAndRefusesUnknownCodes)
+{
+    struct Row {
+        int code;
+        int secondCode;
+        const char* box;
+    };
+    for (const Row& r : {Row{0x5F, 0xA3, "It was detected printer UQE2"},
+                         Row{0x5F, 0x5F, "\"Warning! The Selected Printer is OFFLINE!\""},
+                         Row{0x01, -1, "\"Warning! The Selected Printer is OFFLINE!\""}})
+    {
+        SCOPED_TRACE(r.box);
+        TearDown();
+        SetUp();
+        Printer printer{"UQE2", true};
+        printer.code = r.code;
+        printer.secondCode = r.secondCode;
+        Plug(printer);
+        OpenLogo(576, 184);
+        AnswerPort("USB");
+        AnswerUsbPrinter();
+        m_ui->QueueBoxAnswer(IDOK);
+        Connect(); // a refused printer leads to the port window, cancelled here
+        ASSERT_FALSE(m_ui->Boxes().empty());
+        const UiRecord box = m_ui->Boxes().front();
+        const bool detected = r.secondCode == 0xA3;
+        ExpectBox(box, r.box, detected ? "Emblazer" : "Error", detected ? MB_OKCANCEL : MB_OK,
+                  detected ? MB_ICONINFORMATION : MB_ICONSTOP);
+        EXPECT_EQ(m_doc->m_strModel == "UQE2", detected);
+        EXPECT_EQ(m_view->m_pUsbPrn != nullptr, detected);
+        if (!detected)
+            EXPECT_EQ(Modals(), std::vector<UINT>({kPortWindow, kUsbPrinters, kPortWindow}));
+    }
+}
+
+TEST_F(ConnectTest, LowerCaseComPortTakesTheUsbRoad)
+{
+    OpenLogo(576, 120);
+    AnswerPort("com2");
+    Connect(); // the installed-printer window and the second port window are cancelled
+    EXPECT_TRUE(m_ui->Boxes().empty()); // no Juv92 question: not the serial road
+    EXPECT_EQ(Modals(), std::vector<UINT>({kPortWindow, kUsbPrinters, kPortWindow}));
+    EXPECT_EQ(m_view->m_pUsbPrn, nullptr);
+}
+
+TEST_F(ConnectTest, ParallelPrinterWithoutTheInterfaceIsRefusedAndTheListShownAgain)
+{
+    OpenLogo(576, 216);
+    AnswerPort("LPT1");
+    AnswerPrinterList("GF969");   // no parallel interface
+    AnswerPrinterList("BRIX744"); // has one, 384 x 232
+    AnswerPlacement(0);
+    Connect();
+    ASSERT_EQ(m_ui->Boxes().size(), 1u);
+    ExpectBox(m_ui->Boxes()[0], "The printer GF969 doesn't support LPT Com Port", "Emblazer", MB_OK, MB_ICONSTOP);
+    EXPECT_EQ(Modals(), std::vector<UINT>({kPortWindow, kPrinterList, kPrinterList, kPlacement}));
+    EXPECT_EQ(m_doc->m_strModel, "BRIX744");
+    EXPECT_EQ(m_doc->m_strPortStatus, "LPT1");
+    EXPECT_EQ(m_doc->m_nWidth, 384);
+    EXPECT_EQ(m_doc->m_nHeight, 232);
+}
+
+TEST_F(ConnectTest, UsbPrinterWithoutTheInterfaceEndsTheCommand)
+{
+    OpenLogo(576, 216);
+    AnswerPort("USB");
+    m_ui->QueueDialogAnswer(IDCANCEL); // no installed printer chosen: no detection
+    AnswerPort("USB");
+    AnswerPrinterList("GF969");
+    Connect();
+    ASSERT_EQ(m_ui->Boxes().size(), 1u);
+    ExpectBox(m_ui->Boxes()[0], "The printer GF969 doesn't support USB Com Port", "Emblazer", MB_OK, MB_ICONSTOP);
+    EXPECT_EQ(m_doc->m_dwDotY, 0u); // ended before the printer values
+}
+
+// Refitting, reached through a connect on the parallel road (no port is opened there).
+TEST_F(ConnectTest, OtherPrinterSizeRefitsTheLogoByThePlacementChosen)
+{
+    using Check = std::function<bool(int x, int y, bool black)>;
+    struct Row {
+        const char* name;
+        int oldW, oldH, newW, newH;
+        int index; // the placement window's choice
+        Check check;
+    };
+    const Row rows[] = {
+        {"Center", 100, 100, 120, 80, 0,
+         [](int x, int y, bool black) { return black == (x >= 10 && x < 110 && PatternDot(x - 10, y + 10)); }},
+        {"Left", 100, 100, 120, 80, 1,
+         [](int x, int y, bool black) { return black == (x < 100 && PatternDot(x, y)); }},
+        {"Stretch", 100, 100, 50, 50, 2,
+         [](int x, int y, bool black) {
+             const bool any = PatternDot(2 * x, 2 * y) || PatternDot(2 * x + 1, 2 * y) || PatternDot(2 * x, 2 * y + 1)
+                 || PatternDot(2 * x + 1, 2 * y + 1);
+             return black == any;
+         }},
+        {"Tile", 40, 30, 100, 100, 3, [](int x, int y, bool black) { return black == PatternDot(x % 40, y % 30); }},
+        // Twice as large with the proportions kept: 200 x 100, centred in 200 x 200.
+        {"Resize", 100, 50, 200, 200, 4,
+         [](int x, int y, bool black) { return black == (y >= 50 && y < 150 && PatternDot(x / 2, (y - 50) / 2)); }},
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(r.name);
+        TearDown();
+        SetUp();
+        QByteArray cfg = ReadFile(CfgFile("BRIX744"));
+        cfg.replace("DotX = 384", "DotX = " + QByteArray::number(r.newW));
+        cfg.replace("DotY = 232", "DotY = " + QByteArray::number(r.newH));
+        ASSERT_TRUE(WriteFile(CfgFile("BRIX744"), cfg));
+        OpenLogo(r.oldW, r.oldH);
+        AnswerPort("LPT1");
+        AnswerPrinterList("BRIX744");
+        AnswerPlacement(r.index);
+        Connect();
+        EXPECT_EQ(Modals(), std::vector<UINT>({kPortWindow, kPrinterList, kPlacement}));
+        ASSERT_EQ(m_doc->m_nWidth, r.newW);
+        ASSERT_EQ(m_doc->m_nHeight, r.newH);
+        ASSERT_EQ(m_doc->m_bitmap.GetSize(), CSize(r.newW, r.newH));
+        ASSERT_EQ(m_doc->m_pMemDC, &m_view->m_dcLogo);
+        int wrong = 0;
+        for (int y = 0; y < r.newH; ++y)
+            for (int x = 0; x < r.newW; ++x)
+                wrong += !r.check(x, y, m_view->m_dcLogo.GetPixel(x, y) == RGB(0, 0, 0));
+        EXPECT_EQ(wrong, 0);
+        EXPECT_TRUE(m_doc->m_bitmap.IsMonochrome());
+        EXPECT_TRUE(m_doc->IsModified());
+        EXPECT_EQ(Frame()->GetPaneText(cmd::ID_INDICATOR_SIZE),
+                  LoadStringResource(ids::IDS_SIZE) + CString::Formatted("X:%.2d, Y:%.2d", r.newW, r.newH));
+    }
+}
+
+TEST_F(ConnectTest, CommandsAreAvailableForALogoAndAfterAPortChoice)
+{
+    OpenLogo(576, 120);
+    auto enabled = [this](UINT id) {
+        CCmdUI state(id);
+        m_view->OnUpdateCmdMsg(&state);
+        return bool(state.m_bEnabled);
+    };
+    EXPECT_TRUE(enabled(cmd::ID_CONNECT_PRINTER));
+    EXPECT_FALSE(enabled(cmd::ID_CHANGE_COM_PORT));
+    AnswerPort("LPT1");
+    ASSERT_TRUE(Frame()->RunCommand(cmd::ID_CONNECT_PRINTER)); // the printer list is cancelled
+    EXPECT_TRUE(enabled(cmd::ID_CHANGE_COM_PORT));
+    m_app->m_dwKxOptions = 0x1;
+    EXPECT_FALSE(enabled(cmd::ID_CONNECT_PRINTER));
+    EXPECT_FALSE(enabled(cmd::ID_CHANGE_COM_PORT));
+}
+
+} // namespace
