@@ -11,6 +11,7 @@
 #include "resources/StringTable.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <cstdio>
 #include <variant>
 
@@ -156,7 +157,8 @@ BOOL CEmblazerApp::InitInstance()
     // The trace goes to the folder the program was started from.
     const CString tracePath = CString(QDir::currentPath()) + "/" + "EZDbgRel.log";
     if (!m_dbgLogFile.CreateLogFile(nullptr, tracePath))
-        return FALSE;
+        return FailStart(CString::Formatted("The start-up trace %s cannot be written: %s.", tracePath.GetString(),
+                                            m_dbgLogFile.GetLastError().GetString()));
 
     m_dbgLogFile.LogToFile(CString("AfxEnableControlContainer()"));
     m_dbgLogFile.LogToFile(CString("Enable3dControls()"));
@@ -175,7 +177,7 @@ BOOL CEmblazerApp::InitInstance()
     {
         m_dbgLogFile.LogToFile(CString("!pMainFrame->LoadFrame(IDR_MAINFRAME) -> return FALSE"));
         m_pMainFrame.reset();
-        return FALSE;
+        return FailStart(CString("The main window cannot be created."));
     }
     CMainFrame* pMainFrame = m_pMainFrame.get();
     pMainFrame->AttachTemplate(pDocTemplate);
@@ -209,14 +211,39 @@ BOOL CEmblazerApp::OpenLogs()
 {
     m_strAppName = GetAppName();
     if (!m_regHnd.InitObject(m_pMainWnd, m_strAppName))
-        return FALSE;
-    if (!ReadRegistrySettings())
-        return FALSE;
+        return FailStart(CString("The application has no name to find its registry values by."));
+    const CString file = m_regHnd.GetFileName();
+    const CString fileError = m_regHnd.GetFileError();
+    if (!fileError.IsEmpty())
+        return FailStart(CString::Formatted("The registry file %s cannot be read: %s.", file.GetString(),
+                                            fileError.GetString()));
+    const CString section = m_strAppName; // the first value read replaces it
+    CString failedValue;
+    if (!ReadRegistrySettings(&failedValue))
+        return FailStart(CString::Formatted("The registry file %s has no value \"%s\" in its section [%s].",
+                                            file.GetString(), failedValue.GetString(), section.GetString()));
     m_strLogPath = m_strPath + "Emblazer.log";
-    return m_logFile.CreateLogFile(m_pMainWnd, m_strLogPath);
+    if (!m_logFile.CreateLogFile(m_pMainWnd, m_strLogPath))
+        return FailStart(CString::Formatted("The main log %s cannot be written: %s.", m_strLogPath.GetString(),
+                                            m_logFile.GetLastError().GetString()));
+    return TRUE;
 }
 
-BOOL CEmblazerApp::ReadRegistrySettings()
+BOOL CEmblazerApp::FailStart(const CString& cause)
+{
+    Ui().MessageBox(m_pMainWnd, CString("Emblazer cannot start.\n\n") + cause, LoadStringResource(ids::IDS_APP_TITLE),
+                    MB_OK | MB_ICONSTOP);
+    return FALSE;
+}
+
+CString CEmblazerApp::GetLogFolder() const
+{
+    if (!m_logFile.IsOpen())
+        return CString();
+    return CString(QFileInfo(m_logFile.GetPath().ToQString()).absolutePath() + QLatin1Char('/'));
+}
+
+BOOL CEmblazerApp::ReadRegistrySettings(CString* failedValue)
 {
     const struct {
         const char* name;
@@ -229,7 +256,11 @@ BOOL CEmblazerApp::ReadRegistrySettings()
     {
         *t.member = m_regHnd.ReadStringRegValue(CString(t.name));
         if (t.member->CompareNoCase(CString(CRegHnd::kMissing)) == 0)
+        {
+            if (failedValue)
+                *failedValue = CString(t.name);
             return FALSE;
+        }
     }
     BOOL ok = FALSE;
     m_dwSettings = m_regHnd.ReadDWORDRegValue(CString("Settings"), 0, &ok);

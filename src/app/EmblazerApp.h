@@ -31,7 +31,8 @@ public:
     BOOL InitInstance() override;
     // The start-up steps after the main window is shown.
     BOOL OpenLogs();
-    BOOL ReadRegistrySettings();
+    // FALSE at the first required text that is missing; its name in *failedValue.
+    BOOL ReadRegistrySettings(CString* failedValue = nullptr);
     void LoadAppConfiguration();
     void LoadAutodetectConfiguration();
 
@@ -41,6 +42,9 @@ public:
     CMainFrame* GetMainFrame() const;
 
     CLogFile& GetLogFile() { return m_logFile; }
+    // The folder of the main log, with a trailing '/': the port libraries' logs go there too.
+    // Empty while no main log is open.
+    CString GetLogFolder() const;
     CString GetPath() const { return m_strPath; }
     CString GetHeaderNewFile() const { return m_strHeaderNewFile; }
     void WriteSettings(DWORD value);
@@ -74,6 +78,9 @@ protected:
     virtual CMainFrame* CreateMainFrame();
 
 private:
+    // A start that cannot go on: one stop box naming the cause, then FALSE.
+    BOOL FailStart(const CString& cause);
+
     std::unique_ptr<CMainFrame> m_pMainFrame;
 };
 

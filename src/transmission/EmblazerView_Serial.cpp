@@ -173,7 +173,8 @@ int CEmblazerView::OpenSerialLink(CLoadCfgPrnFile* cfg)
     CString title = doc->GetTitle();
     CConversioni::CleanCharInCString(title, '.');
     CEmblazerApp* app = TheApp();
-    const CString logFile = (app ? app->GetPath() : CString()) + title + ".log";
+    const CString logFolder = app ? app->GetLogFolder() : CString();
+    const CString logFile = logFolder.IsEmpty() ? CString() : logFolder + title + ".log";
     if (!m_pSerialPrn->InitThisObject(this, doc->m_strPortStatus, 1, logFile, cfg))
     {
         SetPortStatusFromWorker(LoadStringResource(ids::IDS_PORT_NOT_INIT));

@@ -11,7 +11,18 @@ const QStringList kFullTrace = {"AfxEnableControlContainer()", "Enable3dControls
                                 "AddDocTemplate(pDocTemplate);", "m_pMainWnd = pMainFrame;",
                                 "RegisterShellFileTypes(TRUE);", "pMainFrame->UpdateWindow();"};
 
-using StartupTest = AppFixture;
+class StartupTest : public AppFixture {
+protected:
+    void ExpectOneStartBox(const QString& cause)
+    {
+        const auto boxes = m_ui->Boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text.ToQString().toStdString(), ("Emblazer cannot start.\n\n" + cause).toStdString());
+        EXPECT_EQ(boxes[0].caption, "Emblazer");
+        EXPECT_EQ(boxes[0].Icon(), UINT(MB_ICONSTOP));
+        EXPECT_EQ(boxes[0].Buttons(), UINT(MB_OK));
+    }
+};
 
 } // namespace
 
@@ -24,6 +35,7 @@ TEST_F(StartupTest, StartsOnTheBundledInstallationWithNoLogoOpen)
     EXPECT_EQ(m_app->m_strPath.ToQString(), m_install);
     EXPECT_EQ(m_app->m_strLogPath.ToQString(), m_install + "Emblazer.log");
     EXPECT_TRUE(QFile::exists(m_install + "Emblazer.log"));
+    EXPECT_EQ(m_app->GetLogFolder().ToQString(), m_install) << "where the port logs go";
     EXPECT_EQ(m_app->m_dwSettings, 1u);
 
     ASSERT_TRUE(m_app->m_pCfgFileApp);
@@ -59,6 +71,9 @@ TEST_F(StartupTest, AMissingRequiredTextStopsTheStartAfterTheWindowIsShown)
             EXPECT_EQ(TraceLines().value(TraceLines().size() - 1), "pMainFrame->UpdateWindow();");
             EXPECT_FALSE(m_app->m_pCfgFileApp) << "no configuration is loaded after a failed read";
             EXPECT_FALSE(QFile::exists(m_install + "Emblazer.log"));
+            ExpectOneStartBox(QString("The registry file %1 has no value \"%2\" in its section [Emblazer].")
+                                  .arg(m_registry, name));
+            m_ui->ClearRecords();
             m_app.reset();
         }
     }
@@ -148,18 +163,73 @@ TEST_F(StartupTest, AFrameThatCannotBeLoadedEndsTheStart)
     WriteRegistry();
     m_app = std::make_unique<AppWithFailingFrame>();
     EXPECT_FALSE(m_app->InitInstance());
+    ExpectOneStartBox("The main window cannot be created.");
     QStringList expected = kFullTrace.mid(0, 4);
     expected << "!pMainFrame->LoadFrame(IDR_MAINFRAME) -> return FALSE";
     EXPECT_EQ(TraceLines(), expected);
     EXPECT_EQ(m_app->m_pMainWnd, nullptr);
 }
 
-TEST_F(StartupTest, ATraceThatCannotBeWrittenEndsTheStartSilently)
+TEST_F(StartupTest, EveryFailedStartShowsOneBoxNamingTheCauseAndThePath)
 {
-    ASSERT_TRUE(QDir(m_dir.path()).mkdir("EZDbgRel.log")); // a folder where the file should be
+    // The working folder: a folder where the trace should be.
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("EZDbgRel.log"));
     EXPECT_FALSE(Start());
     EXPECT_EQ(Frame(), nullptr);
-    EXPECT_TRUE(m_ui->Records().empty());
+    ExpectOneStartBox(QString("The start-up trace %1 cannot be written: It is a folder.").arg(m_dir.filePath("EZDbgRel.log")));
+
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        std::function<QString()> cause;
+    };
+    const std::vector<Case> cases = {
+        {"no registry file", [this] { qputenv("EMBLAZER_REGISTRY", m_dir.filePath("none.ini").toLocal8Bit()); },
+         [this] {
+             return QString("The registry file %1 cannot be read: No such file or directory.").arg(m_dir.filePath("none.ini"));
+         }},
+        {"registry is a folder",
+         [this] {
+             QDir().mkdir(m_dir.filePath("folder.ini"));
+             qputenv("EMBLAZER_REGISTRY", m_dir.filePath("folder.ini").toLocal8Bit());
+         },
+         [this] { return QString("The registry file %1 cannot be read: It is a folder.").arg(m_dir.filePath("folder.ini")); }},
+        {"log folder", [this] { QDir().mkdir(m_install + "Emblazer.log"); },
+         [this] { return QString("The main log %1Emblazer.log cannot be written: It is a folder.").arg(m_install); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_app.reset();
+        Reset();
+        m_ui->ClearRecords();
+        c.spoil();
+        EXPECT_FALSE(Start());
+        EXPECT_EQ(TraceLines().value(TraceLines().size() - 1), "pMainFrame->UpdateWindow();");
+        ExpectOneStartBox(c.cause());
+    }
+}
+
+TEST_F(StartupTest, TheLogsKeepThePreviousRuns)
+{
+    for (int run = 1; run <= CLogFile::kKeptRuns + 2; ++run)
+    {
+        m_app.reset();
+        ASSERT_TRUE(Start());
+        m_app->GetLogFile().LogToFile(CString("run"), run);
+    }
+    m_app.reset();
+    const int last = CLogFile::kKeptRuns + 2;
+    EXPECT_TRUE(QString::fromUtf8(ReadFile(m_install + "Emblazer.log")).contains(QString("run %1").arg(last)));
+    for (int back = 1; back <= CLogFile::kKeptRuns; ++back)
+    {
+        SCOPED_TRACE(back);
+        const QString main = QString::fromUtf8(ReadFile(m_install + "Emblazer.log." + QString::number(back)));
+        EXPECT_TRUE(main.contains(QString("run %1\n").arg(last - back))) << main.toStdString();
+        EXPECT_TRUE(ReadFile(m_dir.filePath("EZDbgRel.log." + QString::number(back))).contains("pMainFrame->UpdateWindow();"));
+    }
+    EXPECT_FALSE(QFile::exists(m_install + "Emblazer.log." + QString::number(CLogFile::kKeptRuns + 1)));
+    EXPECT_EQ(TraceLines(), kFullTrace) << "the trace itself holds this run only";
 }
 
 TEST_F(StartupTest, ErrorBoxesFormatSafelyAndCutAt199Characters)

@@ -18,12 +18,17 @@ public:
     CLogFile(const CLogFile&) = delete;
     CLogFile& operator=(const CLogFile&) = delete;
 
-    // Creates (truncates) the file; FALSE when it cannot be written.
+    // Starts a new file. The previous runs' files are kept as path.1 (the last run) to
+    // path.<kKeptRuns>; FALSE when the file cannot be written (the reason in GetLastError).
     BOOL CreateLogFile(CWnd* pWnd, const CString& path);
     // Opens the file for appending, creating it when missing.
     BOOL OpenLogFile(CWnd* pWnd, const CString& path);
     BOOL IsOpen() const;
     CString GetPath() const;
+    // Why the last CreateLogFile or OpenLogFile failed ("Permission denied", ...).
+    CString GetLastError() const;
+
+    static constexpr int kKeptRuns = 3;
 
     BOOL LogToFile(const CString& text);
     BOOL LogToFile(const CString& text, long number);
@@ -31,9 +36,12 @@ public:
 
 private:
     BOOL Open(const CString& path, bool truncate);
+    // Moves the file to path.1 and the older runs one step on; false when it stays.
+    static bool RotateRuns(const QString& path);
     BOOL WriteLine(const QString& line);
 
     mutable std::mutex m_mutex;
     QFile m_file;
     QString m_description;
+    QString m_lastError;
 };
