@@ -155,6 +155,9 @@ public:
     std::unique_ptr<CWinThread> m_pThreadLogo;
     std::atomic<BOOL> m_bThreadRunning{FALSE};
     std::unique_ptr<CEvent> m_hCancelEvent;
+    // Set when the view closes during the job: every wait of the job's port objects (which share
+    // it) wakes and fails. The user's cancel stops only at the next packet, as that event does.
+    std::shared_ptr<CEvent> m_hCloseEvent;
     BOOL m_bProgramMode = FALSE;
     BYTE m_nLogoNumber = 1;
     BOOL m_bPrinterLogoCurrent = FALSE;

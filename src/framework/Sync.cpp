@@ -1,17 +1,61 @@
 #include "Sync.h"
 
 #include <chrono>
+#include <cstdint>
+#include <sys/eventfd.h>
 #include <thread>
+#include <unistd.h>
+
+namespace {
+
+// The eventfd's counter is 1 while the event is set and 0 while it is clear.
+void RaiseWake(int fd)
+{
+    if (fd < 0)
+        return;
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = ::write(fd, &one, sizeof one);
+}
+
+void ClearWake(int fd)
+{
+    if (fd < 0)
+        return;
+    std::uint64_t count = 0;
+    [[maybe_unused]] const ssize_t n = ::read(fd, &count, sizeof count);
+}
+
+} // namespace
 
 CEvent::CEvent(BOOL bInitiallyOwn, BOOL bManualReset)
     : m_set(bInitiallyOwn != FALSE), m_manual(bManualReset != FALSE)
 {
 }
 
+CEvent::~CEvent()
+{
+    if (m_wakeFd >= 0)
+        ::close(m_wakeFd);
+}
+
+int CEvent::WakeDescriptor()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_wakeFd < 0)
+    {
+        m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        if (m_set)
+            RaiseWake(m_wakeFd);
+    }
+    return m_wakeFd;
+}
+
 BOOL CEvent::SetEvent()
 {
     {
         std::lock_guard lock(m_mutex);
+        if (!m_set)
+            RaiseWake(m_wakeFd);
         m_set = true;
     }
     m_cv.notify_all();
@@ -21,6 +65,8 @@ BOOL CEvent::SetEvent()
 BOOL CEvent::ResetEvent()
 {
     std::lock_guard lock(m_mutex);
+    if (m_set)
+        ClearWake(m_wakeFd);
     m_set = false;
     return TRUE;
 }
@@ -46,8 +92,21 @@ DWORD CEvent::Wait(DWORD milliseconds)
     if (!ok)
         return WAIT_TIMEOUT;
     if (!m_manual)
+    {
+        ClearWake(m_wakeFd);
         m_set = false;
+    }
     return WAIT_OBJECT_0;
+}
+
+bool SleepUnlessSet(CEvent* event, DWORD milliseconds)
+{
+    if (!event)
+    {
+        Sleep(milliseconds);
+        return false;
+    }
+    return event->Wait(milliseconds) == WAIT_OBJECT_0;
 }
 
 void Sleep(DWORD milliseconds)

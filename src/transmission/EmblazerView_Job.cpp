@@ -16,8 +16,8 @@
 
 namespace {
 
-// A worker still inside a port call finishes it within the port's own time-outs.
-constexpr DWORD kJoinWarnMs = 30000;
+// Past the worker's longest step that no cancel cuts short (the 200 ms pause before a port closes).
+constexpr DWORD kJoinSlowMs = 2000;
 
 } // namespace
 
@@ -147,6 +147,7 @@ BOOL CEmblazerView::CreateThreadLogo()
     // The previous job has ended (no job runs): its thread object and event go now.
     m_pThreadLogo.reset(thread);
     m_hCancelEvent = std::make_unique<CEvent>(FALSE, TRUE);
+    m_hCloseEvent = std::make_shared<CEvent>(FALSE, TRUE);
     return TRUE;
 }
 
@@ -250,6 +251,7 @@ int CEmblazerView::ParallelRoute(int bTest)
 {
     CEmblazerDoc* doc = GetDocument();
     m_pParallelPrn = new CPvPComAm(doc->m_strPortStatus, 15, 30);
+    m_pParallelPrn->SetCancelEvent(m_hCloseEvent);
     int result = 0;
     if (m_bPrinterLogoCurrent)
     {
@@ -272,6 +274,9 @@ int CEmblazerView::ParallelRoute(int bTest)
 
 int CEmblazerView::UsbRoute(int /*bTest*/)
 {
+    // The USB object outlives jobs: it wakes on this job's close event from now on.
+    if (m_pUsbPrn)
+        m_pUsbPrn->SetCancelEvent(m_hCloseEvent);
     // The USB transfer is not built yet: the job fails rather than report a logo it never sent.
     Log("[CEmblazerView::TestOrProgRamLogo()] USB logo transfer not available for port " + GetDocument()->m_strPortStatus);
     return 0;
@@ -305,6 +310,8 @@ int CEmblazerView::SendDataToPrinter()
 
 void CEmblazerView::SetSerialPrn(CCsGenericPrn* pPrn)
 {
+    if (pPrn)
+        pPrn->SetCancelEvent(m_hCloseEvent);
     std::lock_guard lock(m_portMutex);
     delete m_pSerialPrn;
     m_pSerialPrn = pPrn;
@@ -443,17 +450,23 @@ void CEmblazerView::OnKillThread()
     {
         if (m_hCancelEvent)
             m_hCancelEvent->SetEvent();
+        if (m_hCloseEvent)
+            m_hCloseEvent->SetEvent();
         // Answers every box, modal window and synchronous message the worker waits for, and
-        // refuses later ones, so that it runs to its end without the user-interface thread.
+        // refuses later ones, so that it runs to its end without the user-interface thread. The
+        // close event wakes every wait of the job's port objects, so the worker ends within its
+        // close pause. A worker still running after kJoinSlowMs is a wait that does not wake: it is
+        // logged, and still joined, since the worker uses this view until its last line.
         AbortPendingCalls();
-        if (m_pThreadLogo->Join(kJoinWarnMs) != WAIT_OBJECT_0)
+        if (m_pThreadLogo->Join(kJoinSlowMs) != WAIT_OBJECT_0)
         {
-            Log("CEmblazerView::OnKillThread() worker still inside a port call, waiting for it");
+            Log("CEmblazerView::OnKillThread() worker did not end on the cancel, waiting for it");
             m_pThreadLogo->Join(INFINITE);
         }
     }
     m_pThreadLogo.reset();
     m_hCancelEvent.reset();
+    m_hCloseEvent.reset();
     m_bThreadRunning = FALSE;
     OnWaitClose(0, 0);
     Log("CEmblazerView::OnKillThread() thread killed !!!!");

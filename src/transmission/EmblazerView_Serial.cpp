@@ -381,19 +381,22 @@ int CEmblazerView::SendDataToGeneric()
         PostMessage(WM_PROGRESS_CLOSE, 0, 0);
         return 0;
     };
+    auto stopped = [this](DWORD i) {
+        Log(CString::Formatted(
+            "[CEmblazerView::SendDataToGeneric()] Process send data stopped by user at: %d-esimo data packet", int(i)));
+        PostMessage(WM_PROGRESS_CLOSE, 0, 0);
+        return 0;
+    };
+    // A closing view cuts the packet in flight short: that is its stop, not a send error.
+    auto closing = [this] { return m_hCloseEvent && m_hCloseEvent->IsSet(); };
     BYTE* p = data.GetpBuf();
     for (DWORD i = 0; i < full; ++i)
     {
         if (m_hCancelEvent && m_hCancelEvent->Wait(0) == WAIT_OBJECT_0)
-        {
-            Log(CString::Formatted(
-                "[CEmblazerView::SendDataToGeneric()] Process send data stopped by user at: %d-esimo data packet", int(i)));
-            PostMessage(WM_PROGRESS_CLOSE, 0, 0);
-            return 0;
-        }
+            return stopped(i);
         p = CommandToSendLogo(p, packet);
         if (!p)
-            return sendError();
+            return closing() ? stopped(i) : sendError();
         PostMessage(WM_PROGRESS_STEP, 0, 0);
         Log(CString::Formatted("[CEmblazerView::SendDataToGeneric()] Block data: %d succesfully send", int(i)));
     }
@@ -403,7 +406,7 @@ int CEmblazerView::SendDataToGeneric()
         std::vector<BYTE> last(p, p + rest);
         last.resize(rest + fill, 0);
         if (!CommandToSendLogo(last.data(), DWORD(last.size())))
-            return sendError();
+            return closing() ? stopped(full) : sendError();
     }
     PostMessage(WM_PROGRESS_CLOSE, 0, 0);
 

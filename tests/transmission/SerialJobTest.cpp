@@ -38,6 +38,7 @@ struct Line {
     qint64 powerLossAfter = -1;
     int wrongModelCode = -1;
     QString juvRelease = "1.80";
+    bool noAnswer = false;
     // "Key = value" lines that replace the bundled file's.
     std::map<QByteArray, QByteArray> overrides;
 };
@@ -79,6 +80,7 @@ protected:
         options.resetMs = 50;
         options.wrongModelCode = line.wrongModelCode;
         options.juvRelease = line.juvRelease;
+        options.noAnswer = line.noAnswer;
         engine = std::make_unique<sim::SimEngine>(options);
         QString error;
         ASSERT_TRUE(engine->Load(&error)) << error.toStdString();
@@ -201,6 +203,13 @@ protected:
     }
 
     std::vector<UiRecord> Boxes() { return ui->Boxes(); }
+
+    QStringList LogLines()
+    {
+        QStringList lines;
+        runner->WithEngine([&](sim::SimEngine& e) { lines = e.LogLines(); });
+        return lines;
+    }
 
     QString MainLog() { return QString::fromUtf8(testing_support::ReadFile(dir.filePath("Emblazer.log"))); }
 
@@ -551,6 +560,24 @@ TEST_F(SerialJob, ClosingTheViewDuringTheRamLogoPauseSendsNoPrintCommand)
     EXPECT_FALSE(view->m_bThreadRunning);
     EXPECT_EQ(view->m_pSerialPrn, nullptr);
     EXPECT_FALSE(Received().join('\n').contains("CmdPrtRAM"));
+    EXPECT_TRUE(MainLog().contains("CEmblazerView::OnKillThread() thread killed !!!!"));
+}
+
+TEST_F(SerialJob, ClosingTheViewWhileASilentJuv92IsAwaitedEndsTheJobAndClosesTheLine)
+{
+    Line line;
+    line.noAnswer = true;
+    Start("JUV92", line);
+    view->OnTestLogo();
+    // The status query is out and its reply is awaited for 100 s (the JUV92 reply time-out).
+    ASSERT_TRUE(PumpUntil([this] { return runner->IsLineOpenByProgram()
+                                          && LogLines().contains("status: 10 04 01"); }, 10000));
+    view->OnDestroy();
+    EXPECT_FALSE(view->m_bThreadRunning);
+    EXPECT_EQ(view->m_pThreadLogo, nullptr);
+    EXPECT_FALSE(runner->IsLineOpenByProgram());
+    // The wait ended on the close, not at its time-out.
+    EXPECT_TRUE(testing_support::ReadFile(dir.filePath("logobmp.log")).contains("reply short: 0 of 1 bytes, cancelled"));
     EXPECT_TRUE(MainLog().contains("CEmblazerView::OnKillThread() thread killed !!!!"));
 }
 

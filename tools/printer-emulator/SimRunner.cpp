@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -64,6 +65,7 @@ SimRunner::~SimRunner()
 {
     Join();
     ClosePty();
+    CloseWatch();
     if (m_fifo >= 0)
         ::close(m_fifo);
     if (m_fifoKeep >= 0)
@@ -98,7 +100,46 @@ bool SimRunner::Open(QString* error)
         return false;
     }
     m_device = m_opt.fifoPath;
+    WatchLine(path);
     return true;
+}
+
+void SimRunner::WatchLine(const QByteArray& path)
+{
+    CloseWatch();
+    m_watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (m_watch >= 0 && ::inotify_add_watch(m_watch, path.constData(), IN_OPEN | IN_CLOSE) < 0)
+        CloseWatch();
+}
+
+void SimRunner::CloseWatch()
+{
+    if (m_watch >= 0)
+        ::close(m_watch);
+    m_watch = -1;
+    m_programOpens = 0;
+}
+
+bool SimRunner::IsLineOpenByProgram()
+{
+    std::lock_guard lock(m_mutex);
+    alignas(inotify_event) char buffer[4096];
+    for (;;)
+    {
+        const ssize_t n = m_watch >= 0 ? ::read(m_watch, buffer, sizeof buffer) : -1;
+        if (n <= 0)
+            break;
+        for (ssize_t at = 0; at < n;)
+        {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (event->mask & IN_OPEN)
+                ++m_programOpens;
+            if (event->mask & IN_CLOSE)
+                --m_programOpens;
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    }
+    return m_programOpens > 0;
 }
 
 bool SimRunner::OpenPty(QString* error)
@@ -129,6 +170,7 @@ bool SimRunner::OpenPty(QString* error)
             ::tcsetattr(m_slave, TCSANOW, &tio);
         }
     }
+    WatchLine(QByteArray(name));
     if (!m_opt.linkPath.isEmpty())
     {
         const QByteArray link = m_opt.linkPath.toLocal8Bit();

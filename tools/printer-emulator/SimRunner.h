@@ -49,8 +49,14 @@ public:
         return m_master >= 0 || m_fifo >= 0;
     }
     int PowerLossCount() const { return m_powerLosses; }
+    // Whether the program holds the line open now, as the printer's side sees it: the opens and
+    // closes of the device by anyone but the runner, counted as they happen (inotify). Exact at
+    // the moment of the call: a close() that has returned is counted.
+    bool IsLineOpenByProgram();
 
 private:
+    void WatchLine(const QByteArray& path);
+    void CloseWatch();
     bool OpenPty(QString* error);
     void ClosePty();
     void Pump(int waitMs);
@@ -65,6 +71,8 @@ private:
     int m_slave = -1;
     int m_fifo = -1;
     int m_fifoKeep = -1;
+    int m_watch = -1;
+    int m_programOpens = 0;
     QString m_device;
     qint64 m_received = 0;
     qint64 m_lastInput = 0;

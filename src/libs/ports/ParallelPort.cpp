@@ -5,7 +5,6 @@
 #include "libs/config/LoadCfgPrnFile.h"
 
 #include <QDebug>
-#include <QThread>
 #include <algorithm>
 
 // nRetries: attempts to open a busy device (a FIFO without its reader, a printer in use), 200 ms
@@ -61,7 +60,8 @@ BOOL CPvPComAm::InitLptComPort(CLoadCfgPrnFile* cfg)
                 return FALSE;
             break;
         }
-        QThread::msleep(200);
+        if (!d->line.Pause(200))
+            break;
     }
     return FALSE;
 }
@@ -117,4 +117,9 @@ BOOL CPvPComAm::NLfOutput(int count)
 bool CPvPComAm::IsOpen() const
 {
     return d->line.IsOpen() && !d->line.IsLost();
+}
+
+void CPvPComAm::SetCancelEvent(std::shared_ptr<CEvent> cancel)
+{
+    d->line.SetCancel(std::move(cancel));
 }

@@ -4,6 +4,7 @@
 #include "framework/CString.h"
 #include <memory>
 
+class CEvent;
 class CLoadCfgPrnFile;
 
 class CPvPComAm {
@@ -26,6 +27,10 @@ public:
     BOOL NLfOutput(int count);
 
     bool IsOpen() const;
+
+    // A job's cancel: while it is set, every send and the retries of an open fail at once, and a
+    // send that is waiting wakes and fails.
+    void SetCancelEvent(std::shared_ptr<CEvent> cancel);
 
 protected:
     struct Impl;

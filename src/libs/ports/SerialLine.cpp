@@ -1,4 +1,5 @@
 #include "SerialLine.h"
+#include "framework/Sync.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -134,6 +135,43 @@ void SerialLine::Close()
     m_bTerminal = false;
 }
 
+void SerialLine::SetCancel(std::shared_ptr<CEvent> cancel)
+{
+    m_cancel = std::move(cancel);
+}
+
+bool SerialLine::Cancelled() const
+{
+    return m_cancel && m_cancel->IsSet();
+}
+
+int SerialLine::WaitFor(short events, int timeoutMs, short& revents)
+{
+    revents = 0;
+    pollfd p[2] = {{m_fd, events, 0}, {m_cancel ? m_cancel->WakeDescriptor() : -1, POLLIN, 0}};
+    // Without a descriptor for the cancel, the wait is cut into slices that look at it.
+    const bool sliced = m_cancel && p[1].fd < 0;
+    const int r = ::poll(p, 2, sliced ? std::min(timeoutMs, 50) : timeoutMs);
+    if (Cancelled())
+        return kCancelled;
+    if (r < 0)
+        return r;
+    revents = p[0].revents;
+    return revents ? 1 : 0;
+}
+
+bool SerialLine::Pause(int ms)
+{
+    if (Cancelled())
+        return false;
+    if (!m_cancel)
+    {
+        QThread::msleep(ulong(std::max(ms, 0)));
+        return true;
+    }
+    return !SleepUnlessSet(m_cancel.get(), DWORD(std::max(ms, 0)));
+}
+
 void SerialLine::MarkLost(int error)
 {
     m_bLost = true;
@@ -214,13 +252,14 @@ bool SerialLine::WaitDrained(int stallMs, qint64 hardDeadline)
         last = queued;
         if (NowMs() >= deadline)
             return false;
-        QThread::msleep(std::max(1, std::min(20, LineTimeMs(size_t(queued)))));
+        if (!Pause(std::max(1, std::min(20, LineTimeMs(size_t(queued))))))
+            return false;
     }
 }
 
 bool SerialLine::Write(const BYTE* bytes, size_t length, int timeoutMs)
 {
-    if (m_fd < 0 || m_bLost)
+    if (m_fd < 0 || m_bLost || Cancelled())
         return false;
     // The time-out runs from the last byte the device took: bytes written before (a pseudo-terminal
     // holds some 11 to 18 KB and reports them as gone) must leave first, and a device may free its
@@ -254,23 +293,25 @@ bool SerialLine::Write(const BYTE* bytes, size_t length, int timeoutMs)
         const qint64 left = deadline - NowMs();
         if (left <= 0)
             return false;
-        pollfd p{m_fd, POLLOUT, 0};
-        const int r = ::poll(&p, 1, int(std::min<qint64>(left, 100)));
-        if (r > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)) && !(p.revents & POLLOUT))
+        short revents = 0;
+        const int r = WaitFor(POLLOUT, int(std::min<qint64>(left, 100)), revents);
+        if (r == kCancelled)
+            return false;
+        if (r > 0 && (revents & (POLLERR | POLLHUP | POLLNVAL)) && !(revents & POLLOUT))
         {
             MarkLost(EIO);
             return false;
         }
         // The parallel printer driver answers poll() as always writable: pause instead of spinning.
-        if (r > 0 && !m_bTerminal)
-            QThread::msleep(2);
+        if (r > 0 && !m_bTerminal && !Pause(2))
+            return false;
     }
     return WaitDrained(stallMs, hardDeadline);
 }
 
 size_t SerialLine::Read(BYTE* buffer, size_t length, int firstMs, int gapMs, int totalMs)
 {
-    if (m_fd < 0 || m_bLost || length == 0)
+    if (m_fd < 0 || m_bLost || length == 0 || Cancelled())
         return 0;
     const qint64 start = NowMs();
     const qint64 totalDeadline = start + std::max(totalMs, 0);
@@ -314,14 +355,16 @@ size_t SerialLine::Read(BYTE* buffer, size_t length, int firstMs, int gapMs, int
         const qint64 left = nextDeadline - NowMs();
         if (left <= 0)
             break;
-        pollfd p{m_fd, POLLIN, 0};
-        const int r = ::poll(&p, 1, int(left));
-        if (r > 0 && (p.revents & (POLLERR | POLLNVAL)))
+        short revents = 0;
+        const int r = WaitFor(POLLIN, int(left), revents);
+        if (r == kCancelled)
+            break;
+        if (r > 0 && (revents & (POLLERR | POLLNVAL)))
         {
             MarkLost(EIO);
             break;
         }
-        if (r > 0 && (p.revents & POLLHUP) && !(p.revents & POLLIN))
+        if (r > 0 && (revents & POLLHUP) && !(revents & POLLIN))
         {
             MarkLost(EIO);
             break;

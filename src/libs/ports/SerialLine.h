@@ -2,11 +2,16 @@
 // A byte line on a file descriptor: a serial device or pseudo-terminal (termios), a usblp device or a
 // FIFO. Non-blocking underneath; every read and write has a deadline. A line that reports EOF, EIO or
 // ENODEV is lost: every later operation fails until it is closed and opened again.
+// Every wait also wakes on the cancel event handed to the line: once it is set, reads, writes and
+// drains fail at once, without marking the line lost.
 
 #include "framework/Types.h"
 #include <QByteArray>
 #include <QString>
 #include <cstddef>
+#include <memory>
+
+class CEvent;
 
 class SerialLine {
 public:
@@ -26,6 +31,12 @@ public:
     bool IsLost() const { return m_bLost; }
     int LastError() const { return m_nLastError; }
     QString Path() const { return m_path; }
+
+    // The event that cuts every wait short (a job's cancel); none: the waits run their time-outs.
+    void SetCancel(std::shared_ptr<CEvent> cancel);
+    bool Cancelled() const;
+    // Pauses for ms unless the cancel is set first; false when cancelled.
+    bool Pause(int ms);
 
     static bool IsSupportedSpeed(DWORD baud);
     bool SetSpeed(DWORD baud);
@@ -59,6 +70,9 @@ public:
 private:
     void MarkLost(int error);
     bool WaitDrained(int stallMs, qint64 hardDeadline);
+    static constexpr int kCancelled = -2;
+    // poll() on the line and the cancel: poll's result for the line, or kCancelled.
+    int WaitFor(short events, int timeoutMs, short& revents);
 
     int m_fd = -1;
     bool m_bTerminal = false;
@@ -66,4 +80,5 @@ private:
     int m_nLastError = 0;
     DWORD m_dwBaud = 9600;
     QString m_path;
+    std::shared_ptr<CEvent> m_cancel;
 };

@@ -6,7 +6,6 @@
 #include "libs/config/LoadCfgPrnFile.h"
 #include "libs/log/LogFile.h"
 
-#include <QThread>
 #include <algorithm>
 #include <cstring>
 #include <sys/ioctl.h>
@@ -66,7 +65,9 @@ struct CsComAm::Impl {
         if (length == 0)
             return true;
         const bool ok = line.Write(bytes, length, WriteTimeout(length));
-        if (!ok)
+        if (!ok && line.Cancelled())
+            Log(QStringLiteral("send cancelled: %1").arg(Hex(bytes, length)));
+        else if (!ok)
             Log(line.IsLost() ? QStringLiteral("send failed, device gone (errno %1): %2").arg(line.LastError()).arg(Hex(bytes, length))
                               : QStringLiteral("send timed out: %1").arg(Hex(bytes, length)));
         return ok;
@@ -79,7 +80,8 @@ struct CsComAm::Impl {
         const size_t got = line.Read(buffer, length, total, -1, total);
         if (got < length)
             Log(QStringLiteral("reply short: %1 of %2 bytes%3").arg(got).arg(length)
-                    .arg(line.IsLost() ? QStringLiteral(", device gone") : QString()));
+                    .arg(line.IsLost() ? QStringLiteral(", device gone")
+                                       : line.Cancelled() ? QStringLiteral(", cancelled") : QString()));
         return got;
     }
 
@@ -164,7 +166,8 @@ struct CsComAm::Impl {
             return false;
         baud = target;
         // The printer changes its speed after its acknowledgement; the model query proves both agree.
-        QThread::msleep(20);
+        if (!line.Pause(20))
+            return false;
         BYTE model = 0;
         if (!ModelCode(model, int(std::min<DWORD>(tmo.dwReplyTimeout, 1000))))
         {
@@ -324,11 +327,12 @@ BOOL CsComAm::PubAutodetectBaudRateLightType(const BYTE* codes, BYTE count, int&
         if (!d->line.SetSpeed(speed))
             break;
         d->baud = speed;
-        QThread::msleep(10);
+        if (!d->line.Pause(10))
+            break;
         BYTE code = 0;
         if (!d->ModelCode(code, wait))
         {
-            if (d->line.IsLost())
+            if (d->line.IsLost() || d->line.Cancelled())
                 break;
             continue;
         }
@@ -512,4 +516,9 @@ CString CsComAm::GetPortName() const
 CString CsComAm::GetDevicePath() const
 {
     return d->device;
+}
+
+void CsComAm::SetCancelEvent(std::shared_ptr<CEvent> cancel)
+{
+    d->line.SetCancel(std::move(cancel));
 }

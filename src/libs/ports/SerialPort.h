@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <memory>
 
+class CEvent;
 class CWnd;
 class CLoadCfgPrnFile;
 class CLogFile;
@@ -80,6 +81,10 @@ public:
     bool IsOpen() const;
     CString GetPortName() const;
     CString GetDevicePath() const;
+
+    // A job's cancel: while it is set, every read, write, drain and pause of this object fails at
+    // once, and one that is waiting wakes and fails. It stays with the object until replaced.
+    void SetCancelEvent(std::shared_ptr<CEvent> cancel);
 
 protected:
     struct Impl;

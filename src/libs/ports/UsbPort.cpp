@@ -113,3 +113,8 @@ BOOL CPvComAm::NLfOutput(int count)
     return UsbWrite(reinterpret_cast<const BYTE*>(feeds.constData()), DWORD(count), written) == DWORD(count) ? TRUE
                                                                                                              : FALSE;
 }
+
+void CPvComAm::SetCancelEvent(std::shared_ptr<CEvent> cancel)
+{
+    d->line.SetCancel(std::move(cancel));
+}

@@ -5,6 +5,8 @@
 #include "framework/CString.h"
 #include <memory>
 
+class CEvent;
+
 class CPvComAm {
 public:
     CPvComAm();
@@ -28,6 +30,10 @@ public:
     // replyLength receives the count. FALSE when the command could not be sent.
     BOOL SendCommandWithReply(const BYTE* bytes, DWORD length, BYTE* reply, DWORD capacity, DWORD& replyLength);
     BOOL NLfOutput(int count);
+
+    // A job's cancel: while it is set, every write and query fails at once, and one that is
+    // waiting wakes and fails. The object outlives jobs: each job hands it its own event.
+    void SetCancelEvent(std::shared_ptr<CEvent> cancel);
 
 protected:
     struct Impl;
