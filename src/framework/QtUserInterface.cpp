@@ -317,6 +317,25 @@ void CQtUserInterface::HoldFor(DWORD milliseconds)
     });
 }
 
+namespace {
+
+// Holds back a window system's close request (the main window's close button) while the
+// user-interface thread is kept: the code that holds it still runs on the windows it would close.
+class CloseRequestFilter : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close && event->spontaneous())
+        {
+            event->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
 void CQtUserInterface::HoldWhile(const std::function<void()>& work)
 {
     if (!gui::IsGuiThread() || !QCoreApplication::instance())
@@ -324,6 +343,8 @@ void CQtUserInterface::HoldWhile(const std::function<void()>& work)
         work();
         return;
     }
+    CloseRequestFilter closeFilter;
+    QCoreApplication::instance()->installEventFilter(&closeFilter);
     std::mutex mutex;
     std::condition_variable ended;
     bool done = false;
@@ -341,4 +362,5 @@ void CQtUserInterface::HoldWhile(const std::function<void()>& work)
             break;
     }
     helper.join();
+    QCoreApplication::instance()->removeEventFilter(&closeFilter);
 }

@@ -1,3 +1,4 @@
+#include "framework/QtUserInterface.h"
 #include "framework/ScriptedUserInterface.h"
 #include "framework/Dialog.h"
 #include "framework/Wnd.h"
@@ -11,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <atomic>
+#include <future>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <thread>
@@ -166,4 +168,24 @@ TEST(Messages, AWorkersDialogClosedByAnAbortIsNotTouchedAfterTheWorkerHasGone)
     worker.join();
     PumpUntil([] { return false; }, 200); // lets the closed window's loop end
     EXPECT_EQ(result, IDCANCEL);
+}
+
+TEST(Messages, HoldingTheGuiThreadForWorkStillDeliversWindowMessages)
+{
+    // The work waits for a message posted to a window: it only arrives if the held thread still
+    // handles its events. The work itself runs on another thread.
+    struct SignalWnd : CWnd {
+        SignalWnd() { OnMessage(WM_TEST, [this](WPARAM, LPARAM) -> LRESULT { m_delivered.set_value(); return 0; }); }
+        std::promise<void> m_delivered;
+    } wnd;
+    bool arrived = false;
+    bool onGuiThread = true;
+    CQtUserInterface ui;
+    ui.HoldWhile([&] {
+        onGuiThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+        wnd.PostMessage(WM_TEST, 0, 0);
+        arrived = wnd.m_delivered.get_future().wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    });
+    EXPECT_TRUE(arrived);
+    EXPECT_FALSE(onGuiThread);
 }
