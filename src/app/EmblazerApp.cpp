@@ -1,7 +1,6 @@
 #include "EmblazerApp.h"
 #include "ChildFrame.h"
 #include "MainFrame.h"
-#include "dialogs/AboutDlg.h"
 #include "document/EmblazerDoc.h"
 #include "editor/EmblazerView.h"
 #include "framework/Dialog.h"
@@ -115,6 +114,8 @@ BOOL CLoadCfgFileAppEx::LoadSpecificKeys()
         return FALSE;
     // Decimal text, as atoi reads it: leading digits count, anything else is 0.
     m_bAutoBaudRateFlow = BYTE(CConversioni::CtringToInt(flow) & 0xFF);
+    if (!GetCfgFileApp(CString("WebAddress"), m_strWebAddress) || m_strWebAddress.Trim().IsEmpty())
+        m_strWebAddress = kDefaultWebAddress;
     return TRUE;
 }
 
@@ -126,10 +127,7 @@ CEmblazerApp::CEmblazerApp()
     g_theApp = this;
     OnCommand(cmd::ID_FILE_NEW, [this] { OnFileNew(); });
     OnCommand(cmd::ID_FILE_OPEN, [this] { OnFileOpen(); });
-    OnCommand(cmd::ID_APP_ABOUT, [this] {
-        CAboutDlg dlg(m_strAppName, m_strVersion, m_pMainWnd);
-        dlg.DoModal();
-    });
+    RegisterShellCommands();
 }
 
 CEmblazerApp::~CEmblazerApp()
@@ -310,6 +308,11 @@ void CEmblazerApp::ShowErrorBoxId2(HWND owner, UINT formatId, UINT captionId, DW
 
 void CEmblazerApp::ShowErrorBoxId2(HWND owner, UINT formatId, UINT captionId, const CString& first,
                                    const CString& second)
+{
+    ShowErrorBox(owner, FormatMessageText(LoadStringResource(formatId), {first, second}), LoadStringResource(captionId));
+}
+
+void CEmblazerApp::ShowErrorBoxId2(HWND owner, UINT formatId, UINT captionId, DWORD first, const CString& second)
 {
     ShowErrorBox(owner, FormatMessageText(LoadStringResource(formatId), {first, second}), LoadStringResource(captionId));
 }

@@ -18,6 +18,9 @@ public:
 
     CString m_strHelpFile;
     BYTE m_bAutoBaudRateFlow = 0;
+    // "WebAddress": the maker's web site for the web link; the default when the key is absent.
+    CString m_strWebAddress;
+    static constexpr const char* kDefaultWebAddress = "https://www.parvex.example/";
 
 protected:
     BOOL LoadSpecificKeys() override;
@@ -39,6 +42,14 @@ public:
     // File New and File Open (the application's handlers).
     void OnFileNew();
     void OnFileOpen();
+    // Help, About and the web link (EmblazerApp_Shell.cpp).
+    void OnHtmlHelp();
+    void OnAppAbout();
+    void OnWebLink();
+    // The shell's result as its message (caption "Error", stop icon, no owner); nothing above 32.
+    void ShowShellFailure(int result);
+    // The web link's address: the application configuration's "WebAddress", else the default.
+    CString GetWebAddress() const;
     CMainFrame* GetMainFrame() const;
 
     CLogFile& GetLogFile() { return m_logFile; }
@@ -56,6 +67,7 @@ public:
     void ShowErrorBoxId(HWND owner, UINT formatId, UINT captionId, const CString& argument);
     void ShowErrorBoxId2(HWND owner, UINT formatId, UINT captionId, DWORD first, DWORD second);
     void ShowErrorBoxId2(HWND owner, UINT formatId, UINT captionId, const CString& first, const CString& second);
+    void ShowErrorBoxId2(HWND owner, UINT formatId, UINT captionId, DWORD first, const CString& second);
 
     CLogFile m_logFile;
     CLogFile m_dbgLogFile;
@@ -74,6 +86,7 @@ public:
     DWORD m_dwKxOptions = 0;
 
 protected:
+    void RegisterShellCommands();
     // Makes the main frame object; tests replace it (an offscreen frame, or one that fails to load).
     virtual CMainFrame* CreateMainFrame();
 

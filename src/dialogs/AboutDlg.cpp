@@ -1,21 +1,72 @@
 #include "AboutDlg.h"
 #include "DialogSupport.h"
 
-#include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStyle>
+#include <QPainter>
+#include <QPixmap>
 #include <QVBoxLayout>
 
 namespace {
 
-QLabel* NewIcon(QWidget* parent, UINT id, const QIcon& icon)
+// Icon 128: a receipt coming out of a slot, a black logo block printed on it.
+QPixmap ApplicationIcon()
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(60, 60, 70));
+    p.drawRect(2, 2, 28, 6);
+    p.setBrush(Qt::white);
+    p.setPen(QColor(40, 40, 40));
+    QPolygon paper;
+    paper << QPoint(6, 6) << QPoint(26, 6) << QPoint(26, 27) << QPoint(23, 30) << QPoint(20, 27) << QPoint(17, 30)
+          << QPoint(14, 27) << QPoint(11, 30) << QPoint(8, 27) << QPoint(6, 29);
+    p.drawPolygon(paper);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawRect(9, 10, 14, 8);
+    p.setBrush(Qt::white);
+    p.drawRect(11, 12, 10, 1);
+    p.drawRect(11, 14, 6, 1);
+    p.drawRect(11, 16, 10, 1);
+    p.setBrush(QColor(120, 120, 120));
+    p.drawRect(9, 21, 14, 1);
+    p.drawRect(9, 24, 9, 1);
+    return pixmap;
+}
+
+// Icon 140: the maker's mark, a thermal printer with its paper.
+QPixmap MakerIcon()
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(30, 30, 30));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(9.5, 2.5, 13, 12));
+    p.setBrush(QColor(70, 90, 140));
+    p.drawRoundedRect(QRectF(2.5, 12.5, 27, 14), 3, 3);
+    p.setBrush(QColor(30, 30, 30));
+    p.drawRect(QRectF(7.5, 16.5, 17, 2));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(120, 220, 120));
+    p.drawEllipse(QRectF(23, 21, 3, 3));
+    p.setBrush(QColor(40, 40, 40));
+    p.drawRect(QRectF(12, 6, 8, 1));
+    p.drawRect(QRectF(12, 9, 5, 1));
+    return pixmap;
+}
+
+QLabel* NewIcon(QWidget* parent, UINT id, const QPixmap& icon)
 {
     auto* label = new QLabel(parent);
     dlgs::SetControlId(label, id);
-    label->setPixmap(icon.pixmap(32, 32));
+    label->setPixmap(icon);
     label->setFixedSize(32, 32);
     return label;
 }
@@ -37,20 +88,17 @@ CAboutDlg::CAboutDlg(const CString& appName, const CString& version, CWnd* pPare
     : CDialog(IDD, pParent), m_strAppName(appName), m_strVersion(version),
       m_strTextLine("Logo editor and loader for thermal receipt and ticket printers.")
 {
-    m_strMakerLines.Add("Printer logo utilities");
-    m_strMakerLines.Add("Supplied with the printer maker's software.");
+    m_strMakerLines.Add("Parvex Printers");
+    m_strMakerLines.Add("Logo tools for Parvex receipt and ticket printers.");
 }
 
 QDialog* CAboutDlg::CreateQtDialog(QWidget* parent)
 {
     auto* face = new dlgs::CDialogFace(*this, parent, 147, 151);
-    QStyle* style = face->style();
     auto* layout = new QVBoxLayout(face);
 
     auto* top = new QGridLayout;
-    const QIcon appIcon = QApplication::windowIcon().isNull() ? style->standardIcon(QStyle::SP_DesktopIcon)
-                                                              : QApplication::windowIcon();
-    top->addWidget(NewIcon(face, 128, appIcon), 0, 0, 2, 1, Qt::AlignTop);
+    top->addWidget(NewIcon(face, 128, ApplicationIcon()), 0, 0, 2, 1, Qt::AlignTop);
     auto* name = NewReadOnlyField(face, 1028, m_strAppName);
     QFont bold = name->font();
     bold.setBold(true);
@@ -69,7 +117,7 @@ QDialog* CAboutDlg::CreateQtDialog(QWidget* parent)
     frame->setFrameShape(QFrame::StyledPanel);
     frame->setFrameShadow(QFrame::Sunken);
     auto* frameLayout = new QHBoxLayout(frame);
-    frameLayout->addWidget(NewIcon(frame, 140, style->standardIcon(QStyle::SP_ComputerIcon)), 0, Qt::AlignTop);
+    frameLayout->addWidget(NewIcon(frame, 140, MakerIcon()), 0, Qt::AlignTop);
     auto* maker = new QVBoxLayout;
     for (const CString& text : m_strMakerLines)
     {

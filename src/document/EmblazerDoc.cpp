@@ -1,6 +1,7 @@
 #include "EmblazerDoc.h"
 #include "app/EmblazerApp.h"
 #include "dialogs/SelectPrinterDlg.h"
+#include "libs/upgrade/HeaderPsw.h"
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
 
@@ -77,6 +78,8 @@ CEmblazerDoc::CEmblazerDoc()
     auto hasBitmap = [this](CCmdUI* ui) { ui->Enable(GetBitmap() != nullptr); };
     OnUpdateCommand(cmd::ID_FILE_SAVE, hasBitmap);
     OnUpdateCommand(cmd::ID_FILE_SAVE_AS, hasBitmap);
+    RegisterPswCommands();
+    RegisterKxCommands();
 }
 
 CEmblazerDoc::~CEmblazerDoc()
@@ -311,6 +314,12 @@ void CEmblazerDoc::ShowErrorId(UINT formatId, UINT captionId, const CString& arg
 }
 
 void CEmblazerDoc::ShowErrorId2(UINT formatId, UINT captionId, DWORD first, DWORD second)
+{
+    if (CEmblazerApp* app = TheApp())
+        app->ShowErrorBoxId2(m_hOwnerWnd, formatId, captionId, first, second);
+}
+
+void CEmblazerDoc::ShowErrorId2(UINT formatId, UINT captionId, const CString& first, const CString& second)
 {
     if (CEmblazerApp* app = TheApp())
         app->ShowErrorBoxId2(m_hOwnerWnd, formatId, captionId, first, second);

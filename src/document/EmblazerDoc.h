@@ -4,7 +4,8 @@
 //
 // The operations live in files by concern: EmblazerDoc.cpp (the model and new logos),
 // EmblazerDoc_Files.cpp (opening and saving bitmap files), EmblazerDoc_Raster.cpp (printer data),
-// BlackWhiteConversion.cpp (a coloured logo made black and white).
+// BlackWhiteConversion.cpp (a coloured logo made black and white), EmblazerDoc_Psw.cpp (a logo slot
+// of a printer upgrade file), EmblazerDoc_Kx.cpp (the KX log file).
 
 #include "framework/Document.h"
 #include "framework/Gdi.h"
@@ -15,6 +16,7 @@
 #include <vector>
 
 class CWnd;
+class CCmdUI;
 class CHeaderPsw;
 
 // One freehand stroke of the pen, brush or eraser.
@@ -64,6 +66,7 @@ public:
     void ShowErrorId(UINT formatId, UINT captionId, DWORD argument);
     void ShowErrorId(UINT formatId, UINT captionId, const CString& argument);
     void ShowErrorId2(UINT formatId, UINT captionId, DWORD first, DWORD second);
+    void ShowErrorId2(UINT formatId, UINT captionId, const CString& first, const CString& second);
 
     // Bitmap files.
     BOOL OnOpenDocument(const CString& path) override;
@@ -81,6 +84,23 @@ public:
     BOOL MirrorLogoRows();
     CBufferUC BottomUpRows(const CBufferUC& buffer);
     void BuildBmpHeader(CBufferUC& header);
+
+    // Upgrade-file slots. The transfers set m_bFileOpDone when they ran to their end.
+    void OnLoadLogoPsw();
+    void OnSaveLogoPsw();
+    void OnUpdatePswCommand(CCmdUI* pCmdUI);
+    BOOL PswTransfer(const CString& path, BOOL bLoad);
+    // FALSE when the operation is to end here (an empty file).
+    BOOL CheckPswFile(const CString& path);
+    BOOL LoadLogoFromPsw(const CString& path);
+    BOOL SaveLogoToPsw(const CString& path);
+    static void SwapBytePairs(CBufferUC& buffer);
+
+    // The KX log file.
+    void SaveKxLogFile();
+    BOOL WriteKxLogFile(const CString& path, const CString& fileName);
+    BOOL BuildKxHeader(CBufferUC& buffer, const CString& fileName, DWORD length);
+    static WORD KxChecksum(const CBufferUC& buffer);
 
     int m_nPenWidth = 0;
     CPen m_pen;
@@ -105,7 +125,7 @@ public:
     BOOL m_bFileOpDone = FALSE;
     CBufferUC m_kxHeader;
     int m_nKxHeaderSize = 0;
-    CHeaderPsw* m_pPswHeader = nullptr;
+    std::unique_ptr<CHeaderPsw> m_pPswHeader;
     BOOL m_bGlantoMedel = FALSE;
     BOOL m_bMonochrome = TRUE;
     BOOL m_bMaybeJuv92 = FALSE;
@@ -113,6 +133,13 @@ public:
     CBitmap m_bitmap;
 
 private:
+    void RegisterPswCommands();
+    void RegisterKxCommands();
+    // The common start of a slot transfer: the chosen slot's index, or -1 when it ended (with its
+    // message, if any).
+    int ChoosePswSlot(const CString& path, BOOL bLoad);
+    BOOL IsPswSlotInside(int slot, DWORD length, const CString& path);
+
     // Handles detached by ReplaceBitmap: a surface may still have them selected, so they live
     // until the document goes.
     std::vector<std::unique_ptr<BitmapObject>> m_detachedBitmaps;

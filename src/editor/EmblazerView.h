@@ -3,7 +3,7 @@
 // into, and is the window on which a document's send jobs run.
 //
 // The class is split across files by concern. Here in editor/: EmblazerView.cpp (surfaces,
-// painting, life). In transmission/: EmblazerView_Job.cpp (the send job and its view messages),
+// painting, life), EmblazerView_Undo.cpp (the undo copy). In transmission/: EmblazerView_Job.cpp (the send job and its view messages),
 // EmblazerView_Serial.cpp (the serial route and transfer), EmblazerView_Store.cpp (the store and
 // print commands). In printer/: EmblazerView_Connect.cpp (the connect command and port choice),
 // EmblazerView_Autodetect.cpp (printer identification), EmblazerView_Links.cpp (parallel and USB
@@ -54,6 +54,13 @@ public:
     // Creates the three memory surfaces and selects the document's bitmap into m_dcLogo.
     BOOL PrepareSurfaces();
     LogoCanvas* GetCanvas() const { return m_pCanvas; }
+
+    // The undo copy (EmblazerView_Undo.cpp): the logo surface's area l, t, r, b (logo coordinates)
+    // copied into m_bmpUndo, selected into m_dcUndo; m_ptUndo keeps its top-left corner. Callers
+    // count the copy in m_nUndoCount themselves.
+    void TakeUndoCopy(int left, int top, int right, int bottom);
+    int m_nUndoCount = 0;
+    CPoint m_ptUndo{0, 0};
 
     // Editing members used here and by the raster conversion.
     CDC m_dcLogo;

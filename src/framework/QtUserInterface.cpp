@@ -1,4 +1,5 @@
 #include "QtUserInterface.h"
+#include "ShellTarget.h"
 #include "Dialog.h"
 
 #include <QApplication>
@@ -286,20 +287,13 @@ void CQtUserInterface::EndWaitCursor()
 
 int CQtUserInterface::ShellOpen(const CString& target, const CString& directory)
 {
-    constexpr int kFileNotFound = 2;
-    constexpr int kNoAssociation = 31;
-    constexpr int kSuccess = 42;
-    QString text = target.ToQString();
-    QUrl url = QUrl::fromUserInput(text, directory.ToQString(), QUrl::AssumeLocalFile);
-    if (url.isLocalFile())
-    {
-        QFileInfo info(QDir(directory.ToQString()), text);
-        if (text.isEmpty() || !info.exists())
-            return kFileNotFound;
-        url = QUrl::fromLocalFile(info.absoluteFilePath());
-    }
+    int checked = shell::kSuccess;
+    const QUrl url = shell::ResolveTarget(target.ToQString(), directory.ToQString(), checked);
+    if (checked != shell::kSuccess)
+        return checked;
+    // The desktop's opener (xdg-open on a plain X session): false when nothing handles the target.
     const bool ok = gui::CallFor<bool>(nullptr, [url]() -> bool { return QDesktopServices::openUrl(url); }).value_or(false);
-    return ok ? kSuccess : kNoAssociation;
+    return ok ? shell::kSuccess : shell::kNoAssociation;
 }
 
 void CQtUserInterface::HoldFor(DWORD milliseconds)

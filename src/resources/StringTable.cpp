@@ -76,6 +76,10 @@ const std::unordered_map<UINT, const char*>& Table()
         {61546, "The selected printer don't matck the printer connected.\nPlease select a right printer and try "
                 "again."},
         {61547, "The printer %s doesn't support USB Com Port"},
+        {61590, "\nThe Logo %d of the file %s lies outside the file or over its header.\nThe file is damaged: "
+                "nothing was read from it or written to it."},
+        {61591, "The file %s cannot be opened."},
+        {61592, "The file %s is empty."},
     };
     return table;
 }

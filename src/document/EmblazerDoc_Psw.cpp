@@ -1,0 +1,287 @@
+// Loading a logo from, and saving it into, one slot of a printer upgrade file.
+
+#include "EmblazerDoc.h"
+
+#include "PswSlotFile.h"
+#include "RasterCanvas.h"
+#include "app/EmblazerApp.h"
+#include "dialogs/SelectLogoDlg.h"
+#include "editor/EmblazerView.h"
+#include "framework/Dialog.h"
+#include "framework/UserInterface.h"
+#include "libs/upgrade/CrittoPswFile.h"
+#include "libs/upgrade/HeaderPsw.h"
+#include "resources/CommandIds.h"
+#include "resources/StringTable.h"
+#include <QFile>
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+const char* const kPswFilter = "Parvex Printers Upgrade Files (*.psw)|*.psw|All Files (*.*)|*.*||";
+constexpr BYTE kNoLogoExchangeDevice = 0x96;
+
+// Boxes of these commands have no owner.
+void ErrorBox(UINT formatId, UINT captionId, const CString& path)
+{
+    if (CEmblazerApp* app = TheApp())
+        app->ShowErrorBoxId(nullptr, formatId, captionId, path);
+}
+
+void ErrorBox(UINT formatId, UINT captionId, DWORD slot, const CString& path)
+{
+    if (CEmblazerApp* app = TheApp())
+        app->ShowErrorBoxId2(nullptr, formatId, captionId, slot, path);
+}
+
+CString ChoosePswFile()
+{
+    CFileDialog dlg(TRUE, CString(".psw"), CString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, CString(kPswFilter),
+                    nullptr);
+    return dlg.DoModal() == IDOK ? dlg.GetPathName() : CString();
+}
+
+} // namespace
+
+void CEmblazerDoc::RegisterPswCommands()
+{
+    OnCommand(cmd::ID_LOAD_LOGO_PSW, [this] { OnLoadLogoPsw(); });
+    OnCommand(cmd::ID_SAVE_LOGO_PSW, [this] { OnSaveLogoPsw(); });
+    OnUpdateCommand(cmd::ID_LOAD_LOGO_PSW, [this](CCmdUI* ui) { OnUpdatePswCommand(ui); });
+    OnUpdateCommand(cmd::ID_SAVE_LOGO_PSW, [this](CCmdUI* ui) { OnUpdatePswCommand(ui); });
+}
+
+void CEmblazerDoc::OnLoadLogoPsw()
+{
+    for (CView* view : GetViews())
+        if (auto* editor = dynamic_cast<CEmblazerView*>(view))
+        {
+            editor->TakeUndoCopy(0, 0, m_nWidth, m_nHeight);
+            ++editor->m_nUndoCount;
+        }
+    const CString path = ChoosePswFile();
+    if (!path.IsEmpty())
+        PswTransfer(path, TRUE);
+}
+
+void CEmblazerDoc::OnSaveLogoPsw()
+{
+    const CString path = ChoosePswFile();
+    if (!path.IsEmpty())
+        PswTransfer(path, FALSE);
+}
+
+void CEmblazerDoc::OnUpdatePswCommand(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_strModel != CString("DYN7364") && !m_bGlantoMedel && m_bMonochrome);
+}
+
+BOOL CEmblazerDoc::PswTransfer(const CString& path, BOOL bLoad)
+{
+    m_bFileOpDone = FALSE;
+    if (bLoad)
+        LoadLogoFromPsw(path);
+    else
+        SaveLogoToPsw(path);
+    UpdateAllViews(nullptr);
+    if (m_bFileOpDone)
+        Ui().MessageBox(nullptr, LoadStringResource(bLoad ? ids::IDS_PSW_LOADED : ids::IDS_PSW_SAVED),
+                        LoadStringResource(ids::IDS_APP_NAME), MB_OK | MB_ICONINFORMATION);
+    m_bFileOpDone = FALSE;
+    return TRUE;
+}
+
+BOOL CEmblazerDoc::CheckPswFile(const CString& path)
+{
+    QFile file(path.ToQString());
+    if (!file.open(QIODevice::ReadOnly))
+    {
+        // The header read that follows fails with its own message.
+        Ui().MessageBox(nullptr, CString::Formatted(LoadStringResource(ids::IDS_PSW_FILE_UNREADABLE).GetString(),
+                                                    path.GetString()),
+                        LoadStringResource(ids::IDS_ERROR), MB_OK | MB_ICONEXCLAMATION);
+        return TRUE;
+    }
+    if (file.size() == 0)
+    {
+        Ui().MessageBox(nullptr, CString::Formatted(LoadStringResource(ids::IDS_PSW_FILE_EMPTY).GetString(),
+                                                    path.GetString()),
+                        LoadStringResource(ids::IDS_ERROR), MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+int CEmblazerDoc::ChoosePswSlot(const CString& path, BOOL bLoad)
+{
+    if (!CheckPswFile(path))
+        return -1;
+    CEmblazerApp* app = TheApp();
+    m_pPswHeader = std::make_unique<CHeaderPsw>(app ? &app->GetLogFile() : nullptr);
+    if (!m_pPswHeader->Init(path))
+    {
+        ErrorBox(ids::IDS_PSW_UNABLE_TO_LOAD, 0, path);
+        return -1;
+    }
+    if (m_pPswHeader->GetTipoDevice() == kNoLogoExchangeDevice)
+    {
+        ErrorBox(ids::IDS_NOT_SUPPORTED_DEVICE, 0, path);
+        return -1;
+    }
+    const int count = m_pPswHeader->GetNumeroLoghi();
+    if (count == 0)
+    {
+        ErrorBox(ids::IDS_PSW_LOAD_ERROR, 0, path);
+        return -1;
+    }
+    const CHeaderLoghiPsw& table = m_pPswHeader->GetHeaderLoghi();
+    CStringArray entries;
+    for (int i = 0; i < count; ++i)
+    {
+        _headerLoghi record;
+        table.GetIesimLogoStruct(i, record);
+        psw::SlotRecord slot;
+        std::memcpy(slot.bytes, record.m_bytes, sizeof slot.bytes);
+        entries.Add(CString::Formatted(LoadStringResource(ids::IDS_PSW_LOGO_ENTRY).GetString(), i + 1,
+                                       int(slot.Width()), int(slot.Height())));
+    }
+    int chosen = 0;
+    if (!(bLoad && count == 1))
+    {
+        CSelectLogoDlg dlg(m_hOwnerWnd, entries);
+        if (dlg.DoModal() != IDOK)
+            return -1;
+        chosen = dlg.m_nResult;
+        if (chosen < 0 || chosen >= count)
+            return -1;
+    }
+    const psw::SlotRecord& slot = m_pPswHeader->GetHeader().logos[size_t(chosen)];
+    if (slot.Width() != m_dwDotX || slot.Height() != m_dwDotY)
+    {
+        ErrorBox(ids::IDS_PSW_INCOMPATIBLE, 0, DWORD(chosen + 1), path);
+        return -1;
+    }
+    return chosen;
+}
+
+BOOL CEmblazerDoc::IsPswSlotInside(int slot, DWORD length, const CString& path)
+{
+    if (m_pPswHeader->CheckSlot(slot, length) == psw::SlotCheck::Ok)
+        return TRUE;
+    ErrorBox(ids::IDS_PSW_SLOT_OUTSIDE, ids::IDS_ERROR, DWORD(slot + 1), path);
+    return FALSE;
+}
+
+BOOL CEmblazerDoc::LoadLogoFromPsw(const CString& path)
+{
+    const int slot = ChoosePswSlot(path, TRUE);
+    if (slot < 0)
+        return FALSE;
+    const psw::SlotRecord record = m_pPswHeader->GetHeader().logos[size_t(slot)];
+    const bool bitmapForm = psw::IsBitmapStoredName(m_pPswHeader->GetNomestampante().ToQString().toLatin1());
+    const DWORD length = psw::SlotLength(record.Width(), record.Height(), bitmapForm);
+    // A slot table pointing outside the file is refused before the logo is touched.
+    if (!IsPswSlotInside(slot, length, path))
+        return FALSE;
+
+    ResetAfterOpen();
+    CBufferUC data;
+    if (!data.InitANewBufferSize(length, 0))
+    {
+        ErrorBox(ids::IDS_PSW_OPEN_ERROR, ids::IDS_ERROR, path);
+        return FALSE;
+    }
+    switch (pswslot::ReadSlot(path.ToQString(), psw::SlotFileOffset(m_pPswHeader->GetHeader(), slot), length, data))
+    {
+    case pswslot::Status::Ok: break;
+    case pswslot::Status::CannotOpen: ErrorBox(ids::IDS_PSW_OPEN_ERROR, ids::IDS_ERROR, path); return FALSE;
+    case pswslot::Status::OutOfBounds: ErrorBox(ids::IDS_PSW_SLOT_OUTSIDE, ids::IDS_ERROR, DWORD(slot + 1), path); return FALSE;
+    default: ErrorBox(ids::IDS_PSW_LOAD_ERROR, ids::IDS_ERROR, path); return FALSE;
+    }
+
+    CCrittoPswFile cipher(m_hOwnerWnd, path);
+    cipher.InitCCrittoPswFile(path);
+    BYTE key = 0;
+    if (!cipher.GetScrByteFromPswFile(key))
+        return FALSE;
+    if (!cipher.DeCrittoBufferFromPswFile(data, record.Offset(), length, key))
+    {
+        ErrorBox(ids::IDS_PSW_LOAD_ERROR, ids::IDS_ERROR, path);
+        return FALSE;
+    }
+    if (bitmapForm)
+        SwapBytePairs(data);
+    QImage* surface = m_pMemDC ? m_pMemDC->Surface() : m_bitmap.GetImage();
+    if (!surface || !pswslot::DrawSlot(*surface, data, int(record.Width()), int(record.Height()), bitmapForm,
+                                       m_pMemDC ? m_pMemDC->IsMonochrome() : m_bitmap.IsMonochrome()))
+    {
+        ErrorBox(ids::IDS_PSW_LOAD_ERROR, ids::IDS_ERROR, path);
+        return FALSE;
+    }
+    m_bFileOpDone = TRUE;
+    return TRUE;
+}
+
+BOOL CEmblazerDoc::SaveLogoToPsw(const CString& path)
+{
+    const int slot = ChoosePswSlot(path, FALSE);
+    if (slot < 0)
+        return FALSE;
+    const psw::SlotRecord record = m_pPswHeader->GetHeader().logos[size_t(slot)];
+    const bool bitmapForm = psw::IsBitmapStoredName(m_pPswHeader->GetNomestampante().ToQString().toLatin1());
+    const DWORD length = psw::SlotLength(record.Width(), record.Height(), bitmapForm);
+    if (!IsPswSlotInside(slot, length, path))
+        return FALSE;
+    // Bit 1 black in the plain form, white in the bitmap form.
+    static const QImage kNoSurface;
+    const QImage* surface = m_pMemDC ? m_pMemDC->Surface() : m_bitmap.GetImage();
+    const int width = int(record.Width() / 8) * 8;
+    const int height = int(record.Height());
+    CBufferUC rows = raster::Capture(surface ? *surface : kNoSurface, width, height);
+    CBufferUC data;
+    if (bitmapForm)
+    {
+        CBufferUC header;
+        BuildBmpHeader(header);
+        data = header + raster::BottomUp(rows, width, height);
+        SwapBytePairs(data);
+    }
+    else
+    {
+        data = ~rows;
+    }
+    // Exactly the slot's length, whatever the logo's own size.
+    CBufferUC slotData(length, 0);
+    slotData.SetBytes(data.GetpBuf(), std::min(data.GetSize(), length), 0);
+
+    CCrittoPswFile cipher(m_hOwnerWnd, path);
+    cipher.InitCCrittoPswFile(path);
+    BYTE key = 0;
+    if (!cipher.GetScrByteFromPswFile(key))
+        return FALSE;
+    if (!cipher.CrittoBufferFromPswFile(slotData, record.Offset(), length, key))
+    {
+        ErrorBox(ids::IDS_PSW_OPEN_ERROR, ids::IDS_ERROR, path);
+        return FALSE;
+    }
+    const pswslot::Status written =
+        pswslot::RewriteSlot(path.ToQString(), psw::SlotFileOffset(m_pPswHeader->GetHeader(), slot), slotData);
+    if (written == pswslot::Status::OutOfBounds)
+    {
+        ErrorBox(ids::IDS_PSW_SLOT_OUTSIDE, ids::IDS_ERROR, DWORD(slot + 1), path);
+        return FALSE;
+    }
+    if (written != pswslot::Status::Ok)
+    {
+        ErrorBox(ids::IDS_PSW_OPEN_ERROR, ids::IDS_ERROR, path);
+        return FALSE;
+    }
+    m_bFileOpDone = TRUE;
+    return TRUE;
+}
+
+void CEmblazerDoc::SwapBytePairs(CBufferUC& buffer)
+{
+    pswslot::SwapBytePairs(buffer);
+}

@@ -1,0 +1,23 @@
+// The one-level undo copy of the logo surface.
+
+#include "EmblazerView.h"
+
+#include <algorithm>
+
+void CEmblazerView::TakeUndoCopy(int left, int top, int right, int bottom)
+{
+    if (!m_bSurfacesReady && !PrepareSurfaces())
+        return;
+    const int width = std::max(0, right - left);
+    const int height = std::max(0, bottom - top);
+    // The old copy may still be selected: a fresh bitmap replaces it before the old one goes.
+    CBitmap copy;
+    if (!copy.CreateCompatibleBitmap(&m_dcLogo, width, height))
+        return;
+    m_dcUndo.SelectObject(&copy);
+    m_bmpUndo.DeleteObject();
+    m_bmpUndo.Attach(copy.Detach());
+    m_dcUndo.SelectObject(&m_bmpUndo);
+    m_dcUndo.BitBlt(0, 0, width, height, &m_dcLogo, left, top, SRCCOPY);
+    m_ptUndo = CPoint(left, top);
+}
