@@ -47,11 +47,12 @@ Status ParseHeader(const QByteArray& head, qint64 fileSize, Header& header)
     header.logoAreaSize = Be32(head, at::LogoAreaSize);
     header.firmware = Be32(head, at::Firmware);
     header.firmwareSize = Be32(head, at::FirmwareSize);
-    // Regions are compared in 64 bits: offsets near 2^32 must not wrap into the file.
-    const auto inside = [&](DWORD start, DWORD size) {
-        return qint64(start) >= tableEnd && qint64(start) + qint64(size) <= fileSize;
-    };
-    if (!inside(header.logoArea, header.logoAreaSize) || !inside(header.firmware, header.firmwareSize))
+    // Regions are compared in 64 bits: offsets near 2^32 must not wrap into the file. Where the logo
+    // area starts is checked per slot (CheckSlot), so that a damaged slot is named as such.
+    const bool areaInside = qint64(header.logoArea) + qint64(header.logoAreaSize) <= fileSize;
+    const bool firmwareInside = qint64(header.firmware) >= tableEnd &&
+                                qint64(header.firmware) + qint64(header.firmwareSize) <= fileSize;
+    if (!areaInside || !firmwareInside)
     {
         header = Header();
         return Status::BadLayout;

@@ -65,7 +65,7 @@ enum class Status {
     TooShort,      // shorter than the header and its slot table
     BadMagic,      // not an upgrade file
     BadVersion,    // a layout version this reader does not know
-    BadLayout,     // logo area or firmware body outside the file or over the header
+    BadLayout,     // logo area past the end of the file, firmware body outside it or over the header
 };
 
 // Parses the header and slot table of a file whose first bytes are `head` and whose whole length
@@ -105,10 +105,10 @@ struct FileSpec {
     // Bytes per slot (0: the width x height / 8 plus 62 for the bitmap-stored names).
     std::vector<DWORD> slotLengths;
 };
-// Lays the file out: header, slot table, firmware body, then the logos one after another.
+// Lays the file out: header, slot table, firmware body, then the slots one after another.
 QByteArray BuildFile(const FileSpec& spec);
 
-// Printer names whose logos hold the bitmap form (62-byte header, rows bottom up, byte pairs
+// Printer names whose slots hold the bitmap form (62-byte header, rows bottom up, byte pairs
 // exchanged). The name is compared after its trailing spaces are removed, with regard to case.
 bool IsBitmapStoredName(const QByteArray& paddedName);
 // Slot bytes for a printer: width x height / 8, and 62 more in the bitmap form.
