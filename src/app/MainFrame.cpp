@@ -314,7 +314,11 @@ void CMainFrame::AttachTemplate(CDocTemplate* docTemplate)
     });
     docTemplate->m_onDocumentStateChanged = [this](CDocument* doc) {
         if (CChildFrame* frame = FindChildFrame(doc))
+        {
             frame->UpdateTitle();
+            if (frame == m_pActiveChild)
+                UpdateWindowTitle(); // a Save As renames the active logo
+        }
     };
     docTemplate->m_onShowDocument = [this](CDocument* doc) {
         CChildFrame* frame = FindChildFrame(doc);
@@ -360,10 +364,15 @@ void CMainFrame::SetActiveChild(CMDIChildWnd* child)
 {
     CMDIFrameWnd::SetActiveChild(child);
     ChooseMenu();
+    UpdateWindowTitle();
+}
+
+void CMainFrame::UpdateWindowTitle()
+{
     if (!m_window)
         return;
     const CString appTitle = LoadStringResource(ids::IDS_APP_TITLE);
-    auto* frame = static_cast<CChildFrame*>(child);
+    auto* frame = static_cast<CChildFrame*>(m_pActiveChild);
     if (frame && frame->GetDocument())
         m_window->setWindowTitle((appTitle + " - " + frame->GetDocument()->GetTitle()).ToQString());
     else

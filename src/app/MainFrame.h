@@ -78,6 +78,8 @@ private:
         QLabel* label;
     };
     void BuildMenuBar(bool documentMenu);
+    // "Emblazer - <active logo's title>", or "Emblazer" with no logo.
+    void UpdateWindowTitle();
     void BuildStatusBar();
     void InstallAccelerators();
     void ShowPane(UINT id, const CString& text, int numerator, int denominator);

@@ -60,6 +60,13 @@ BOOL CEmblazerDoc::OnOpenDocument(const CString& path)
     ResetAfterOpen();
     m_nHeight = picture.image.height();
     m_nWidth = picture.image.width();
+    // A picture of another format becomes a new logo named after it: Save then asks for a bitmap
+    // name instead of writing bitmap bytes into the picture's file.
+    if (!picture.isBmp)
+    {
+        const QFileInfo info(path.ToQString());
+        OpenAsUntitled(CString(info.completeBaseName().isEmpty() ? info.fileName() : info.completeBaseName()));
+    }
     return TRUE;
 }
 
@@ -71,7 +78,9 @@ BOOL CEmblazerDoc::DoSave(const CString& path, BOOL)
     CString fileName = CString(QFileInfo(path.ToQString()).fileName());
     if (target.IsEmpty())
     {
-        CFileDialog dlg(FALSE, ".bmp", CString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kFileFilter, nullptr);
+        // A logo made from a picture offers the picture's name as a bitmap.
+        const CString suggested = m_strPathName.IsEmpty() && IsOpenedAsUntitled() ? m_strTitle + ".bmp" : CString();
+        CFileDialog dlg(FALSE, ".bmp", suggested, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kFileFilter, nullptr);
         if (CEmblazerApp* app = TheApp())
             dlg.m_strInitialDir = app->m_strPath;
         if (dlg.DoModal() != IDOK || dlg.GetPathName().IsEmpty())
@@ -102,6 +111,9 @@ BOOL CEmblazerDoc::DoSave(const CString& path, BOOL)
     Ui().BeginWaitCursor();
     const BOOL saved = SaveLogoFile(target, fileName);
     Ui().EndWaitCursor();
+    // The file now holds the logo: closing need not ask again.
+    if (saved)
+        SetModifiedFlag(FALSE);
     return saved;
 }
 

@@ -1,5 +1,6 @@
 #include "DocTemplate.h"
 #include "Frame.h"
+#include "WinApp.h"
 
 #include <QFileInfo>
 
@@ -98,7 +99,10 @@ CDocument* CDocTemplate::OpenDocumentFile(const CString& path, BOOL bMakeVisible
         ok = entry.doc->OnOpenDocument(path);
         if (ok)
         {
-            entry.doc->SetPathName(path);
+            if (!entry.doc->IsOpenedAsUntitled())
+                entry.doc->SetPathName(path);
+            else if (CWinApp* app = AfxGetApp())
+                app->AddToRecentFileList(CString(QFileInfo(path.ToQString()).absoluteFilePath()));
             entry.doc->SetModifiedFlag(FALSE);
         }
     }

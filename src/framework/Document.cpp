@@ -117,6 +117,13 @@ void CDocument::SetPathName(const CString& path, BOOL bAddToMRU)
             app->AddToRecentFileList(m_strPathName);
 }
 
+void CDocument::OpenAsUntitled(const CString& title)
+{
+    m_strPathName.Empty();
+    m_bOpenedAsUntitled = TRUE;
+    SetTitle(title);
+}
+
 void CDocument::UpdateAllViews(CView* pSender, LPARAM lHint)
 {
     for (CView* view : m_views)

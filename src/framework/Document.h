@@ -34,6 +34,11 @@ public:
     const CString& GetTitle() const { return m_strTitle; }
     virtual void SetTitle(const CString& title);
     const CString& GetPathName() const { return m_strPathName; }
+    // Called by OnOpenDocument when the file became a new document rather than being opened
+    // (a file of another format converted on the way in): the document keeps no path, so that
+    // Save asks for a name and never writes over that file. The title names it.
+    void OpenAsUntitled(const CString& title);
+    BOOL IsOpenedAsUntitled() const { return m_bOpenedAsUntitled; }
     virtual void SetPathName(const CString& path, BOOL bAddToMRU = TRUE);
     void ClearPathName() { m_strPathName.Empty(); }
 
@@ -52,6 +57,7 @@ protected:
     CString m_strTitle;
     CString m_strPathName;
     BOOL m_bModified = FALSE;
+    BOOL m_bOpenedAsUntitled = FALSE;
     CDocTemplate* m_pDocTemplate = nullptr;
     std::vector<CView*> m_views;
 };

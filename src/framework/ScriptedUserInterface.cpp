@@ -164,8 +164,11 @@ int CScriptedUserInterface::RunFileDialog(CFileDialog& dialog)
     const int result = path.IsEmpty() ? IDCANCEL : IDOK;
     if (result == IDOK)
         dialog.m_strPathName = path;
-    Record({UiRecord::Kind::FileDialog, dialog.m_pParentWnd, dialog.m_strFilter, dialog.m_strDefExt,
-            dialog.m_dwFlags, 0, result});
+    UiRecord record{UiRecord::Kind::FileDialog, dialog.m_pParentWnd, dialog.m_strFilter, dialog.m_strDefExt,
+                    dialog.m_dwFlags, 0, result};
+    record.folder = dialog.m_strInitialDir;
+    record.fileName = dialog.m_strFileName;
+    Record(record);
     return result;
 }
 

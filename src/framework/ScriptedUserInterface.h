@@ -3,6 +3,7 @@
 // box, dialog, file dialog, modeless window, hold and shell call, and answers from queues filled
 // by the test. It is safe to call from any thread.
 
+#include "Dialog.h"
 #include "UserInterface.h"
 #include <condition_variable>
 #include <deque>
@@ -15,10 +16,16 @@ struct UiRecord {
     Kind kind = Kind::MessageBox;
     HWND owner = nullptr;
     CString text;    // box text, modeless text, file dialog filter, shell target
-    CString caption; // box caption, dialog title
-    UINT style = 0;  // box style; for dialogs the template id
+    CString caption; // box caption, dialog title, file dialog default extension
+    UINT style = 0;  // box style; for dialogs the template id; for file dialogs the OFN_ flags
     DWORD milliseconds = 0;
     int answer = 0;
+    CString folder;   // file dialog: starting folder
+    CString fileName; // file dialog: initial name
+
+    // A file dialog's default extension and its question before replacing a file.
+    CString DefaultExtension() const { return caption; }
+    bool AsksBeforeOverwrite() const { return (style & OFN_OVERWRITEPROMPT) != 0; }
 
     UINT Icon() const { return style & MB_ICONMASK; }
     UINT Buttons() const { return style & MB_TYPEMASK; }

@@ -4,6 +4,9 @@
 #include "dialogs/SelectPrinterDlg.h"
 #include "document/EmblazerDoc.h"
 
+#include <QFileInfo>
+#include <QImage>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -217,4 +220,118 @@ TEST_F(ShellTest, AcceleratorsRunTheirCommandsBeforeMenuMnemonics)
     QTest::keyClick(Frame()->GetMdiArea(), Qt::Key_S, Qt::AltModifier); // Alt+S: the ellipse, not "&Send"
     QTest::keyClick(Frame()->GetMdiArea(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(m_ui->Records(UiRecord::Kind::FileDialog).size(), 1u) << "Ctrl+S saves a logo without a name through Save As";
+}
+
+namespace {
+
+// The file dialog of a logo save, as the scripted double saw it.
+void ExpectBitmapSaveDialog(const UiRecord& dialog, const QString& folder, const QString& fileName)
+{
+    EXPECT_EQ(dialog.DefaultExtension(), ".bmp");
+    EXPECT_EQ(dialog.text, "BMP files (*.bmp)|*.bmp|All Files (*.*)|*.*||");
+    EXPECT_EQ(dialog.folder.ToQString(), folder);
+    EXPECT_EQ(dialog.fileName.ToQString(), fileName);
+    EXPECT_TRUE(dialog.AsksBeforeOverwrite());
+    EXPECT_TRUE(dialog.style & OFN_HIDEREADONLY);
+}
+
+} // namespace
+
+TEST_F(ShellTest, APictureOpensAsANewLogoThatSaveNeverWritesOver)
+{
+    QImage picture(24, 16, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    picture.setPixel(3, 4, qRgb(0, 0, 0));
+    ASSERT_TRUE(picture.save(m_dir.filePath("photo.png")));
+    ASSERT_TRUE(picture.save(m_dir.filePath("scan.jpeg")));
+    ASSERT_TRUE(picture.save(m_dir.filePath("plain.pbm")));
+    // Qt writes no GIF: a 4 x 2 one.
+    WriteFile(m_dir.filePath("anim.gif"),
+              QByteArray::fromHex("47494638376104000200810000ffffff0000000000000000002c000000000400020000080800010814"
+                                  "18406040003b"));
+    for (const char* name : {"photo.png", "scan.jpeg", "plain.pbm", "anim.gif"})
+    {
+        SCOPED_TRACE(name);
+        const QString source = m_dir.filePath(name);
+        const QString stem = QFileInfo(source).completeBaseName();
+        const QByteArray before = ReadFile(source);
+        m_ui->ClearRecords();
+        m_ui->QueueFilePath(CString(source));
+        Frame()->RunCommand(cmd::ID_FILE_OPEN);
+        auto* doc = static_cast<CEmblazerDoc*>(Frame()->GetActiveDocument());
+        ASSERT_NE(doc, nullptr);
+        EXPECT_TRUE(doc->GetPathName().IsEmpty());
+        EXPECT_EQ(doc->GetTitle().ToQString(), stem);
+        EXPECT_EQ(Frame()->FindChildFrame(doc)->GetSubWindow()->windowTitle(), stem + "[*]");
+        EXPECT_EQ(Frame()->GetMainWindow()->windowTitle(), "Emblazer - " + stem);
+        EXPECT_FALSE(doc->IsModified());
+
+        m_ui->QueueFilePath(CString(m_dir.filePath(stem + ".bmp")));
+        Frame()->RunCommand(cmd::ID_FILE_SAVE);
+        const auto dialogs = m_ui->Records(UiRecord::Kind::FileDialog);
+        ASSERT_EQ(dialogs.size(), 2u) << "Open, then Save asks for a name";
+        ExpectBitmapSaveDialog(dialogs[1], m_install, stem + ".bmp");
+        EXPECT_EQ(ReadFile(source), before) << "the picture is untouched";
+        EXPECT_TRUE(ReadFile(m_dir.filePath(stem + ".bmp")).startsWith("BM"));
+        EXPECT_EQ(doc->GetPathName().ToQString(), m_dir.filePath(stem + ".bmp"));
+        EXPECT_EQ(Frame()->GetMainWindow()->windowTitle(), "Emblazer - " + stem + ".bmp");
+
+        // Saved once, the logo is a bitmap file: Save writes there without asking.
+        doc->SetModifiedFlag();
+        Frame()->RunCommand(cmd::ID_FILE_SAVE);
+        EXPECT_EQ(m_ui->Records(UiRecord::Kind::FileDialog).size(), 2u);
+        EXPECT_FALSE(doc->IsModified());
+        Frame()->RunCommand(cmd::ID_FILE_CLOSE);
+    }
+    EXPECT_TRUE(m_ui->Boxes().empty());
+}
+
+TEST_F(ShellTest, ASuccessfulSaveClearsTheModifiedMarkAndTheTitlesFollowTheName)
+{
+    CEmblazerDoc* doc = NewLogo();
+    ASSERT_NE(doc, nullptr);
+    QMdiSubWindow* sub = Frame()->FindChildFrame(doc)->GetSubWindow();
+    QMainWindow* window = Frame()->GetMainWindow();
+    EXPECT_EQ(window->windowTitle(), "Emblazer - Emblaz1");
+    doc->SetModifiedFlag();
+
+    // Cancel in the dialog: nothing changes.
+    m_ui->QueueFilePath(CString());
+    Frame()->RunCommand(cmd::ID_FILE_SAVE);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_TRUE(sub->isWindowModified());
+    EXPECT_EQ(window->windowTitle(), "Emblazer - Emblaz1");
+
+    // A folder that does not exist: the write fails, the logo stays modified.
+    m_ui->QueueFilePath(CString(m_dir.filePath("no-such-folder/first.bmp")));
+    Frame()->RunCommand(cmd::ID_FILE_SAVE);
+    EXPECT_TRUE(doc->IsModified());
+    ASSERT_EQ(m_ui->Boxes().size(), 1u);
+    m_ui->ClearRecords();
+
+    m_ui->QueueFilePath(CString(m_dir.filePath("first.bmp")));
+    Frame()->RunCommand(cmd::ID_FILE_SAVE);
+    auto dialogs = m_ui->Records(UiRecord::Kind::FileDialog);
+    ASSERT_EQ(dialogs.size(), 1u);
+    ExpectBitmapSaveDialog(dialogs[0], m_install, QString());
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_FALSE(sub->isWindowModified());
+    EXPECT_EQ(sub->windowTitle(), "first.bmp[*]");
+    EXPECT_EQ(window->windowTitle(), "Emblazer - first.bmp");
+
+    doc->SetModifiedFlag();
+    m_ui->QueueFilePath(CString(m_dir.filePath("second.bmp")));
+    Frame()->RunCommand(cmd::ID_FILE_SAVE_AS);
+    dialogs = m_ui->Records(UiRecord::Kind::FileDialog);
+    ASSERT_EQ(dialogs.size(), 2u);
+    ExpectBitmapSaveDialog(dialogs[1], m_install, QString());
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(window->windowTitle(), "Emblazer - second.bmp");
+    EXPECT_TRUE(QFile::exists(m_dir.filePath("first.bmp")));
+
+    m_ui->ClearRecords();
+    Frame()->RunCommand(cmd::ID_FILE_CLOSE);
+    EXPECT_TRUE(m_ui->Boxes().empty()) << "a saved logo closes without asking";
+    EXPECT_TRUE(m_app->GetFirstDocTemplate()->GetDocuments().empty());
+    EXPECT_EQ(window->windowTitle(), "Emblazer");
 }
