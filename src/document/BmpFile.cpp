@@ -1,10 +1,12 @@
 #include "BmpFile.h"
 
 #include "RasterCanvas.h"
+#include "framework/LocalFile.h"
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QSaveFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -32,36 +34,60 @@ bool DimensionsAllowed(qint64 width, qint64 height)
     return width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
 }
 
-// The picture in RGB32 with every transparent or half-transparent dot laid over white.
+// The picture in RGB32 with every transparent or half-transparent dot laid over white. Converted
+// band by band into the one result, so that a deep picture (16 bits a channel) never exists in a
+// second whole copy beside it: the peak is the decoded picture, the result and one band.
 QImage OnWhite(const QImage& decoded)
 {
-    if (!decoded.hasAlphaChannel())
-        return decoded.convertToFormat(QImage::Format_RGB32);
-    QImage argb = decoded.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < argb.height(); ++y)
+    const bool alpha = decoded.hasAlphaChannel();
+    if (!alpha && decoded.depth() <= 32)
+        return decoded.convertToFormat(QImage::Format_RGB32); // no larger than the result
+    constexpr int kBandRows = 64;
+    const int width = decoded.width(), height = decoded.height();
+    QImage out(width, height, QImage::Format_RGB32);
+    if (out.isNull())
+        return out;
+    for (int top = 0; top < height; top += kBandRows)
     {
-        auto* row = reinterpret_cast<QRgb*>(argb.scanLine(y));
-        for (int x = 0; x < argb.width(); ++x)
+        const int rows = std::min(kBandRows, height - top);
+        const QImage band =
+            decoded.copy(0, top, width, rows).convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        if (band.isNull())
+            return QImage();
+        for (int y = 0; y < rows; ++y)
         {
-            const QRgb c = row[x];
-            const int a = qAlpha(c);
-            if (a == 255)
+            const auto* src = reinterpret_cast<const QRgb*>(band.constScanLine(y));
+            auto* dst = reinterpret_cast<QRgb*>(out.scanLine(top + y));
+            if (!alpha)
+            {
+                std::memcpy(dst, src, size_t(width) * sizeof(QRgb));
                 continue;
-            const int back = 255 * (255 - a);
-            row[x] = qRgb((qRed(c) * a + back) / 255, (qGreen(c) * a + back) / 255, (qBlue(c) * a + back) / 255);
+            }
+            for (int x = 0; x < width; ++x)
+            {
+                const QRgb c = src[x];
+                const int a = qAlpha(c);
+                const int back = 255 * (255 - a);
+                dst[x] = a == 255 ? (c | 0xFF000000u)
+                                  : qRgb((qRed(c) * a + back) / 255, (qGreen(c) * a + back) / 255,
+                                         (qBlue(c) * a + back) / 255);
+            }
         }
     }
-    return argb.convertToFormat(QImage::Format_RGB32);
+    return out;
 }
 
-Status ReadWith(QImageReader& reader, QImage& image)
+Status ReadWith(QImageReader& reader, QImage& image, QSize& declared)
 {
     reader.setAllocationLimit(kAllocationLimitMb);
     const QSize size = reader.size();
+    if (size.isValid())
+        declared = size;
     if (size.isValid() && !DimensionsAllowed(size.width(), size.height()))
         return Status::TooLarge;
     if (!reader.read(&image) || image.isNull())
         return Status::DecodeFailed;
+    declared = image.size();
     if (!DimensionsAllowed(image.width(), image.height()))
         return Status::TooLarge;
     return Status::Ok;
@@ -127,10 +153,13 @@ Status DecodePicture(const QByteArray& file, Picture& picture)
     if (file.startsWith("BM"))
     {
         const Status status = ReadBmpFields(file, picture.fields);
+        if (status == Status::TooLarge)
+            picture.declaredSize = QSize(picture.fields.width, picture.fields.height < 0 ? -picture.fields.height
+                                                                                         : picture.fields.height);
         if (status != Status::Ok)
             return status;
         QImageReader reader(&buffer, "bmp");
-        const Status read = ReadWith(reader, decoded);
+        const Status read = ReadWith(reader, decoded, picture.declaredSize);
         if (read != Status::Ok)
             return read;
         const int height = picture.fields.height < 0 ? -picture.fields.height : picture.fields.height;
@@ -144,7 +173,7 @@ Status DecodePicture(const QByteArray& file, Picture& picture)
     else
     {
         QImageReader reader(&buffer);
-        const Status read = ReadWith(reader, decoded);
+        const Status read = ReadWith(reader, decoded, picture.declaredSize);
         if (read != Status::Ok)
             return read;
         picture.sourceDepth = decoded.depth();
@@ -155,12 +184,30 @@ Status DecodePicture(const QByteArray& file, Picture& picture)
 
 Status LoadPicture(const QString& path, Picture& picture)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    picture = Picture();
+    QFile file;
+    if (!localfile::OpenForReading(file, path))
         return Status::DecodeFailed;
     if (file.size() > kMaxFileBytes)
+    {
+        picture.fileBytes = file.size();
         return Status::TooLarge;
+    }
     return DecodePicture(file.readAll(), picture);
+}
+
+QString TooLargeText(const QString& path, const Picture& picture)
+{
+    const QSize size = picture.declaredSize;
+    if (size.isValid() && qint64(size.width()) * size.height() <= kMaxPixels)
+        return QStringLiteral("%1 is too large: %2 × %3 dots, the limit is %4 dots on a side")
+            .arg(path)
+            .arg(size.width())
+            .arg(size.height())
+            .arg(kMaxSide);
+    if (size.isValid())
+        return logolimits::TooManyDots(path, size.width(), size.height());
+    return QStringLiteral("%1 is too large: %2 bytes, the limit is %3 bytes").arg(path).arg(picture.fileBytes).arg(kMaxFileBytes);
 }
 
 CBufferUC StandardHeader(int width, int height)
@@ -210,8 +257,11 @@ QByteArray FileRowsFromCanvas(const CBufferUC& canvas, int width, int height)
     return rows;
 }
 
-bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error, bool waitForReader)
 {
+    const localfile::Kind kind = localfile::KindOf(path);
+    if (kind != localfile::Kind::Regular && kind != localfile::Kind::Missing)
+        return localfile::WriteInPlace(path, bytes, waitForReader, error);
     QSaveFile file(path);
     const auto fail = [&](const QString& reason) {
         if (error)

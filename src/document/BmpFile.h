@@ -2,6 +2,7 @@
 // Logo files: reading a picture (a BMP checked field by field, or any picture Qt's readers decode)
 // and writing a one-bit BMP. Pure file-format code: it reports a status and shows nothing.
 
+#include "LogoLimits.h"
 #include "libs/buffer/BufferUC.h"
 #include <QByteArray>
 #include <QImage>
@@ -9,14 +10,16 @@
 
 namespace bmpfile {
 
-// Dimensions above these are refused before anything is decoded.
+// Pictures beyond a logo's dot count are refused before anything is decoded; a side beyond
+// kMaxSide is refused as damaged.
 constexpr int kMaxSide = 32768;
-constexpr qint64 kMaxPixels = 8192LL * 8192LL;
-// Files above this are refused unread: a picture within the dimension limits is far smaller,
-// even uncompressed.
-constexpr qint64 kMaxFileBytes = 1LL << 30;
-// What Qt's readers may allocate for one picture, in megabytes.
-constexpr int kAllocationLimitMb = 1024;
+constexpr qint64 kMaxPixels = logolimits::kMaxDots;
+// Files above this are refused unread: a picture within the dot limit is far smaller, even as an
+// uncompressed 32-bit BMP (16 MiB) or a text PPM.
+constexpr qint64 kMaxFileBytes = 64LL << 20;
+// What Qt's readers may allocate for one picture, in megabytes: a 16-bit picture of kMaxPixels
+// decodes into 32 MiB.
+constexpr int kAllocationLimitMb = 128;
 
 constexpr int kHeaderSize = 62; // file header, information header, two colour entries
 
@@ -43,7 +46,12 @@ struct Picture {
     int sourceDepth = 0;     // bits per pixel of the file (a BMP's header) or of what Qt decoded
     BmpFields fields;        // for a BMP
     QByteArray header;       // for a BMP: the bytes before the pixel data
+    QSize declaredSize;      // the size the file gives, kept when it is refused as too large
+    qint64 fileBytes = 0;
 };
+
+// The message for a picture refused with Status::TooLarge: its dots, or its file size.
+QString TooLargeText(const QString& path, const Picture& picture);
 
 // Decodes a picture from its bytes. A BMP must pass ReadBmpFields and decode to the size its
 // header gives; other formats (PNG, GIF, JPEG, PBM, ...) are taken as Qt's readers give them.
@@ -62,8 +70,11 @@ inline int FileRowBytes(int width) { return width > 0 ? ((width + 31) / 32) * 4 
 // The file's pixel rows, bottom row first, from a packed canvas (RasterCanvas layout).
 QByteArray FileRowsFromCanvas(const CBufferUC& canvas, int width, int height);
 
-// Writes header + rows atomically: the old file stays as it was when anything fails.
-bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// Writes header + rows. A new or regular file is replaced atomically: the old file stays as it was
+// when anything fails. An existing FIFO or device (a serial port, /dev/null) is written in place,
+// never replaced; a FIFO without a reader is refused unless waitForReader is set.
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr,
+                         bool waitForReader = false);
 
 // A whole one-bit BMP of the image (dots above 0x7F7F7F white), with the standard header.
 QByteArray EncodeMonochromeBmp(const QImage& image);

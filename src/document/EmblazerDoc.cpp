@@ -1,6 +1,8 @@
 #include "EmblazerDoc.h"
+#include "LogoLimits.h"
 #include "app/EmblazerApp.h"
 #include "dialogs/SelectPrinterDlg.h"
+#include "framework/LocalFile.h"
 #include "libs/upgrade/HeaderPsw.h"
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
@@ -133,17 +135,29 @@ BOOL CEmblazerDoc::InitPrinterAttributes(CWnd* pParent)
     m_bGlantoMedel = model.CompareNoCase(CString("GLANTO_MEDEL")) == 0;
     m_bMaybeJuv92 = model.CompareNoCase(CString("JUV92")) == 0;
 
-    DWORD gsiModel = 0;
-    if (!m_cfgPrn.GetOptionPrintersToTest(CString("DotX"), m_dwDotX))
+    // A file that lacks a key ends File New without a word; a value that is there but unusable (a
+    // size no printer has would allocate gigabytes) is named.
+    QString problem;
+    DWORD gsiModel = 0, dotX = 0, dotY = 0, logos = 0;
+    if (const auto read = logolimits::ReadLogoSize(m_cfgPrn, dotX, dotY, problem); read != logolimits::Read::Ok)
+    {
+        if (read == logolimits::Read::Unusable)
+            ShowError(CString(problem), LoadStringResource(ids::IDS_APP_TITLE));
         return FALSE;
-    if (!m_cfgPrn.GetOptionPrintersToTest(CString("DotY"), m_dwDotY))
-        return FALSE;
+    }
     if (!m_cfgPrn.GetOptionPrintersToTest(CString("GSImodel"), gsiModel))
         return FALSE;
-    m_bGSImodel = BYTE(gsiModel & 0xFF);
     // The slot count and the flash-print flag come with the printer too, so that a new logo can be
     // programmed before it is connected; connecting reads them again. Neither is required here.
-    m_cfgPrn.GetOptionPrintersToTest(CString("NLoghi"), m_dwNLoghi, FALSE);
+    if (logolimits::ReadLogoCount(m_cfgPrn, logos, problem) == logolimits::Read::Unusable)
+    {
+        ShowError(CString(problem), LoadStringResource(ids::IDS_APP_TITLE));
+        return FALSE;
+    }
+    m_dwDotX = dotX;
+    m_dwDotY = dotY;
+    m_dwNLoghi = logos;
+    m_bGSImodel = BYTE(gsiModel & 0xFF);
     m_cfgPrn.GetOptionPrintersToTest(CString("PrnLogoFlash"), m_nPrnLogoFlash, FALSE);
 
     m_nWidth = int(m_dwDotX);
@@ -170,9 +184,9 @@ BOOL CEmblazerDoc::NewBlankLogo()
 
 BOOL CEmblazerDoc::LoadHeaderTemplate(const CString& path)
 {
-    QFile file(path.ToQString());
+    QFile file;
     QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
+    if (localfile::OpenForReading(file, path.ToQString()))
         bytes = file.read(kBmpHeaderSize);
     // A template shorter than the header is as useless as a missing one: a logo written with it
     // would not be a bitmap file.

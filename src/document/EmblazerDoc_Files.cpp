@@ -6,6 +6,7 @@
 #include "RasterCanvas.h"
 #include "app/EmblazerApp.h"
 #include "framework/Dialog.h"
+#include "framework/LocalFile.h"
 #include "framework/UserInterface.h"
 #include "resources/StringTable.h"
 #include <QDir>
@@ -31,8 +32,8 @@ BOOL CEmblazerDoc::OnOpenDocument(const CString& path)
     if (!CDocument::OnOpenDocument(path))
         return FALSE;
 
-    QFile file(path.ToQString());
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!localfile::OpenForReading(file, path.ToQString()))
     {
         ShowErrorId(ids::IDS_NO_FILE_OPEN, ids::IDS_APP_TITLE, path);
         return FALSE;
@@ -40,7 +41,13 @@ BOOL CEmblazerDoc::OnOpenDocument(const CString& path)
     bmpfile::Picture picture;
     const bool tooBig = file.size() > bmpfile::kMaxFileBytes;
     const bmpfile::Status status = tooBig ? bmpfile::Status::TooLarge : bmpfile::DecodePicture(file.readAll(), picture);
+    picture.fileBytes = file.size();
     file.close();
+    if (status == bmpfile::Status::TooLarge)
+    {
+        AfxMessageBox(CString(bmpfile::TooLargeText(path.ToQString(), picture)), MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
     CBitmap loaded;
     if (status != bmpfile::Status::Ok || !loaded.CreateFromImage(picture.image, picture.monochrome))
     {

@@ -1,6 +1,7 @@
 #include "Document.h"
 #include "DocTemplate.h"
 #include "Dialog.h"
+#include "LocalFile.h"
 #include "UserInterface.h"
 #include "WinApp.h"
 
@@ -25,8 +26,9 @@ BOOL CDocument::OnNewDocument()
 
 BOOL CDocument::OnOpenDocument(const CString& path)
 {
-    QFile file(path.ToQString());
-    if (!file.open(QIODevice::ReadOnly))
+    // Never a blocking open: a FIFO or a device named as a document is refused here.
+    QFile file;
+    if (!localfile::OpenForReading(file, path.ToQString()))
     {
         AfxMessageBox(CString::Formatted("Cannot open file %s.", path.GetString()), MB_OK | MB_ICONEXCLAMATION);
         return FALSE;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using testing_support::ReadFile;
 using testing_support::WriteFile;
@@ -227,7 +228,6 @@ TEST_F(DocumentFiles, MalformedFilesOpenNothing)
         {"zero width", [](QByteArray& b) { PutLe(b, 18, 0, 4); }},
         {"zero height", [](QByteArray& b) { PutLe(b, 22, 0, 4); }},
         {"negative width", [](QByteArray& b) { PutLe(b, 18, quint32(-16), 4); }},
-        {"huge dimensions", [](QByteArray& b) { PutLe(b, 18, 1000000, 4); PutLe(b, 22, 1000000, 4); }},
         {"unknown compression", [](QByteArray& b) { PutLe(b, 30, 9, 4); }},
         {"jpeg compression", [](QByteArray& b) { PutLe(b, 30, 4, 4); }},
         {"unknown depth", [](QByteArray& b) { PutLe(b, 28, 7, 2); }},
@@ -251,6 +251,66 @@ TEST_F(DocumentFiles, MalformedFilesOpenNothing)
         EXPECT_EQ(boxes[0].text, CString(path + " isn't a regular BMP file"));
         EXPECT_EQ(boxes[0].Icon(), UINT(MB_ICONEXCLAMATION));
         EXPECT_EQ(boxes[0].Buttons(), UINT(MB_OK));
+    }
+}
+
+TEST_F(DocumentFiles, APictureBeyondALogosDotsIsRefusedForItsSize)
+{
+    QByteArray huge = bmpfile::EncodeMonochromeBmp(Pattern(16, 4));
+    PutLe(huge, 18, 1000000, 4);
+    PutLe(huge, 22, 1000000, 4);
+    WriteFile(Path("huge.bmp"), huge);
+    QImage wide(2049, 2048, QImage::Format_Mono);
+    wide.fill(1);
+    WriteFile(Path("wide.png"), Encode(wide, "png"));
+    WriteFile(Path("long.png"), Encode(QImage(40000, 1, QImage::Format_Mono), "png"));
+    struct Case {
+        const char* file;
+        const char* size;
+    };
+    const std::vector<Case> cases = {
+        {"huge.bmp", "1000000 × 1000000 dots, the limit is 4194304 dots"},
+        {"wide.png", "2049 × 2048 dots, the limit is 4194304 dots"},
+        {"long.png", "40000 × 1 dots, the limit is 32768 dots on a side"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        ui->ClearRecords();
+        EXPECT_FALSE(Open(Path(c.file)));
+        EXPECT_FALSE(doc->GetBitmap());
+        const auto boxes = ui->Boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, CString(Path(c.file) + " is too large: " + QString::fromUtf8(c.size)));
+        EXPECT_EQ(boxes[0].Icon(), UINT(MB_ICONEXCLAMATION));
+    }
+    // The most dots a logo can have.
+    QImage edge(2048, 2048, QImage::Format_Mono);
+    edge.fill(0);
+    WriteFile(Path("edge.png"), Encode(edge, "png"));
+    EXPECT_TRUE(Open(Path("edge.png")));
+    EXPECT_EQ(doc->m_nWidth * doc->m_nHeight, 2048 * 2048);
+}
+
+TEST_F(DocumentFiles, AFifoOrAFolderIsNeitherWaitedOnNorReplaced)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path("logo.fifo")).constData(), 0600), 0);
+    // No program reads the FIFO: the write is refused at once, and the FIFO stays.
+    QString error;
+    EXPECT_FALSE(bmpfile::WriteFileAtomically(Path("logo.fifo"), "BM", &error));
+    EXPECT_EQ(error, "no program is reading the FIFO " + Path("logo.fifo"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(Path("logo.fifo")).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+
+    for (const QString& path : {Path("logo.fifo"), dir.path()})
+    {
+        SCOPED_TRACE(path.toStdString());
+        ui->ClearRecords();
+        EXPECT_FALSE(Open(path));
+        const auto boxes = ui->Boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, CString("Cannot open file " + path + "."));
     }
 }
 

@@ -22,7 +22,8 @@ protected:
         for (int i = 0; i < 9; ++i)
             app += "Printer = HIDDEN" + QByteArray::number(i) + "|CfgFile\\HIDDEN.cfg\n";
         app += "Printer = Test64|CfgFile\\TEST64.cfg\nPrinter = NoGsi|CfgFile\\NOGSI.cfg\n"
-               "Printer = Gone|CfgFile\\GONE.cfg\nPrinter = juv92|CfgFile\\TEST64.cfg\n";
+               "Printer = Gone|CfgFile\\GONE.cfg\nPrinter = juv92|CfgFile\\TEST64.cfg\n"
+               "Printer = Odd|CfgFile\\ODD.cfg\n";
         ASSERT_TRUE(WriteFile(m_install + "Emblazer.cfg", app));
         ASSERT_TRUE(WriteFile(m_install + "CfgFile/TEST64.cfg", "NLoghi = 2\nDotX = 64\nDotY = 32\nGSImodel = 0x141\n"));
         ASSERT_TRUE(WriteFile(m_install + "CfgFile/NOGSI.cfg", "DotX = 64\nDotY = 32\n"));
@@ -130,6 +131,36 @@ TEST_F(NewLogoTest, CancelOrAnIncompletePrinterFileCreatesNothingAndSaysNothing)
     EXPECT_TRUE(Documents().empty());
     EXPECT_EQ(SubWindows(), 0);
     EXPECT_TRUE(m_ui->Boxes().empty());
+}
+
+TEST_F(NewLogoTest, APrinterFileValueThatCannotBeUsedIsNamedAndNothingIsAllocated)
+{
+    const QString file = m_install + "CfgFile/ODD.cfg";
+    struct Case {
+        QByteArray values;
+        QString message; // %1: the file
+    };
+    const std::vector<Case> cases = {
+        {"DotX = 16000\nDotY = 16000\n", "DotX = 16000 in %1 is not a logo width (8 … 4096)"},
+        {"DotX = 3000000000\nDotY = 32\n", "DotX = 3000000000 in %1 is not a logo width (8 … 4096)"},
+        {"DotX = 64\nDotY = -8\n", "DotY = -8 in %1 is not a logo height (1 … 4096)"},
+        {"DotX = 4096\nDotY = 2048\n", "DotX × DotY = 4096 × 2048 in %1 is too large: the limit is 4194304 dots"},
+        {"DotX = 64\nDotY = 32\nNLoghi = 500\n", "NLoghi = 500 in %1 is not a number of logo slots (1 … 99)"},
+        {"DotX = 64\nDotY = 32\nNLoghi = many\n", "NLoghi = many in %1 is not a number of logo slots (1 … 99)"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.values.toStdString());
+        ASSERT_TRUE(WriteFile(file, c.values + "GSImodel = 0x41\n"));
+        m_ui->ClearRecords();
+        EXPECT_EQ(FileNew(4), nullptr);
+        EXPECT_EQ(SubWindows(), 0);
+        const auto boxes = m_ui->Boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text.ToQString(), c.message.arg(file));
+        EXPECT_EQ(boxes[0].caption, "Emblazer");
+        EXPECT_EQ(boxes[0].Icon(), UINT(MB_ICONSTOP));
+    }
 }
 
 TEST_F(NewLogoTest, AMissingHeaderTemplateIsReportedWithItsPath)

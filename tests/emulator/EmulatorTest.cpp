@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using sim::SimEngine;
 using sim::SimOptions;
@@ -389,6 +390,37 @@ TEST(EmulatorToolTest, RunsAsAProgramOnAPseudoTerminalAndStopsOnSigterm)
     EXPECT_EQ(sim.exitCode(), 0);
     EXPECT_TRUE(testing_support::ReadFile(dir.filePath("bytes.log")).contains("status: 10 04 01"));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("tty")));
+}
+
+TEST(EmulatorToolTest, FilesThatAreNoRegularFilesAreRefusedUnopened)
+{
+    const QString tool = QStringLiteral(EMBLAZER_BINARY_DIR) + "/tools/printer-emulator/emblazer-printer-sim";
+    QTemporaryDir dir;
+    const QString cfg = dir.filePath("BRIX744.cfg"), fifo = dir.filePath("fifo");
+    testing_support::WriteFile(cfg, rig::Brix744Config());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    struct Case {
+        QStringList args;
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        {{"--config", fifo}, "--config: " + fifo + " is not a regular file (a FIFO)"},
+        {{"--config", dir.path()}, "--config: " + dir.path() + " is a directory"},
+        {{"--config", dir.filePath("none.cfg")}, "--config: " + dir.filePath("none.cfg") + ": no such file"},
+        {{"--config", cfg, "--state", fifo}, "--state: " + fifo + " is not a regular file (a FIFO)"},
+        {{"--config", cfg, "--state", dir.path()}, "--state: " + dir.path() + " is a directory"},
+        {{"--config", cfg, "--byte-log", fifo}, "--byte-log: " + fifo + " is not a regular file (a FIFO)"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        QProcess sim;
+        sim.start(tool, c.args);
+        ASSERT_TRUE(sim.waitForFinished(10000));
+        EXPECT_EQ(sim.exitCode(), 2);
+        EXPECT_EQ(QString::fromLocal8Bit(sim.readAllStandardError()).trimmed(), "emblazer-printer-sim: " + c.message);
+        EXPECT_TRUE(sim.readAllStandardOutput().isEmpty());
+    }
 }
 
 } // namespace

@@ -6,7 +6,10 @@
 #include <QImageWriter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using testing_support::ReadFile;
 using testing_support::WriteFile;
@@ -181,7 +184,7 @@ TEST_F(Cli, ErrorsAndHelp)
         {{"raster", Path("missing.bmp"), Path("plain.cfg")}, 1, "missing.bmp: no such file"},
         {{"raster", Path("broken.bmp"), Path("plain.cfg")}, 1, "broken.bmp isn't a regular BMP file"},
         {{"raster", Path("colour.bmp"), Path("plain.cfg")}, 1, "is a colour picture; convert it first"},
-        {{"raster", Path("logo.bmp"), Path("nosize.cfg")}, 1, "gives no DotX or DotY"},
+        {{"raster", Path("logo.bmp"), Path("nosize.cfg")}, 1, "nosize.cfg gives no DotX"},
         {{"tobw", Path("broken.bmp"), Path("x.bmp")}, 1, "isn't a regular BMP file"},
         {{"tobw", "--threshold", "300", Path("logo.bmp"), Path("x.bmp")}, 2, "--threshold needs a number"},
         {{"info"}, 2, "info needs one picture file"},
@@ -203,6 +206,169 @@ TEST_F(Cli, ErrorsAndHelp)
         EXPECT_TRUE(run.out.startsWith(QByteArray("Usage: emblazer-cli ") + command)) << command;
     }
     EXPECT_EQ(Invoke({"--help"}).status, 0);
+}
+
+TEST_F(Cli, PrinterFileValuesThatCannotBeUsedAreNamed)
+{
+    struct Case {
+        QByteArray file;
+        QString message; // %1: the file's path
+    };
+    const std::vector<Case> cases = {
+        {"DotX = -8\nDotY = 2\n", "DotX = -8 in %1 is not a logo width (8 … 4096)"},
+        {"DotX = 4\nDotY = 2\n", "DotX = 4 in %1 is not a logo width (8 … 4096)"},
+        {"DotX = 3000000000\nDotY = 2\n", "DotX = 3000000000 in %1 is not a logo width (8 … 4096)"},
+        {"DotX = 16\nDotY = two\n", "DotY = two in %1 is not a logo height (1 … 4096)"},
+        {"DotX = 16\nDotY = 32768\n", "DotY = 32768 in %1 is not a logo height (1 … 4096)"},
+        {"DotX = 4096\nDotY = 4096\n", "DotX × DotY = 4096 × 4096 in %1 is too large: the limit is 4194304 dots"},
+        {"DotX = 16\nDotY = 2\nCmdTxLogo = ZZ QQ\n", "CmdTxLogo = ZZ QQ in %1 is not a list of hexadecimal bytes"},
+        {"DotX = 16\nDotY = 2\nCmdTxLogo = 1D \"2A\n", "CmdTxLogo = 1D \"2A in %1 is not a list of hexadecimal bytes"},
+        {"DotX = 16\nDotY = 2\n", "%1 has no CmdTxLogo command"},
+    };
+    for (const Case& c : cases)
+    {
+        const QString cfg = Path("bad.cfg");
+        WriteFile(cfg, "Model = PLAINPRN\n" + c.file);
+        SCOPED_TRACE(c.file.toStdString());
+        const CliRun run = Invoke({"raster", Path("logo.bmp"), cfg});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err.trimmed(), "emblazer-cli: " + c.message.arg(cfg));
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+    // The largest logo the limits allow still converts.
+    WriteFile(Path("large.cfg"), "Model = PLAINPRN\nDotX = 2048\nDotY = 2048\n");
+    const CliRun run = Invoke({"raster", "--no-command", "-o", Path("large.bin"), Path("logo.bmp"), Path("large.cfg")});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(ReadFile(Path("large.bin")).size(), 2048 * 2048 / 8);
+}
+
+TEST_F(Cli, PicturesBeyondALogosDotsAreRefusedForTheirSize)
+{
+    const auto png = [](int width, int height) {
+        QImage image(width, height, QImage::Format_Mono);
+        image.fill(1);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter(&buffer, "png").write(image);
+        return bytes;
+    };
+    QByteArray bmp = bmpfile::EncodeMonochromeBmp(QImage(16, 2, QImage::Format_RGB32));
+    bmp[18] = 0x00, bmp[19] = 0x10, bmp[22] = 0x01, bmp[23] = 0x08; // 4096 x 2049 in the header only
+    WriteFile(Path("tall.bmp"), bmp);
+    WriteFile(Path("big.png"), png(2049, 2048));
+    WriteFile(Path("long.png"), png(40000, 1));
+    WriteFile(Path("edge.png"), png(2048, 2048));
+    struct Case {
+        const char* file;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"tall.bmp", "tall.bmp is too large: 4096 × 2049 dots, the limit is 4194304 dots"},
+        {"big.png", "big.png is too large: 2049 × 2048 dots, the limit is 4194304 dots"},
+        {"long.png", "long.png is too large: 40000 × 1 dots, the limit is 32768 dots on a side"},
+    };
+    for (const Case& c : cases)
+        for (const char* command : {"info", "tobw"})
+        {
+            SCOPED_TRACE(std::string(command) + " " + c.file);
+            QStringList args{command, Path(c.file)};
+            if (QString(command) == "tobw")
+                args << Path("out.bmp");
+            const CliRun run = Invoke(args);
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.err.trimmed(), "emblazer-cli: " + Path(c.message));
+        }
+    EXPECT_FALSE(QFileInfo::exists(Path("out.bmp")));
+    EXPECT_EQ(Invoke({"tobw", Path("edge.png"), Path("out.bmp")}).status, 0) << "a picture of the most dots a logo has";
+}
+
+TEST_F(Cli, InputsThatAreNoRegularFilesAreNamedNeverWaitedOn)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path("fifo")).constData(), 0600), 0);
+    QDir(dir.path()).mkdir("folder");
+    struct Case {
+        QStringList args;
+        QString message;
+    };
+    const QString fifo = Path("fifo"), folder = Path("folder");
+    const std::vector<Case> cases = {
+        {{"raster", "--header", fifo, Path("logo.bmp"), Path("plain.cfg")}, fifo + " is not a regular file (a FIFO)"},
+        {{"raster", fifo, Path("plain.cfg")}, fifo + " is not a regular file (a FIFO)"},
+        {{"raster", Path("logo.bmp"), fifo}, fifo + " is not a regular file (a FIFO)"},
+        {{"raster", Path("logo.bmp"), folder}, folder + " is a directory"},
+        {{"tobw", folder, Path("x.bmp")}, folder + " is a directory"},
+        {{"tobw", "/dev/zero", Path("x.bmp")}, "/dev/zero is not a regular file (a device)"},
+        {{"info", fifo}, fifo + " is not a regular file (a FIFO)"},
+        {{"info", Path("missing.png")}, Path("missing.png") + ": no such file"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CliRun run = Invoke(c.args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err.trimmed(), "emblazer-cli: " + c.message);
+    }
+    EXPECT_FALSE(QFileInfo::exists(Path("x.bmp")));
+}
+
+TEST_F(Cli, AFifoOrDeviceOutputIsWrittenInPlaceNeverReplaced)
+{
+    const QString fifo = Path("out.fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // The reader is there before the command runs; the FIFO's buffer holds the few bytes.
+    const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const CliRun tobw = Invoke({"tobw", Path("logo.bmp"), fifo});
+    EXPECT_EQ(tobw.status, 0) << tobw.err.toStdString();
+    const CliRun raster = Invoke({"raster", "-o", fifo, Path("logo.bmp"), Path("plain.cfg")});
+    EXPECT_EQ(raster.status, 0) << raster.err.toStdString();
+    QByteArray received(4096, '\0');
+    const ssize_t n = ::read(reader, received.data(), size_t(received.size()));
+    ::close(reader);
+    ASSERT_GT(n, 0);
+    received.truncate(n);
+    EXPECT_EQ(received, ReadFile(Path("logo.bmp")) + QByteArray::fromHex("1d2a02027fffffff"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "still the FIFO";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System).size(), 3) << "no temporary file left";
+
+    const CliRun null = Invoke({"raster", "-o", "/dev/null", Path("logo.bmp"), Path("plain.cfg")});
+    EXPECT_EQ(null.status, 0) << null.err.toStdString();
+    ASSERT_EQ(::stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+TEST_F(Cli, AnOutputNamingAnInputIsRefusedBeforeAnythingIsWritten)
+{
+    const QByteArray logo = ReadFile(Path("logo.bmp")), cfg = ReadFile(Path("plain.cfg"));
+    WriteFile(Path("header.hdr"), bmpfile::EncodeMonochromeBmp(QImage(8, 1, QImage::Format_RGB32)).left(62));
+    ASSERT_TRUE(QFile::link(Path("logo.bmp"), Path("link.bmp")));
+    struct Case {
+        QStringList args;
+        QString output;
+    };
+    const std::vector<Case> cases = {
+        {{"raster", "-o", Path("logo.bmp"), Path("logo.bmp"), Path("plain.cfg")}, Path("logo.bmp")},
+        {{"raster", "-o", Path("plain.cfg"), Path("logo.bmp"), Path("plain.cfg")}, Path("plain.cfg")},
+        {{"raster", "--header", Path("header.hdr"), "-o", Path("header.hdr"), Path("logo.bmp"), Path("plain.cfg")},
+         Path("header.hdr")},
+        {{"raster", "-o", Path("link.bmp"), Path("logo.bmp"), Path("plain.cfg")}, Path("link.bmp")},
+        {{"tobw", Path("logo.bmp"), dir.path() + "/./logo.bmp"}, dir.path() + "/./logo.bmp"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CliRun run = Invoke(c.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.err.startsWith("emblazer-cli: refusing to write " + c.output + " over the input "))
+            << run.err.toStdString();
+    }
+    EXPECT_EQ(ReadFile(Path("logo.bmp")), logo);
+    EXPECT_EQ(ReadFile(Path("plain.cfg")), cfg);
+    EXPECT_EQ(ReadFile(Path("header.hdr")).size(), 62);
+    EXPECT_TRUE(QFileInfo(Path("link.bmp")).isSymLink());
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 #include "document/BlackWhiteConversion.h"
 #include "document/BmpFile.h"
 #include "document/EmblazerDoc.h"
+#include "document/LogoLimits.h"
 #include "document/PrinterData.h"
+#include "framework/LocalFile.h"
 #include "libs/config/LoadCfgPrnFile.h"
 #include "transmission/ModelSets.h"
 #include <QDir>
@@ -27,6 +29,11 @@ const char* const kMainHelp =
     "  tobw     any picture -> a one-bit BMP by error diffusion\n"
     "  info     size, bits per pixel and whether a picture is monochrome\n"
     "\n"
+    "Limits: a picture has at most 4194304 dots (2048 x 2048), 32768 on a side, and 64 MiB of file; a\n"
+    "printer file's DotX is 8-4096, its DotY 1-4096, DotX x DotY at most 4194304 dots, NLoghi 1-99.\n"
+    "Inputs must be regular files. An output that is a FIFO or a device is written in place (a FIFO waits\n"
+    "for its reader), a regular file is replaced only once complete, and no output may name an input.\n"
+    "\n"
     "'emblazer-cli COMMAND --help' describes a command.\n";
 
 const char* const kRasterHelp =
@@ -35,7 +42,8 @@ const char* const kRasterHelp =
     "Converts a black-and-white logo into the printer data that the serial transfer sends: the\n"
     "configured transfer command, then the logo in the plain raster form or, for the bitmap-file\n"
     "models (DYN7364, FIVAUSB, HLD594, RV7314Z, RV7364Z, EJ14, EJ64, ALTOREX, UQE2, AL2), in the\n"
-    "bitmap form. A logo of another size than the printer's DotX x DotY is centred in it.\n"
+    "bitmap form. A logo of another size than the printer's DotX x DotY is centred in it. DotX is\n"
+    "8-4096 dots, DotY 1-4096, and the two at most 4194304 dots; the logo at most 4194304 dots too.\n"
     "\n"
     "Options:\n"
     "  -o, --output FILE   write to FILE (default: standard output, never a terminal)\n"
@@ -57,7 +65,7 @@ const char* const kToBwHelp =
     "\n"
     "Converts a picture (BMP, PNG, GIF, JPEG, PBM, ...) to black and white by Floyd-Steinberg error\n"
     "diffusion and writes it as a one-bit BMP. Transparent parts count as white. OUTPUT '-' is\n"
-    "standard output.\n"
+    "standard output. The picture may have at most 4194304 dots (2048 x 2048), 32768 on a side.\n"
     "\n"
     "Options:\n"
     "  --threshold N   lightness above which a dot becomes white, 0-255 (default 128)\n"
@@ -97,13 +105,34 @@ QString Describe(bmpfile::Status status)
     return "unknown error";
 }
 
+// A directory, a FIFO or a device is named for what it is and never opened.
+int CheckInput(const Streams& s, const QString& path)
+{
+    const QString why = localfile::WhyNotARegularFile(path);
+    return why.isEmpty() ? kOk : s.Fail(kFailed, why);
+}
+
 int LoadInput(const Streams& s, const QString& path, bmpfile::Picture& picture)
 {
-    if (!QFileInfo(path).isFile())
-        return s.Fail(kFailed, QString("%1: no such file").arg(path));
+    if (const int status = CheckInput(s, path))
+        return status;
     const bmpfile::Status status = bmpfile::LoadPicture(path, picture);
+    if (status == bmpfile::Status::TooLarge)
+        return s.Fail(kFailed, bmpfile::TooLargeText(path, picture));
     if (status != bmpfile::Status::Ok)
         return s.Fail(kFailed, QString("%1 isn't a regular BMP file (%2)").arg(path, Describe(status)));
+    return kOk;
+}
+
+// The output must not be one of the command's inputs: it would be replaced before, or instead of,
+// being read.
+int CheckOutputIsNoInput(const Streams& s, const QString& output, const QStringList& inputs)
+{
+    if (output.isEmpty() || output == "-")
+        return kOk;
+    for (const QString& input : inputs)
+        if (localfile::SameFile(output, input))
+            return s.Fail(kUsage, QString("refusing to write %1 over the input %2").arg(output, input));
     return kOk;
 }
 
@@ -118,7 +147,7 @@ int WriteOutput(const Streams& s, const QString& path, const QByteArray& bytes)
         return kOk;
     }
     QString error;
-    if (!bmpfile::WriteFileAtomically(path, bytes, &error))
+    if (!bmpfile::WriteFileAtomically(path, bytes, &error, true))
         return s.Fail(kFailed, QString("cannot write %1: %2").arg(path, error));
     return kOk;
 }
@@ -203,16 +232,17 @@ int Raster(const Streams& s, const QStringList& args)
         return s.Fail(kUsage, "choose one frame at most");
 
     const QString logoPath = positional[0], cfgPath = positional[1];
-    if (!QFileInfo(cfgPath).isFile())
-        return s.Fail(kFailed, QString("%1: no such file").arg(cfgPath));
+    for (const QString& input : {cfgPath, logoPath, header})
+        if (!input.isEmpty())
+            if (const int status = CheckInput(s, input))
+                return status;
     CLoadCfgPrnFile cfg;
     if (!cfg.LoadPublicCfgFile(CString(cfgPath)))
         return s.Fail(kFailed, QString("%1 is not a readable printer configuration file").arg(cfgPath));
     DWORD dotX = 0, dotY = 0;
-    if (!cfg.GetOptionPrintersToTest("DotX", dotX, FALSE) || !cfg.GetOptionPrintersToTest("DotY", dotY, FALSE))
-        return s.Fail(kFailed, QString("%1 gives no DotX or DotY").arg(cfgPath));
-    if (dotX == 0 || dotY == 0 || dotX > DWORD(bmpfile::kMaxSide) || dotY > DWORD(bmpfile::kMaxSide))
-        return s.Fail(kFailed, QString("%1 gives an impossible logo size %2 x %3").arg(cfgPath).arg(dotX).arg(dotY));
+    QString problem;
+    if (logolimits::ReadLogoSize(cfg, dotX, dotY, problem) != logolimits::Read::Ok)
+        return s.Fail(kFailed, problem);
     if (model.isEmpty())
     {
         CString configured;
@@ -231,6 +261,8 @@ int Raster(const Streams& s, const QStringList& args)
                 break;
             }
     }
+    if (const int status = CheckOutputIsNoInput(s, output, {logoPath, cfgPath, header}))
+        return status;
 
     bmpfile::Picture picture;
     if (const int status = LoadInput(s, logoPath, picture))
@@ -268,9 +300,9 @@ int Raster(const Streams& s, const QStringList& args)
         QString key = "CmdTxLogo";
         if (models::IsNumberedCommandModel(modelName))
             key += QChar('0' + logoNumber);
-        bytes = cfg.GetCommand(CString(key));
+        bytes = cfg.GetCommand(CString(key), problem);
         if (bytes.isEmpty())
-            return s.Fail(kFailed, QString("%1 has no %2 command").arg(cfgPath, key));
+            return s.Fail(kFailed, problem);
     }
     bytes.append(reinterpret_cast<const char*>(payload.GetpBuf()), qsizetype(payload.GetSize()));
     if (withCommand && models::PlanPackets(DWORD(bytes.size()), bitmapFile).rest > 0)
@@ -305,6 +337,8 @@ int ToBlackWhite(const Streams& s, const QStringList& args)
     }
     if (positional.size() != 2)
         return s.Fail(kUsage, "tobw needs an input picture and an output file (see 'emblazer-cli tobw --help')");
+    if (const int status = CheckOutputIsNoInput(s, positional[1], {positional[0]}))
+        return status;
     bmpfile::Picture picture;
     if (const int status = LoadInput(s, positional[0], picture))
         return status;

@@ -1,4 +1,5 @@
 #include "SimEngine.h"
+#include "document/LogoLimits.h"
 #include "transmission/ModelSets.h"
 #include "libs/ports/PortProtocol.h"
 
@@ -50,10 +51,9 @@ bool SimEngine::Load(QString* error)
     else
         m_model = QFileInfo(m_opt.configPath).completeBaseName();
     DWORD value = 0;
-    if (!m_cfg.GetOptionPrintersToTest(CString("DotX"), m_dotX, FALSE) ||
-        !m_cfg.GetOptionPrintersToTest(CString("DotY"), m_dotY, FALSE) || m_dotX < 8 || m_dotY < 1 ||
-        m_dotX > 4096 || m_dotY > 4096)
-        return fail(QStringLiteral("%1 gives no usable DotX and DotY").arg(m_opt.configPath));
+    QString problem;
+    if (logolimits::ReadLogoSize(m_cfg, m_dotX, m_dotY, problem) != logolimits::Read::Ok)
+        return fail(problem);
     if (m_cfg.GetOptionPrintersToTest(CString("NLoghi"), value, FALSE))
         m_nLogos = int(std::clamp<DWORD>(value, 1, 60));
     if (m_cfg.GetOptionPrintersToTest(CString("GSImodel"), value, FALSE))

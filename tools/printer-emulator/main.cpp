@@ -1,11 +1,13 @@
 #include "SimEngine.h"
 #include "SimRunner.h"
+#include "framework/LocalFile.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <csignal>
 #include <cstdio>
+#include <utility>
 
 namespace {
 sim::SimRunner* g_runner = nullptr;
@@ -57,6 +59,20 @@ int main(int argc, char** argv)
     {
         std::fprintf(stderr, "emblazer-printer-sim: --config is required (see --help)\n");
         return 2;
+    }
+    // Files are looked at before anything opens them: a FIFO or a device would hold the emulator
+    // in open() for ever. The configuration must be a file; the state file and the byte log may
+    // be missing (they are created), else they must be regular files too.
+    for (const auto& [option, mayBeMissing] : {std::pair{&config, false}, {&state, true}, {&log, true}})
+    {
+        const QString path = parser.value(*option);
+        if (path.isEmpty() || (mayBeMissing && localfile::KindOf(path) == localfile::Kind::Missing))
+            continue;
+        if (const QString why = localfile::WhyNotARegularFile(path); !why.isEmpty())
+        {
+            std::fprintf(stderr, "emblazer-printer-sim: --%s: %s\n", qPrintable(option->names().constLast()), qPrintable(why));
+            return 2;
+        }
     }
     auto number = [&parser](const QCommandLineOption& o, long long fallback) {
         bool ok = false;

@@ -1,5 +1,6 @@
 #include "ConfigFile.h"
 
+#include "framework/LocalFile.h"
 #include <QFile>
 
 void CConfigFile::Clear()
@@ -13,8 +14,9 @@ bool CConfigFile::Load(const CString& path)
 {
     Clear();
     m_strPath = path;
-    QFile file(path.ToQString());
-    if (!file.open(QIODevice::ReadOnly))
+    // A FIFO or a device named as a configuration file is refused unopened, never waited on.
+    QFile file;
+    if (!localfile::OpenForReading(file, path.ToQString()))
         return false;
     if (file.size() > kMaxFileSize)
         return false;

@@ -83,6 +83,46 @@ QByteArray CLoadCfgPrnFile::GetCommand(const CString& key) const
     return CConfigFile::ParseBytes(*text).value_or(QByteArray());
 }
 
+QByteArray CLoadCfgPrnFile::GetCommand(const CString& key, QString& problem) const
+{
+    const auto text = m_file.Value(key);
+    if (!text)
+    {
+        problem = QStringLiteral("%1 has no %2 command").arg(GetFilePath().ToQString(), key.ToQString());
+        return QByteArray();
+    }
+    const auto bytes = CConfigFile::ParseBytes(*text);
+    if (!bytes || bytes->isEmpty())
+    {
+        problem = QStringLiteral("%1 = %2 in %3 is not a list of hexadecimal bytes")
+                      .arg(key.ToQString(), text->ToQString(), GetFilePath().ToQString());
+        return QByteArray();
+    }
+    return *bytes;
+}
+
+BOOL CLoadCfgPrnFile::GetBoundedOption(const CString& key, DWORD min, DWORD max, const char* what, DWORD& value,
+                                       QString& problem) const
+{
+    const auto text = m_file.Value(key);
+    if (!text)
+    {
+        problem = QStringLiteral("%1 gives no %2").arg(GetFilePath().ToQString(), key.ToQString());
+        return FALSE;
+    }
+    const auto number = CConfigFile::ParseNumber(*text);
+    if (!number || *number < qint64(min) || *number > qint64(max))
+    {
+        problem = QStringLiteral("%1 = %2 in %3 is not %4 (%5 … %6)")
+                      .arg(key.ToQString(), text->ToQString(), GetFilePath().ToQString(), QString::fromUtf8(what))
+                      .arg(min)
+                      .arg(max);
+        return FALSE;
+    }
+    value = DWORD(*number);
+    return TRUE;
+}
+
 BOOL CLoadCfgPrnFile::GetNumBytePrintersComando(const CString& key, DWORD& length, DWORD& extra) const
 {
     const QByteArray command = GetCommand(key);

@@ -36,8 +36,17 @@ public:
     {
         return GetCommandPrinters(key, buffer, DWORD(N), length, extra);
     }
+    // A numeric option that must lie in min .. max. FALSE with a sentence naming the file and the
+    // key in problem: "FILE gives no KEY" when missing, "KEY = TEXT in FILE is not WHAT (min … max)"
+    // when present but not a number or out of range.
+    BOOL GetBoundedOption(const CString& key, DWORD min, DWORD max, const char* what, DWORD& value,
+                          QString& problem) const;
+
     // The command bytes themselves, or an empty array when missing.
     QByteArray GetCommand(const CString& key) const;
+    // The same; an empty array comes with a sentence in problem: "FILE has no KEY command", or
+    // "KEY = TEXT in FILE is not a list of hexadecimal bytes".
+    QByteArray GetCommand(const CString& key, QString& problem) const;
     // The raw text of any key.
     BOOL GetValueText(const CString& key, CString& value) const;
 

@@ -1,0 +1,33 @@
+#pragma once
+// Paths given by the user that may name something else than a regular file: a directory, a FIFO,
+// a terminal or another device. Inputs are opened without ever waiting on a FIFO or a device;
+// outputs that are FIFOs or devices are written in place instead of being replaced by a file.
+
+#include <QFile>
+#include <QString>
+
+namespace localfile {
+
+enum class Kind { Missing, Regular, Directory, Fifo, Device, Other };
+
+// What the path names, symbolic links followed; Missing also when it cannot be looked at.
+Kind KindOf(const QString& path);
+
+// Why the path cannot be read as a file, as a sentence naming it ("PATH is a directory",
+// "PATH is not a regular file (a FIFO)", "PATH: no such file"); empty for a regular file.
+QString WhyNotARegularFile(const QString& path);
+
+// Opens a regular file for reading; a FIFO or device is refused unopened (no open() that could
+// wait for a writer or a carrier). why, when given, receives WhyNotARegularFile's text or the
+// system's error.
+bool OpenForReading(QFile& file, const QString& path, QString* why = nullptr);
+
+// True when both paths exist and name the same file (the same inode, through links too).
+bool SameFile(const QString& a, const QString& b);
+
+// Writes the bytes into an existing FIFO or device as they are, without creating or replacing
+// anything. A FIFO that no program reads is refused at once unless waitForReader is set.
+// A reader that goes away shows as a failed write (the broken-pipe signal is held back).
+bool WriteInPlace(const QString& path, const QByteArray& bytes, bool waitForReader, QString* why = nullptr);
+
+} // namespace localfile
