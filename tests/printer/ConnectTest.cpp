@@ -9,6 +9,7 @@
 #include "editor/EmblazerView.h"
 #include "libs/dialogs/DialogSelPrn.h"
 #include "libs/dialogs/DiaologSelectComPort.h"
+#include "libs/ports/SerialPort.h"
 #include "libs/ports/UsbPort.h"
 #include "resources/StringTable.h"
 
@@ -502,6 +503,44 @@ TEST_F(ConnectTest, OtherPrinterSizeRefitsTheLogoByThePlacementChosen)
         EXPECT_EQ(Frame()->GetPaneText(cmd::ID_INDICATOR_SIZE),
                   LoadStringResource(ids::IDS_SIZE) + CString::Formatted("X:%.2d, Y:%.2d", r.newW, r.newH));
     }
+}
+
+TEST_F(ConnectTest, ReplyTimeoutIsChangedAndPutBackOrReportedWhenThePortRefuses)
+{
+    Plug({"ZT544"});
+    OpenLogo(576, 120);
+    ForModel("ZT544");
+    m_doc->m_strPortStatus = "COM9";
+    m_view->m_pSerialPrn = new CCsGenericPrn;
+    ASSERT_EQ(m_view->OpenSerialLink(&m_doc->m_cfgPrn), 1);
+    _CalcTimeout before;
+    ASSERT_TRUE(m_view->m_pSerialPrn->GetCurrentTimeoutSystem(before));
+    before.dwWritePerByte = 7;
+    ASSERT_TRUE(m_view->m_pSerialPrn->SetNewTimeoutSystem(before));
+
+    ASSERT_EQ(m_view->SetReplyTimeout(250), 1);
+    _CalcTimeout now;
+    ASSERT_TRUE(m_view->m_pSerialPrn->GetCurrentTimeoutSystem(now));
+    _CalcTimeout expected = before;
+    expected.dwReplyTimeout = 250;
+    expected.dwWritePerByte = 1;
+    EXPECT_EQ(now, expected);
+    ASSERT_EQ(m_view->RestoreReplyTimeout(), 1);
+    ASSERT_TRUE(m_view->m_pSerialPrn->GetCurrentTimeoutSystem(now));
+    EXPECT_EQ(now, before);
+    EXPECT_TRUE(m_ui->Boxes().empty());
+
+    // A closed port gives neither its record nor takes a new one.
+    m_view->CloseSerialLink();
+    EXPECT_EQ(m_view->SetReplyTimeout(250), 0);
+    EXPECT_EQ(m_view->RestoreReplyTimeout(), 0);
+    delete m_view->m_pSerialPrn;
+    m_view->m_pSerialPrn = nullptr;
+    ASSERT_EQ(m_ui->Boxes().size(), 2u);
+    ExpectBox(m_ui->Boxes()[0], "It's impossible loading timeout settings for this communication port.", "Error",
+              MB_OK, MB_ICONEXCLAMATION);
+    ExpectBox(m_ui->Boxes()[1], "It's impossible setting new timeout settings for this communication port.", "Error",
+              MB_OK, MB_ICONEXCLAMATION);
 }
 
 TEST_F(ConnectTest, CommandsAreAvailableForALogoAndAfterAPortChoice)
