@@ -52,6 +52,14 @@ public:
         engine->Idle(now, idle);
         return out + idle;
     }
+    // The clock moves on by ms with the line quiet; what the printer sends meanwhile.
+    QByteArray Later(qint64 ms)
+    {
+        now += ms;
+        QByteArray out;
+        engine->Idle(now, out);
+        return out;
+    }
     // Restarts the printer on the same state file (a power cycle of the process).
     void Restart()
     {
@@ -231,14 +239,81 @@ TEST(EmulatorTest, FlashDirectModelStoresOnTheNumberedTransferOthersDoNot)
     EXPECT_EQ(ramFlash.engine->Ram(), Raster(128));
 }
 
-TEST(EmulatorTest, ThreeByteStoreIsAcknowledged)
+TEST(EmulatorTest, StoreIsAcknowledgedAfterItsFlashWriteAndRefusedWithoutALogoOrByTheFault)
 {
-    QByteArray config = rig::Brix744Config();
-    config.replace("CmdRAMFlash = 1C 71 00 00", "CmdRAMFlash = 1C 71 00");
-    Printer p("PELTOGUX", config);
+    QByteArray threeByte = rig::Brix744Config();
+    threeByte.replace("CmdRAMFlash = 1C 71 00 00", "CmdRAMFlash = 1C 71 00");
+    const struct {
+        const char* name;
+        QByteArray config;
+        QByteArray store;
+        bool logoInRam;
+        bool refuseFault;
+        QByteArray atOnce;    // the reply while the command is taken
+        QByteArray afterBusy; // what comes once the reset time is over
+        bool stored;
+    } cases[] = {
+        {"accepted", threeByte, B({0x1C, 0x71, 0x04}), true, false, {}, B({0xAA}), true},
+        {"RAM empty", threeByte, B({0x1C, 0x71, 0x04}), false, false, B({0x55}), {}, false},
+        {"refusal fault", threeByte, B({0x1C, 0x71, 0x04}), true, true, B({0x55}), {}, false},
+        {"plain store", rig::Brix744Config(), B({0x1C, 0x71, 0x00, 0x04}), true, false, {}, {}, true},
+        {"plain store, RAM empty", rig::Brix744Config(), B({0x1C, 0x71, 0x00, 0x04}), false, false, {}, {}, false},
+        {"plain store, refusal fault", rig::Brix744Config(), B({0x1C, 0x71, 0x00, 0x04}), true, true, {}, {}, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SimOptions o;
+        o.resetMs = 400;
+        o.refuseStore = c.refuseFault;
+        Printer p("PELTOGUX", c.config, o);
+        if (c.logoInRam)
+            p.Send(B({0x1B, 0x2A, 0x52}) + Raster(128));
+        EXPECT_EQ(p.Send(c.store), c.atOnce);
+        // A store that writes flash is busy meanwhile: no status, no acknowledgement yet.
+        EXPECT_EQ(p.engine->IsBusy(p.now), c.stored);
+        EXPECT_EQ(p.Later(399) + p.Send(B({0x10, 0x04, 0x01})), c.stored ? QByteArray() : B({0x12}));
+        EXPECT_EQ(p.Later(1), c.afterBusy);
+        EXPECT_EQ(p.Send(B({0x10, 0x04, 0x01})), B({0x12}));
+        EXPECT_EQ(p.engine->Flash(4), c.stored ? Raster(128) : QByteArray());
+    }
+}
+
+TEST(EmulatorTest, StatusFaultsSetTheirBitsAndNothingPrints)
+{
+    using sim::StatusFault;
+    const struct {
+        StatusFault fault;
+        QByteArray replies; // DLE EOT 1, 2, 3, 4
+    } cases[] = {
+        {StatusFault::None, B({0x12, 0x12, 0x12, 0x12})},
+        {StatusFault::Offline, B({0x1A, 0x16, 0x12, 0x12})},
+        {StatusFault::PaperOut, B({0x1A, 0x32, 0x12, 0x72})},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(int(c.fault));
+        SimOptions o;
+        o.statusFault = c.fault;
+        Printer p("BRIX744", rig::Brix744Config(), o);
+        EXPECT_EQ(p.Send(B({0x10, 0x04, 0x01, 0x10, 0x04, 0x02, 0x10, 0x04, 0x03, 0x10, 0x04, 0x04})), c.replies);
+        p.Send(B({0x1B, 0x2A, 0x52}) + Raster(128));
+        p.Send(B({0x1C, 0x70, 0x00, 0x0A, 0x1B, 0x69}));
+        EXPECT_EQ(p.engine->Tickets().size(), c.fault == StatusFault::None ? 1 : 0);
+    }
+}
+
+TEST(EmulatorTest, PrinterWithoutARamLogoPrintsOnlyItsStoredLogos)
+{
+    Printer p("HLD64", rig::Brix744Config());
     p.Send(B({0x1B, 0x2A, 0x52}) + Raster(128));
-    EXPECT_EQ(p.Send(B({0x1C, 0x71, 0x04})), B({0xAA}));
-    EXPECT_EQ(p.engine->Flash(4), Raster(128));
+    p.Send(B({0x1C, 0x70, 0x00, 0x1B, 0x69}));
+    EXPECT_TRUE(p.engine->Tickets().isEmpty());
+    p.Send(B({0x1C, 0x71, 0x00, 0x01}));
+    p.Later(p.options.resetMs);
+    p.Send(B({0x1C, 0x70, 0x01, 0x1B, 0x69}));
+    ASSERT_EQ(p.engine->Tickets().size(), 1);
+    EXPECT_EQ(RasterOf(p.Ticket(0), 16), Raster(128));
 }
 
 TEST(EmulatorTest, SubLogosPrintTheirQuarterOfTheLogo)

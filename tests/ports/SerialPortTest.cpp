@@ -211,21 +211,34 @@ TEST_F(SerialPortTest, ThrottledLineHoldsTheSendUntilTheBytesAreTaken)
     ASSERT_TRUE(PumpUntil([&] { return rig.Read<QByteArray>([](sim::SimEngine& e) { return e.Ram(); }) == stream.mid(3); }, 5000));
 }
 
-TEST_F(SerialPortTest, AckedStoreReadsItsReplyByte)
+TEST_F(SerialPortTest, AckedStoreWaitsThroughTheFlashWriteForItsReplyByte)
 {
     QByteArray config = rig::Brix744Config();
     config.replace("CmdRAMFlash = 1C 71 00 00", "CmdRAMFlash = 1C 71 00");
-    ASSERT_TRUE(rig.Start("PELTOGUX", config));
+    sim::SimOptions o;
+    o.resetMs = 300;
+    ASSERT_TRUE(rig.Start("PELTOGUX", config, o));
     ASSERT_TRUE(port.InitThisObject(&view, CString("COM9"), 1, CString(), &rig.cfg));
-    const QByteArray stream = QByteArray("\x1B\x2A\x52", 3) + Raster(64 * 16 / 8);
-    ASSERT_TRUE(port.SendCommandToComm(reinterpret_cast<const BYTE*>(stream.constData()), DWORD(stream.size())));
+    _CalcTimeout t;
+    ASSERT_TRUE(port.GetCurrentTimeoutSystem(t));
+    t.dwReplyTimeout = 10000; // as the acknowledged store sets it
+    ASSERT_TRUE(port.SetNewTimeoutSystem(t));
     const BYTE store[] = {0x1C, 0x71, 0x03};
     BYTE reply[1] = {0};
     DWORD length = 1, value = 0;
+    // Nothing in RAM yet: refused at once.
+    EXPECT_TRUE(port.SendCommandToComm(store, 3, reply, length, value));
+    EXPECT_EQ(reply[0], protocol::kNak);
+
+    const QByteArray stream = QByteArray("\x1B\x2A\x52", 3) + Raster(64 * 16 / 8);
+    ASSERT_TRUE(port.SendCommandToComm(reinterpret_cast<const BYTE*>(stream.constData()), DWORD(stream.size())));
+    length = 1;
     ASSERT_TRUE(port.SendCommandToComm(store, 3, reply, length, value));
     EXPECT_EQ(reply[0], protocol::kAck);
     EXPECT_EQ(value, DWORD(protocol::kAck));
     EXPECT_EQ(rig.Read<QByteArray>([](sim::SimEngine& e) { return e.Flash(3); }), stream.mid(3));
+    // The printer is ready when it has answered: the speed change right after it goes through.
+    EXPECT_TRUE(port.SetAutomaticComPort(CString("C38400XXnoP8bt")));
 }
 
 TEST_F(SerialPortTest, PowerLossMidSendFailsAndThePortOpensAgainWhenThePrinterIsBack)

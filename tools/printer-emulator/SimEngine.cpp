@@ -3,6 +3,7 @@
 #include "transmission/ModelSets.h"
 #include "libs/ports/PortProtocol.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -158,8 +159,14 @@ void SimEngine::Log(const QString& what, const QByteArray& bytes)
     m_logLines << line;
     if (m_logFile)
     {
-        m_logFile->write((QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss.zzz ")) + line + '\n').toUtf8());
-        m_logFile->flush();
+        const QByteArray text = (QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss.zzz ")) + line + '\n').toUtf8();
+        if (m_deferFiles)
+            m_logPending += text;
+        else
+        {
+            m_logFile->write(text);
+            m_logFile->flush();
+        }
     }
 }
 
@@ -184,6 +191,7 @@ void SimEngine::Feed(const BYTE* data, size_t length, qint64 nowMs, DWORD progra
         return;
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(length));
     m_received += qint64(length);
+    Tick(nowMs, out);
     if (IsBusy(nowMs))
     {
         FlushUnknown();
@@ -203,8 +211,33 @@ void SimEngine::Feed(const BYTE* data, size_t length, qint64 nowMs, DWORD progra
     Parse(nowMs, out, false);
 }
 
+void SimEngine::Tick(qint64 nowMs, QByteArray& out)
+{
+    if (!m_replyWhenReady.isEmpty() && !IsBusy(nowMs))
+        Reply(out, std::exchange(m_replyWhenReady, {}));
+}
+
+BYTE SimEngine::StatusByte(BYTE n) const
+{
+    using namespace protocol;
+    BYTE status = kStatusFixed;
+    switch (m_opt.statusFault)
+    {
+    case StatusFault::None:
+        break;
+    case StatusFault::Offline:
+        status |= n == 1 ? kStatusOffline : n == 2 ? kStatusCoverOpen : 0;
+        break;
+    case StatusFault::PaperOut:
+        status |= n == 1 ? kStatusOffline : n == 2 ? kStatusPaperStop : n == 4 ? kStatusPaperEnd : 0;
+        break;
+    }
+    return status;
+}
+
 void SimEngine::Idle(qint64 nowMs, QByteArray& out)
 {
+    Tick(nowMs, out);
     if (m_mode == Mode::Command && !m_pending.isEmpty())
         Parse(nowMs, out, true);
     FlushUnknown();
@@ -317,7 +350,7 @@ void SimEngine::Execute(const Pattern& p, const QByteArray& bytes, qint64 nowMs,
     {
     case Kind::Status:
         if (last >= 1 && last <= 4)
-            Reply(out, QByteArray(1, char(kStatusFixed)));
+            Reply(out, QByteArray(1, char(StatusByte(last))));
         break;
     case Kind::Ident:
         switch (last)
@@ -375,20 +408,33 @@ void SimEngine::Execute(const Pattern& p, const QByteArray& bytes, qint64 nowMs,
         }
         break;
     case Kind::RamFlash:
-        if (m_ram.isEmpty())
-            Log(QStringLiteral("RAM holds no logo: nothing stored"), QByteArray());
-        // A three-byte store is the acknowledged form.
-        if (bytes.size() == 3)
-            Reply(out, QByteArray(1, char(kAck)));
-        if (!m_ram.isEmpty())
-            StoreFlash(last, m_ram, nowMs);
+    {
+        // A three-byte store is the acknowledged form: refused at once, accepted once the flash is written.
+        const bool acknowledged = bytes.size() == 3;
+        if (m_ram.isEmpty() || m_opt.refuseStore)
+        {
+            Log(m_ram.isEmpty() ? QStringLiteral("RAM holds no logo: store refused") : QStringLiteral("store refused"),
+                QByteArray());
+            if (acknowledged)
+                Reply(out, QByteArray(1, char(kNak)));
+            break;
+        }
+        StoreFlash(last, m_ram, nowMs);
+        if (acknowledged)
+            m_replyWhenReady = QByteArray(1, char(kAck));
         break;
+    }
     case Kind::FlashRam:
         m_ram = Flash(last);
         if (m_ram.isEmpty())
             Log(QStringLiteral("slot %1 is empty").arg(last), QByteArray());
         break;
     case Kind::PrtRam:
+        if (models::IsNoRamLogoModel(CString(m_model)))
+        {
+            Log(QStringLiteral("this model prints no RAM logo"), QByteArray());
+            break;
+        }
         PrintRaster(m_ram, 0);
         break;
     case Kind::PrtLogo:
@@ -557,6 +603,13 @@ int SimEngine::WriteCount(int slot) const
 
 void SimEngine::PrintRaster(const QByteArray& raster, int sub)
 {
+    if (m_opt.statusFault != StatusFault::None)
+    {
+        Log(m_opt.statusFault == StatusFault::Offline ? QStringLiteral("off line: nothing printed")
+                                                      : QStringLiteral("paper out: nothing printed"),
+            QByteArray());
+        return;
+    }
     if (raster.isEmpty())
     {
         Log(QStringLiteral("nothing to print"), QByteArray());
@@ -587,11 +640,9 @@ void SimEngine::Cut()
     if (m_ticketPrinted && !m_opt.outputDir.isEmpty())
     {
         const QString path = QDir(m_opt.outputDir).filePath(QString::asprintf("ticket-%04d.png", ++m_ticketNumber));
-        if (WritePng(path, m_ticket, int(m_dotX)))
-        {
-            m_tickets << path;
-            Log(QStringLiteral("ticket %1").arg(path), QByteArray());
-        }
+        const QByteArray png = EncodePng(m_ticket, int(m_dotX));
+        if (!png.isEmpty())
+            WriteFile({path, png, true});
     }
     m_ticket.clear();
     m_ticketPrinted = false;
@@ -607,6 +658,7 @@ void SimEngine::PowerCycle()
     m_byteLoad.clear();
     m_speed = m_opt.baud;
     m_busyUntil = 0;
+    m_replyWhenReady.clear();
     m_ticket.clear();
     m_ticketPrinted = false;
     Log(QStringLiteral("power off"), QByteArray());
@@ -621,8 +673,59 @@ void SimEngine::Finish()
 
 bool SimEngine::WritePng(const QString& path, const std::vector<QByteArray>& rows, int width)
 {
-    if (rows.empty() || width <= 0)
+    const QByteArray png = EncodePng(rows, width);
+    return !png.isEmpty() && WriteFileAtomically(path, png);
+}
+
+bool SimEngine::WriteFileAtomically(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         return false;
+    return file.commit();
+}
+
+std::vector<PendingFile> SimEngine::TakeFiles()
+{
+    std::vector<PendingFile> files = std::exchange(m_files, {});
+    if (!m_logPending.isEmpty())
+        files.push_back({m_opt.byteLog, std::exchange(m_logPending, {}), false, true});
+    return files;
+}
+
+bool SimEngine::WritePendingFile(const PendingFile& file)
+{
+    if (!file.append)
+        return WriteFileAtomically(file.path, file.bytes);
+    QFile log(file.path);
+    return log.open(QIODevice::WriteOnly | QIODevice::Append) && log.write(file.bytes) == file.bytes.size();
+}
+
+void SimEngine::WriteFile(PendingFile file)
+{
+    if (m_deferFiles)
+    {
+        m_files.push_back(std::move(file));
+        return;
+    }
+    if (WriteFileAtomically(file.path, file.bytes))
+        FilesWritten({file});
+}
+
+void SimEngine::FilesWritten(const std::vector<PendingFile>& files)
+{
+    for (const PendingFile& f : files)
+        if (f.ticket)
+        {
+            m_tickets << f.path;
+            Log(QStringLiteral("ticket %1").arg(f.path), QByteArray());
+        }
+}
+
+QByteArray SimEngine::EncodePng(const std::vector<QByteArray>& rows, int width)
+{
+    if (rows.empty() || width <= 0)
+        return {};
     QImage image(width, int(rows.size()), QImage::Format_Mono);
     image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
     const int bytes = (width + 7) / 8;
@@ -632,10 +735,11 @@ bool SimEngine::WritePng(const QString& path, const std::vector<QByteArray>& row
         std::memset(line, 0, size_t(bytes));
         std::memcpy(line, rows[size_t(y)].constData(), size_t(std::min<qsizetype>(bytes, rows[size_t(y)].size())));
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG"))
-        return false;
-    return file.commit();
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+        return {};
+    return png;
 }
 
 void SimEngine::LoadState()
@@ -663,7 +767,7 @@ void SimEngine::LoadState()
     }
 }
 
-void SimEngine::SaveState() const
+void SimEngine::SaveState()
 {
     if (m_opt.stateFile.isEmpty())
         return;
@@ -678,12 +782,7 @@ void SimEngine::SaveState() const
     QJsonObject root;
     root.insert(QStringLiteral("model"), m_model);
     root.insert(QStringLiteral("slots"), slotMap);
-    QSaveFile file(m_opt.stateFile);
-    if (file.open(QIODevice::WriteOnly))
-    {
-        file.write(QJsonDocument(root).toJson());
-        file.commit();
-    }
+    WriteFile({m_opt.stateFile, QJsonDocument(root).toJson(), false});
 }
 
 } // namespace sim

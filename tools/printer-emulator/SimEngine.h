@@ -13,9 +13,21 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace sim {
+
+// What the status query reports besides "on line": DLE EOT n answers with the bits of this state.
+enum class StatusFault { None, Offline, PaperOut };
+
+// A file the engine has to write (state, ticket). Kept for the runner when writes are deferred.
+struct PendingFile {
+    QString path;
+    QByteArray bytes;
+    bool ticket = false; // a printed ticket: listed in Tickets() once it is on disk
+    bool append = false; // added to the end of the file (the byte log) instead of replacing it
+};
 
 struct SimOptions {
     QString configPath;          // the model's configuration file
@@ -36,6 +48,8 @@ struct SimOptions {
     int wrongModelCode = -1;     // GS I 1 answers this code instead of the configured one
     int checksumErrors = 0;      // the first N memory blocks are answered 0x99
     bool seriousError = false;   // the first memory block is answered 0x88
+    bool refuseStore = false;    // every store is refused: the acknowledged one is answered 0x55
+    StatusFault statusFault = StatusFault::None; // the status reports it; nothing is printed
 };
 
 class SimEngine {
@@ -50,8 +64,18 @@ public:
     void Feed(const BYTE* data, size_t length, qint64 nowMs, DWORD programBaud, QByteArray& out);
     // The line has been quiet for a while: a command that could still have grown is taken as it is.
     void Idle(qint64 nowMs, QByteArray& out);
+    // Replies that are due by now (the acknowledgement of a store once its flash write is over).
+    void Tick(qint64 nowMs, QByteArray& out);
     // Writes the ticket being printed, if any, and the state.
     void Finish();
+
+    // Deferred: state and ticket files are kept for TakeFiles() instead of written at once, so that
+    // a runner writes them outside its lock and reports the ones written with FilesWritten().
+    void DeferFiles(bool on) { m_deferFiles = on; }
+    std::vector<PendingFile> TakeFiles();
+    void FilesWritten(const std::vector<PendingFile>& files);
+    static bool WriteFileAtomically(const QString& path, const QByteArray& bytes);
+    static bool WritePendingFile(const PendingFile& file);
     // The power went: RAM, the half-read command and the line speed are gone; flash stays.
     void PowerCycle();
     // Every byte that reached the printer, taken or ignored.
@@ -75,6 +99,7 @@ public:
 
     // The rows of a raster (printer polarity) as a picture, printed dots black.
     static bool WritePng(const QString& path, const std::vector<QByteArray>& rows, int width);
+    static QByteArray EncodePng(const std::vector<QByteArray>& rows, int width);
 
     enum class Kind { Status, Ident, Speed, LineFeed, Memory, ByteLoadStart, TxLogo, RamFlash, FlashRam, PrtRam, PrtLogo, Cut };
 
@@ -109,7 +134,9 @@ private:
     void Cut();
     void Log(const QString& what, const QByteArray& bytes);
     void LoadState();
-    void SaveState() const;
+    void SaveState();
+    void WriteFile(PendingFile file);
+    BYTE StatusByte(BYTE n) const;
     QByteArray InfoBlock() const;
     QByteArray BitmapToRaster(const QByteArray& header, const QByteArray& rows) const;
 
@@ -122,6 +149,10 @@ private:
     DWORD m_speed = 9600;
     qint64 m_busyUntil = 0;
     qint64 m_received = 0;
+    QByteArray m_replyWhenReady; // sent once the busy time is over
+    bool m_deferFiles = false;
+    std::vector<PendingFile> m_files;
+    QByteArray m_logPending; // byte-log text not yet written (deferred files)
 
     std::vector<Pattern> m_patterns;
     QByteArray m_pending;

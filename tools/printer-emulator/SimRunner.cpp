@@ -1,12 +1,12 @@
 #include "SimRunner.h"
 
 #include <QElapsedTimer>
-#include <QFile>
-#include <QThread>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -37,43 +37,41 @@ DWORD FromSpeed(speed_t s)
     }
 }
 
-void WriteAll(int fd, const QByteArray& bytes)
-{
-    qsizetype done = 0;
-    int spins = 0;
-    while (done < bytes.size() && spins < 1000)
-    {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n > 0)
-        {
-            done += n;
-            continue;
-        }
-        if (n < 0 && errno != EAGAIN && errno != EINTR)
-            return;
-        pollfd p{fd, POLLOUT, 0};
-        ::poll(&p, 1, 10);
-        ++spins;
-    }
-}
+// A reply that the program does not read for this long is dropped, as a printer's buffer overflows.
+constexpr int kReplyWriteLimitMs = 10000;
 
 } // namespace
 
-SimRunner::SimRunner(SimEngine& engine, RunnerOptions options) : m_engine(engine), m_opt(std::move(options)) {}
+SimRunner::SimRunner(SimEngine& engine, RunnerOptions options) : m_engine(engine), m_opt(std::move(options))
+{
+    m_wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    m_engine.DeferFiles(true);
+}
 
 SimRunner::~SimRunner()
 {
     Join();
-    ClosePty();
-    CloseWatch();
-    if (m_fifo >= 0)
-        ::close(m_fifo);
-    if (m_fifoKeep >= 0)
-        ::close(m_fifoKeep);
+    std::vector<PendingFile> files;
+    {
+        std::lock_guard lock(m_mutex);
+        ClosePty();
+        CloseWatch();
+        if (m_fifo >= 0)
+            ::close(m_fifo);
+        if (m_fifoKeep >= 0)
+            ::close(m_fifoKeep);
+        m_fifo = m_fifoKeep = -1;
+        files = m_engine.TakeFiles();
+        m_engine.DeferFiles(false);
+    }
+    WriteFiles(std::move(files));
+    if (m_wake >= 0)
+        ::close(m_wake);
 }
 
 bool SimRunner::Open(QString* error)
 {
+    std::lock_guard lock(m_mutex);
     if (!m_opt.fifo)
         return OpenPty(error);
     const QByteArray path = m_opt.fifoPath.toLocal8Bit();
@@ -102,44 +100,6 @@ bool SimRunner::Open(QString* error)
     m_device = m_opt.fifoPath;
     WatchLine(path);
     return true;
-}
-
-void SimRunner::WatchLine(const QByteArray& path)
-{
-    CloseWatch();
-    m_watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (m_watch >= 0 && ::inotify_add_watch(m_watch, path.constData(), IN_OPEN | IN_CLOSE) < 0)
-        CloseWatch();
-}
-
-void SimRunner::CloseWatch()
-{
-    if (m_watch >= 0)
-        ::close(m_watch);
-    m_watch = -1;
-    m_programOpens = 0;
-}
-
-bool SimRunner::IsLineOpenByProgram()
-{
-    std::lock_guard lock(m_mutex);
-    alignas(inotify_event) char buffer[4096];
-    for (;;)
-    {
-        const ssize_t n = m_watch >= 0 ? ::read(m_watch, buffer, sizeof buffer) : -1;
-        if (n <= 0)
-            break;
-        for (ssize_t at = 0; at < n;)
-        {
-            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-            if (event->mask & IN_OPEN)
-                ++m_programOpens;
-            if (event->mask & IN_CLOSE)
-                --m_programOpens;
-            at += ssize_t(sizeof(inotify_event) + event->len);
-        }
-    }
-    return m_programOpens > 0;
 }
 
 bool SimRunner::OpenPty(QString* error)
@@ -196,8 +156,47 @@ void SimRunner::ClosePty()
     m_slave = m_master = -1;
 }
 
+void SimRunner::WatchLine(const QByteArray& path)
+{
+    CloseWatch();
+    m_watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (m_watch >= 0 && ::inotify_add_watch(m_watch, path.constData(), IN_OPEN | IN_CLOSE) < 0)
+        CloseWatch();
+}
+
+void SimRunner::CloseWatch()
+{
+    if (m_watch >= 0)
+        ::close(m_watch);
+    m_watch = -1;
+    m_programOpens = 0;
+}
+
+bool SimRunner::IsLineOpenByProgram()
+{
+    std::lock_guard lock(m_mutex);
+    alignas(inotify_event) char buffer[4096];
+    for (;;)
+    {
+        const ssize_t n = m_watch >= 0 ? ::read(m_watch, buffer, sizeof buffer) : -1;
+        if (n <= 0)
+            break;
+        for (ssize_t at = 0; at < n;)
+        {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (event->mask & IN_OPEN)
+                ++m_programOpens;
+            if (event->mask & IN_CLOSE)
+                --m_programOpens;
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    }
+    return m_programOpens > 0;
+}
+
 QString SimRunner::DevicePath() const
 {
+    std::lock_guard lock(m_mutex);
     return m_device;
 }
 
@@ -211,111 +210,240 @@ DWORD SimRunner::ProgramSpeed() const
     return FromSpeed(::cfgetospeed(&tio));
 }
 
+void SimRunner::Wake()
+{
+    const std::uint64_t one = 1;
+    if (m_wake >= 0)
+        [[maybe_unused]] const ssize_t n = ::write(m_wake, &one, sizeof one);
+}
+
+void SimRunner::ClearWake()
+{
+    std::uint64_t count = 0;
+    if (m_wake >= 0)
+        [[maybe_unused]] const ssize_t n = ::read(m_wake, &count, sizeof count);
+}
+
+short SimRunner::WaitLine(int fd, short events, int ms)
+{
+    pollfd p[2] = {{fd, events, 0}, {m_wake, POLLIN, 0}};
+    if (::poll(p, 2, std::max(ms, 0)) <= 0)
+        return 0;
+    if (p[1].revents)
+        ClearWake();
+    return p[0].revents;
+}
+
+void SimRunner::Stop()
+{
+    m_stop = true;
+    Wake();
+}
+
 void SimRunner::PowerLoss()
 {
+    {
+        std::unique_lock lock(m_mutex);
+        if (m_running && std::this_thread::get_id() != m_runnerId)
+        {
+            // The runner may be inside poll() on the line, which keeps it open however it is closed
+            // elsewhere: it cuts the power itself, between two polls, and this call waits for that.
+            m_cutRequested = true;
+            Wake();
+            m_served.wait(lock, [this] { return !m_cutRequested || !m_running; });
+            if (!m_cutRequested)
+                return;
+            m_cutRequested = false; // the runner stopped first: nobody waits on the line any more
+        }
+    }
+    CutPower();
+}
+
+void SimRunner::CutPower()
+{
+    std::vector<PendingFile> files;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_master < 0)
+            return;
+        m_engine.Finish();
+        m_engine.PowerCycle();
+        files = m_engine.TakeFiles();
+        ClosePty();
+        if (!m_opt.linkPath.isEmpty())
+            ::unlink(m_opt.linkPath.toLocal8Bit().constData());
+        ++m_powerLosses;
+        m_powerOffAt = NowMs();
+    }
+    WriteFiles(std::move(files));
+}
+
+void SimRunner::ServeRequests()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_cutRequested)
+            return;
+    }
+    CutPower();
+    {
+        std::lock_guard lock(m_mutex);
+        m_cutRequested = false;
+    }
+    m_served.notify_all();
+}
+
+void SimRunner::PowerBackIfDue()
+{
     std::lock_guard lock(m_mutex);
-    if (m_master < 0)
+    if (!m_opt.fifo && m_master < 0 && m_powerOffAt >= 0 && m_opt.powerBackMs >= 0 &&
+        NowMs() - m_powerOffAt >= m_opt.powerBackMs)
+    {
+        m_powerOffAt = -1;
+        m_received = 0;
+        m_opt.powerLossAfter = -1;
+        OpenPty(nullptr);
+    }
+}
+
+void SimRunner::WriteToLine(const QByteArray& bytes)
+{
+    const qint64 deadline = NowMs() + kReplyWriteLimitMs;
+    qsizetype done = 0;
+    while (done < bytes.size() && m_master >= 0 && !m_stop)
+    {
+        const ssize_t n = ::write(m_master, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n > 0)
+        {
+            done += n;
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EINTR)
+            return;
+        const qint64 left = deadline - NowMs();
+        if (left <= 0)
+            return;
+        WaitLine(m_master, POLLOUT, int(std::min<qint64>(left, 100)));
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_cutRequested)
+                return; // the power goes: the rest of the reply with it
+        }
+    }
+}
+
+void SimRunner::WriteFiles(std::vector<PendingFile> files)
+{
+    if (files.empty())
         return;
-    m_engine.Finish();
-    m_engine.PowerCycle();
-    ClosePty();
-    if (!m_opt.linkPath.isEmpty())
-        ::unlink(m_opt.linkPath.toLocal8Bit().constData());
-    ++m_powerLosses;
-    m_powerOffAt = NowMs();
+    std::vector<PendingFile> written;
+    for (PendingFile& f : files)
+        if (SimEngine::WritePendingFile(f))
+            written.push_back(std::move(f));
+    std::lock_guard lock(m_mutex);
+    m_engine.FilesWritten(written);
+}
+
+void SimRunner::Answer(const std::function<void(QByteArray&)>& step)
+{
+    QByteArray out;
+    std::vector<PendingFile> files;
+    {
+        std::lock_guard lock(m_mutex);
+        step(out);
+        files = m_engine.TakeFiles();
+    }
+    if (!out.isEmpty() && m_master >= 0)
+        WriteToLine(out);
+    WriteFiles(std::move(files));
 }
 
 void SimRunner::Pump(int waitMs)
 {
-    int fd = -1;
-    {
-        std::lock_guard lock(m_mutex);
-        fd = m_opt.fifo ? m_fifo : m_master;
-    }
+    ServeRequests();
+    const int fd = m_opt.fifo ? m_fifo : m_master;
     if (fd < 0)
     {
-        QThread::msleep(uint(waitMs));
-        std::lock_guard lock(m_mutex);
-        if (!m_opt.fifo && m_powerOffAt >= 0 && m_opt.powerBackMs >= 0 && NowMs() - m_powerOffAt >= m_opt.powerBackMs)
-        {
-            m_powerOffAt = -1;
-            m_received = 0;
-            m_opt.powerLossAfter = -1;
-            OpenPty(nullptr);
-        }
+        WaitLine(-1, 0, waitMs);
+        ServeRequests();
+        PowerBackIfDue();
         return;
     }
-    pollfd p{fd, POLLIN, 0};
-    const int r = ::poll(&p, 1, waitMs);
-    BYTE buffer[4096];
-    if (r > 0 && (p.revents & POLLIN))
+    const short revents = WaitLine(fd, POLLIN, waitMs);
+    ServeRequests();
+    if (fd != (m_opt.fifo ? m_fifo : m_master))
+        return; // the power went meanwhile
+    if (revents & POLLIN)
     {
-        DWORD speed = 0;
-        ssize_t n = 0;
-        {
-            // PowerLoss() may close the line from another thread while poll() waits: the descriptor
-            // is read only while it is still the line's, never after its number was handed out again.
-            std::lock_guard lock(m_mutex);
-            if (fd != (m_opt.fifo ? m_fifo : m_master))
-                return;
-            speed = m_opt.fifo ? 0 : ProgramSpeed();
-            size_t want = sizeof buffer;
-            if (m_opt.throttle && speed)
-                want = std::max<size_t>(1, std::min<size_t>(sizeof buffer, speed / 10 / 50)); // 20 ms of line time
-            if (m_opt.powerLossAfter >= 0)
-                want = size_t(std::max<qint64>(1, std::min<qint64>(qint64(want), m_opt.powerLossAfter - m_received)));
-            n = ::read(fd, buffer, want);
-        }
+        BYTE buffer[4096];
+        const DWORD speed = m_opt.fifo ? 0 : ProgramSpeed();
+        size_t want = sizeof buffer;
+        if (m_opt.throttle && speed)
+            want = std::max<size_t>(1, std::min<size_t>(sizeof buffer, speed / 10 / 50)); // 20 ms of line time
+        if (m_opt.powerLossAfter >= 0)
+            want = size_t(std::max<qint64>(1, std::min<qint64>(qint64(want), m_opt.powerLossAfter - m_received)));
+        const ssize_t n = ::read(fd, buffer, want);
         if (n > 0)
         {
-            QByteArray out;
-            {
-                std::lock_guard lock(m_mutex);
-                const qint64 now = NowMs();
-                m_engine.Feed(buffer, size_t(n), now, speed, out);
-                m_received += n;
-                m_lastInput = now;
-                m_idleDone = false;
-                if (!out.isEmpty() && m_master >= 0)
-                    WriteAll(m_master, out);
-            }
-            if (m_opt.throttle && speed)
-                QThread::msleep(ulong(std::max<qint64>(1, qint64(n) * 10 * 1000 / speed)));
+            const qint64 now = NowMs();
+            Answer([&](QByteArray& out) { m_engine.Feed(buffer, size_t(n), now, speed, out); });
+            m_received += n;
+            m_lastInput = now;
+            m_idleDone = false;
             if (m_opt.powerLossAfter >= 0 && m_received >= m_opt.powerLossAfter)
-                PowerLoss();
+                CutPower();
+            else if (m_opt.throttle && speed)
+                WaitLine(-1, 0, int(std::max<qint64>(1, qint64(n) * 10 * 1000 / speed)));
         }
         return;
     }
-    if (r > 0 && (p.revents & POLLHUP) && m_opt.fifo)
-        QThread::msleep(uint(waitMs));
-    std::lock_guard lock(m_mutex);
-    if (!m_idleDone && NowMs() - m_lastInput >= m_opt.idleMs)
+    if ((revents & POLLHUP) && m_opt.fifo)
+        WaitLine(-1, 0, waitMs);
+    const qint64 now = NowMs();
+    if (!m_idleDone && now - m_lastInput >= m_opt.idleMs)
     {
-        QByteArray out;
-        m_engine.Idle(NowMs(), out);
-        if (!out.isEmpty() && m_master >= 0)
-            WriteAll(m_master, out);
+        Answer([&](QByteArray& out) { m_engine.Idle(now, out); });
         m_idleDone = true;
     }
+    Answer([&](QByteArray& out) { m_engine.Tick(now, out); });
 }
 
 void SimRunner::Run()
 {
+    {
+        std::lock_guard lock(m_mutex);
+        m_running = true;
+        m_runnerId = std::this_thread::get_id();
+    }
     while (!m_stop)
         Pump(10);
-    std::lock_guard lock(m_mutex);
-    m_engine.Finish();
+    ServeRequests();
+    std::vector<PendingFile> files;
+    {
+        std::lock_guard lock(m_mutex);
+        m_engine.Finish();
+        files = m_engine.TakeFiles();
+        m_running = false;
+        m_runnerId = {};
+    }
+    m_served.notify_all();
+    WriteFiles(std::move(files));
 }
 
 void SimRunner::StartThread()
 {
     m_stop = false;
+    {
+        // Marked running before the thread starts, so that a power cut asked for meanwhile waits for it.
+        std::lock_guard lock(m_mutex);
+        m_running = true;
+    }
     m_thread = std::thread([this] { Run(); });
 }
 
 void SimRunner::Join()
 {
-    m_stop = true;
+    Stop();
     if (m_thread.joinable())
         m_thread.join();
 }

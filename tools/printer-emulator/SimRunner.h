@@ -1,10 +1,14 @@
 #pragma once
 // The emulator's line: a pseudo-terminal (serial and USB roads) or a FIFO (parallel road), read with
 // poll() and fed to a SimEngine. It can run on its own thread (tests) or in the caller's (the tool).
+// The runner alone opens, reads, writes and closes the line while it runs; other threads reach it
+// by requests that it carries out between two polls. Its lock guards the engine and is never held
+// across a blocking write to the line or a file write.
 
 #include "SimEngine.h"
 #include <QString>
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -34,13 +38,15 @@ public:
     QString DevicePath() const;
     // Runs until Stop(); returns at once when the line is closed for good.
     void Run();
-    void Stop() { m_stop = true; }
+    // Any thread, also a signal handler: Run() returns after its current step.
+    void Stop();
     // Run() on a thread of its own; Join() stops and waits.
     void StartThread();
     void Join();
     // The engine under the runner's lock, for tests that look at the printer while it runs.
     void WithEngine(const std::function<void(SimEngine&)>& fn);
-    // Pulls the plug now (as the power-loss option does after N bytes).
+    // Pulls the plug now (as the power-loss option does after N bytes). From any thread: it returns
+    // once the line is closed and the runner no longer waits on it, so the program's next write fails.
     void PowerLoss();
     // Taken under the runner's lock, so that a line being cut or brought back reads as one step.
     bool IsPoweredOn() const
@@ -55,18 +61,35 @@ public:
     bool IsLineOpenByProgram();
 
 private:
-    void WatchLine(const QByteArray& path);
-    void CloseWatch();
     bool OpenPty(QString* error);
     void ClosePty();
+    void WatchLine(const QByteArray& path);
+    void CloseWatch();
     void Pump(int waitMs);
+    // Waits up to ms for the line (fd >= 0) and the wake-up; the line's revents.
+    short WaitLine(int fd, short events, int ms);
+    void ClearWake();
+    void Wake();
+    // The runner's own steps.
+    void CutPower();
+    void ServeRequests();
+    void PowerBackIfDue();
+    void WriteToLine(const QByteArray& bytes);
+    void WriteFiles(std::vector<PendingFile> files);
+    // One engine step under the lock; its replies and files go out after the lock is left.
+    void Answer(const std::function<void(QByteArray&)>& step);
     DWORD ProgramSpeed() const;
 
     SimEngine& m_engine;
     RunnerOptions m_opt;
     mutable std::mutex m_mutex;
+    std::condition_variable m_served;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
+    bool m_running = false;          // Run() is looping: requests go to it
+    std::thread::id m_runnerId;
+    bool m_cutRequested = false;
+    int m_wake = -1;                 // eventfd in every poll of the runner
     int m_master = -1;
     int m_slave = -1;
     int m_fifo = -1;

@@ -51,8 +51,11 @@ int main(int argc, char** argv)
     const QCommandLineOption power("fault-power-loss", "Fault: the power goes after N bytes received.", "n");
     const QCommandLineOption powerBack("power-back-ms", "After a power loss, come back on a new pseudo-terminal (and link) after ms.", "ms");
     const QCommandLineOption throttle("fault-throttle", "Fault: take bytes no faster than the program's line speed.");
+    const QCommandLineOption refuse("fault-refuse-store", "Fault: refuse every store (the acknowledged one is answered 0x55).");
+    const QCommandLineOption status("fault-status", "Fault: the status reports the printer off line or out of paper, and nothing prints.",
+                                    "offline|paper-out");
     parser.addOptions({config, model, link, fifo, usb, out, state, log, baud, reset, release, juv, second, sub, noAnswer,
-                       wrong, checksum, serious, power, powerBack, throttle});
+                       wrong, checksum, serious, power, powerBack, throttle, refuse, status});
     parser.process(app);
 
     if (!parser.isSet(config))
@@ -101,6 +104,20 @@ int main(int argc, char** argv)
     options.wrongModelCode = int(number(wrong, -1));
     options.checksumErrors = int(number(checksum, 0));
     options.seriousError = parser.isSet(serious);
+    options.refuseStore = parser.isSet(refuse);
+    if (parser.isSet(status))
+    {
+        const QString which = parser.value(status);
+        if (which == QLatin1String("offline"))
+            options.statusFault = sim::StatusFault::Offline;
+        else if (which == QLatin1String("paper-out"))
+            options.statusFault = sim::StatusFault::PaperOut;
+        else
+        {
+            std::fprintf(stderr, "emblazer-printer-sim: --fault-status wants offline or paper-out\n");
+            return 2;
+        }
+    }
     options.parallel = parser.isSet(fifo);
     options.lineSpeed = !parser.isSet(fifo) && !parser.isSet(usb);
 

@@ -10,7 +10,10 @@ namespace protocol {
 // DLE EOT n: real-time status. The reply is one byte with bits 1 and 4 set and bits 0 and 7 clear.
 constexpr BYTE kDle = 0x10, kEot = 0x04;
 constexpr BYTE kStatusMask = 0x93, kStatusFixed = 0x12;
-constexpr BYTE kStatusOffline = 0x08; // bit 3: the printer is off line (busy, cover open)
+constexpr BYTE kStatusOffline = 0x08;   // n = 1, bit 3: the printer is off line (cover open, paper out)
+constexpr BYTE kStatusCoverOpen = 0x04; // n = 2, bit 2: the cover is open
+constexpr BYTE kStatusPaperStop = 0x20; // n = 2, bit 5: printing stopped for want of paper
+constexpr BYTE kStatusPaperEnd = 0x60;  // n = 4, bits 5 and 6: the paper roll has ended
 inline bool IsStatusByte(BYTE b) { return (b & kStatusMask) == kStatusFixed; }
 
 // GS I n: identification.
@@ -26,6 +29,7 @@ constexpr int kMaxReleaseText = 32;
 // ESC 0xFE 'S' n: line speed. The printer answers kAck at the old speed, then changes.
 constexpr BYTE kEsc = 0x1B, kSpeedPrefix = 0xFE, kSpeedTag = 0x53;
 constexpr BYTE kAck = 0xAA;
+constexpr BYTE kNak = 0x55; // an acknowledged store that the printer refused
 constexpr std::array<DWORD, 5> kSpeeds = {9600, 19200, 38400, 57600, 115200}; // index = n
 inline int SpeedCode(DWORD baud)
 {
