@@ -10,6 +10,8 @@
 #include "resources/StringTable.h"
 
 #include <QDir>
+#include <QLayout>
+#include <QMainWindow>
 #include <QFileInfo>
 #include <cstdio>
 #include <variant>
@@ -196,6 +198,12 @@ BOOL CEmblazerApp::InitInstance()
 
     pMainFrame->ShowWindow(m_nCmdShow);
     pMainFrame->UpdateWindow();
+    // Logo windows opened from the command line were fitted while the main window had no size yet.
+    if (QMainWindow* window = pMainFrame->GetMainWindow(); window && window->layout())
+        window->layout()->activate();
+    for (CDocument* doc : pDocTemplate->GetDocuments())
+        if (CChildFrame* frame = pMainFrame->FindChildFrame(doc))
+            frame->FitToView();
     m_dbgLogFile.LogToFile(CString("pMainFrame->UpdateWindow();"));
 
     if (!OpenLogs())

@@ -181,7 +181,12 @@ TEST_F(ShellTest, AStartWithAFileOpensItAndTheFirstFileNewStillAsks)
     m_app.reset();
     ASSERT_TRUE(Start({path}));
     ASSERT_EQ(m_app->GetFirstDocTemplate()->GetDocuments().size(), 1u);
-    EXPECT_EQ(m_app->GetFirstDocTemplate()->GetDocuments()[0]->GetPathName().ToQString(), path);
+    CDocument* opened = m_app->GetFirstDocTemplate()->GetDocuments()[0];
+    EXPECT_EQ(opened->GetPathName().ToQString(), path);
+    // Sized once the main window has its own size, not squeezed into the hidden window's area.
+    const QSize shown = Frame()->FindChildFrame(opened)->GetSubWindow()->size();
+    EXPECT_GT(shown.width(), 64);
+    EXPECT_GT(shown.height(), 32);
     m_ui->ClearRecords();
     EXPECT_NE(NewLogo(), nullptr);
     EXPECT_EQ(m_ui->Records(UiRecord::Kind::Modal).size(), 1u);
