@@ -108,8 +108,8 @@ int CEmblazerView::ConnectSerial(CString& model, CString& file)
         model = doc->m_strModel;
         file = doc->m_strCfgFile;
     }
-    if (model == "PELTOGUX")
-        m_bFlashAck = TRUE;
+    // Only this model acknowledges its store; a flag left from an earlier printer would block Test.
+    m_bFlashAck = model == "PELTOGUX" ? TRUE : FALSE;
     return LoadPrinterFile(file);
 }
 
@@ -124,7 +124,11 @@ int CEmblazerView::ConnectParallel(CString& model, CString& file)
         if (!doc->m_cfgPrn.GetOptionPrintersToTest("ParallelInterface", parallel, TRUE))
             return 0;
         if (parallel != 0)
+        {
+            // The acknowledged store is a serial affair.
+            m_bFlashAck = FALSE;
             return 1;
+        }
         doc->ShowErrorId(ids::IDS_NO_LPT, ids::IDS_APP_TITLE, model);
     }
 }
@@ -143,8 +147,7 @@ int CEmblazerView::ConnectUsb(CString& model, CString& file)
         model = doc->m_strModel;
         file = doc->m_strCfgFile;
     }
-    if (model == "PELTOGUX")
-        m_bFlashAck = TRUE;
+    m_bFlashAck = model == "PELTOGUX" ? TRUE : FALSE;
     if (!LoadPrinterFile(file))
         return 0;
     int usb = 0;

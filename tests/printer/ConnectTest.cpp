@@ -281,6 +281,7 @@ TEST_F(ConnectTest, CancelledDetectionLeadsToThePortAndPrinterLists)
         SetUp();
         Plug({"ZT544"});
         OpenLogo(576, 216);
+        m_view->m_bFlashAck = TRUE; // left by an earlier printer
         AnswerPort("COM9");
         m_ui->QueueBoxAnswer(IDNO);
         m_ui->QueueBoxAnswer(IDCANCEL);
@@ -294,6 +295,7 @@ TEST_F(ConnectTest, CancelledDetectionLeadsToThePortAndPrinterLists)
         EXPECT_FALSE(m_view->m_bCutBeforeSend);
         EXPECT_EQ(m_view->m_pSerialPrn, nullptr);
         EXPECT_EQ(m_doc->m_dwDotY, r.pickPrinter ? 216u : 0u);
+        EXPECT_EQ(m_view->m_bFlashAck, r.pickPrinter ? FALSE : TRUE);
     }
 }
 
@@ -421,6 +423,7 @@ TEST_F(ConnectTest, LowerCaseComPortTakesTheUsbRoad)
 TEST_F(ConnectTest, ParallelPrinterWithoutTheInterfaceIsRefusedAndTheListShownAgain)
 {
     OpenLogo(576, 216);
+    m_view->m_bFlashAck = TRUE;
     AnswerPort("LPT1");
     AnswerPrinterList("GF969");   // no parallel interface
     AnswerPrinterList("BRIX744"); // has one, 384 x 232
@@ -433,6 +436,7 @@ TEST_F(ConnectTest, ParallelPrinterWithoutTheInterfaceIsRefusedAndTheListShownAg
     EXPECT_EQ(m_doc->m_strPortStatus, "LPT1");
     EXPECT_EQ(m_doc->m_nWidth, 384);
     EXPECT_EQ(m_doc->m_nHeight, 232);
+    EXPECT_FALSE(m_view->m_bFlashAck);
 }
 
 TEST_F(ConnectTest, UsbPrinterWithoutTheInterfaceEndsTheCommand)
