@@ -5,6 +5,7 @@
 #include "dialogs/ImagePositionDlg.h"
 #include "dialogs/SelectPrinterDlg.h"
 #include "document/EmblazerDoc.h"
+#include "document/LogoLimits.h"
 #include "framework/UserInterface.h"
 #include "libs/config/ConfigPath.h"
 #include "libs/dialogs/DiaologSelectComPort.h"
@@ -199,6 +200,16 @@ int CEmblazerView::ApplyPrinter(const CString& model, const CString& file)
     doc->SetCfgFile(file);
     doc->SetModel(model);
     CLoadCfgPrnFile& cfg = doc->m_cfgPrn;
+    // A size or slot count that no printer has is named before the logo is refitted to it (that
+    // would allocate gigabytes); a missing value ends the command below, as it always has.
+    QString problem;
+    DWORD dotX = 0, dotY = 0, logos = 0;
+    if (logolimits::ReadLogoSize(cfg, dotX, dotY, problem) == logolimits::Read::Unusable
+        || logolimits::ReadLogoCount(cfg, logos, problem) == logolimits::Read::Unusable)
+    {
+        doc->ShowError(CString(problem), LoadStringResource(ids::IDS_APP_TITLE));
+        return 0;
+    }
     DWORD code = 0;
     if (!cfg.GetOptionPrintersToTest("NLoghi", doc->m_dwNLoghi) || !cfg.GetOptionPrintersToTest("DotX", doc->m_dwDotX)
         || !cfg.GetOptionPrintersToTest("DotY", doc->m_dwDotY)

@@ -439,6 +439,36 @@ TEST_F(ConnectTest, ParallelPrinterWithoutTheInterfaceIsRefusedAndTheListShownAg
     EXPECT_FALSE(m_view->m_bFlashAck);
 }
 
+TEST_F(ConnectTest, APrinterFileSizeNoPrinterHasIsNamedAndTheLogoKeepsItsSize)
+{
+    const struct {
+        const char* from;
+        const char* to;
+        const char* message; // %1: the file
+    } cases[] = {
+        {"DotX = 384", "DotX = 16000", "DotX = 16000 in %1 is not a logo width (8 … 4096)"},
+        {"NLoghi = 7", "NLoghi = 700", "NLoghi = 700 in %1 is not a number of logo slots (1 … 99)"},
+    };
+    const QByteArray original = ReadFile(CfgFile("BRIX744"));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.to);
+        QByteArray file = original;
+        ASSERT_TRUE(file.contains(c.from));
+        ASSERT_TRUE(WriteFile(CfgFile("BRIX744"), file.replace(c.from, c.to)));
+        OpenLogo(576, 216);
+        AnswerPort("LPT1");
+        AnswerPrinterList("BRIX744");
+        Connect();
+        ASSERT_EQ(m_ui->Boxes().size(), 1u);
+        const std::string message = QString::fromUtf8(c.message).arg(CfgFile("BRIX744")).toStdString();
+        ExpectBox(m_ui->Boxes()[0], message.c_str(), "Emblazer", MB_OK, MB_ICONSTOP);
+        EXPECT_EQ(m_doc->m_dwDotX, 0u);
+        EXPECT_EQ(m_doc->m_nWidth, 576);
+        EXPECT_EQ(m_doc->m_nHeight, 216);
+    }
+}
+
 TEST_F(ConnectTest, UsbPrinterWithoutTheInterfaceEndsTheCommand)
 {
     OpenLogo(576, 216);
