@@ -10,6 +10,7 @@
 #include "resources/StringTable.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLayout>
 #include <QMainWindow>
 #include <QFileInfo>
@@ -19,6 +20,21 @@
 namespace {
 
 CEmblazerApp* g_theApp = nullptr;
+
+// Why a file that exists cannot be read; empty for a missing or a readable one. A FIFO or a device
+// is not opened: reading it could block the start.
+QString UnreadableReason(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QString();
+    if (info.isDir())
+        return QStringLiteral("It is a folder");
+    if (!info.isFile())
+        return QStringLiteral("It is not a regular file");
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString() : file.errorString();
+}
 
 constexpr int kMaxMessageLength = 199;
 
@@ -208,6 +224,14 @@ BOOL CEmblazerApp::InitInstance()
 
     if (!OpenLogs())
         return FALSE;
+    // A missing or partial file lets the start go on; one that is there but cannot be read does not.
+    for (const CString& file : {m_strPath + m_strAppName + ".cfg", m_strPath + m_strAutodetect})
+        if (const QString why = UnreadableReason(file.ToQString()); !why.isEmpty())
+        {
+            m_logFile.LogToFile(CString("Configuration file ") + file + " cannot be read: " + CString(why));
+            return FailStart(CString::Formatted("The configuration file %s cannot be read: %s.", file.GetString(),
+                                                why.toUtf8().constData()));
+        }
     LoadAppConfiguration();
     LoadAutodetectConfiguration();
     return TRUE;

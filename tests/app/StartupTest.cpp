@@ -2,6 +2,7 @@
 #include "resources/StringTable.h"
 
 #include <QMdiArea>
+#include <sys/stat.h>
 
 using namespace testing_support;
 
@@ -196,6 +197,20 @@ TEST_F(StartupTest, EveryFailedStartShowsOneBoxNamingTheCauseAndThePath)
          [this] { return QString("The registry file %1 cannot be read: It is a folder.").arg(m_dir.filePath("folder.ini")); }},
         {"log folder", [this] { QDir().mkdir(m_install + "Emblazer.log"); },
          [this] { return QString("The main log %1Emblazer.log cannot be written: It is a folder.").arg(m_install); }},
+        {"application configuration",
+         [this] {
+             QFile::remove(m_install + "Emblazer.cfg");
+             QDir().mkdir(m_install + "Emblazer.cfg");
+         },
+         [this] { return QString("The configuration file %1Emblazer.cfg cannot be read: It is a folder.").arg(m_install); }},
+        {"autodetection list",
+         [this] {
+             QFile::remove(m_install + "Autodetect.cfg");
+             mkfifo((m_install + "Autodetect.cfg").toLocal8Bit().constData(), 0600);
+         },
+         [this] {
+             return QString("The configuration file %1Autodetect.cfg cannot be read: It is not a regular file.").arg(m_install);
+         }},
     };
     for (const Case& c : cases)
     {
