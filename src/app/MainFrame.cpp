@@ -1,16 +1,18 @@
 #include "MainFrame.h"
 #include "ChildFrame.h"
 #include "EmblazerApp.h"
+#include "resources/Accelerators.h"
 #include "resources/CommandIds.h"
+#include "resources/Menus.h"
 #include "resources/StringTable.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
-#include <algorithm>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
@@ -20,190 +22,9 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QStatusBar>
+#include <algorithm>
 
 using namespace cmd;
-
-namespace {
-
-constexpr UINT kSeparator = 0;
-constexpr UINT kRecentFiles = 1;
-
-struct MenuItem {
-    const char* text;
-    UINT id;
-};
-
-struct Popup {
-    const char* title;
-    std::vector<MenuItem> items;
-};
-
-// Resource 128: shown while no document is open.
-const std::vector<Popup>& MainMenu()
-{
-    static const std::vector<Popup> menu = {
-        {"&File", {{"&New\tCtrl+N", ID_FILE_NEW}, {"&Open...\tCtrl+O", ID_FILE_OPEN}, {nullptr, kRecentFiles},
-                   {"E&xit", ID_APP_EXIT}}},
-        {"&View", {{"&Toolbar", ID_VIEW_TOOLBAR}, {"&Status Bar", ID_VIEW_STATUS_BAR}}},
-        {"&?", {{"&Html Help", ID_HTML_HELP}, {nullptr, kSeparator}, {"&About Emblazer...", ID_APP_ABOUT}}},
-    };
-    return menu;
-}
-
-// Resource 129: the document frames' menu.
-const std::vector<Popup>& DocumentMenu()
-{
-    static const std::vector<Popup> menu = {
-        {"&File",
-         {{"&New\tCtrl+N", ID_FILE_NEW},
-          {"&Open...\tCtrl+O", ID_FILE_OPEN},
-          {"&Close", ID_FILE_CLOSE},
-          {"&Save\tCtrl+S", ID_FILE_SAVE},
-          {"Save &As...", ID_FILE_SAVE_AS},
-          {nullptr, kSeparator},
-          {"Load Logo from *.psw", ID_LOAD_LOGO_PSW},
-          {"Save Logo on *.psw", ID_SAVE_LOGO_PSW},
-          {nullptr, kSeparator},
-          {nullptr, kRecentFiles},
-          {"E&xit", ID_APP_EXIT}}},
-        {"&Edit",
-         {{"&Undo\tCtrl+Z", ID_EDIT_UNDO},
-          {nullptr, kSeparator},
-          {"Cu&t\tCtrl+X", ID_EDIT_CUT},
-          {"&Copy\tCtrl+C", ID_EDIT_COPY},
-          {"&Paste\tCtrl+V", ID_EDIT_PASTE},
-          {"Paste Special\tCtrl+Alt+V", ID_EDIT_PASTE_SPECIAL}}},
-        {"&Send to Printer",
-         {{"Conn&ect to the Printer\tCtrl+E", ID_CONNECT_PRINTER},
-          {nullptr, kSeparator},
-          {"&Test Logo\tCtrl+T", ID_TEST_LOGO},
-          {"Program &Logo\tCtrl+L", ID_PROGRAM_LOGO},
-          {"&Print Logo\tCtrl+Q", ID_PRINT_LOGO},
-          {nullptr, kSeparator},
-          {"Change Co&m Port\tCtrl+M", ID_CHANGE_COM_PORT}}},
-        {"&Image Options",
-         {{"Reverse &Image\tCtrl+I", ID_REVERSE_IMAGE},
-          {"Reverse &Row\tCtrl+W", ID_REVERSE_ROW},
-          {"Reverse &Color\tCtrl+R", ID_REVERSE_COLOR},
-          {nullptr, kSeparator},
-          {"Thin &Frame\tCtrl+F", ID_THIN_FRAME},
-          {"&Bold Frame\tCtrl+B", ID_BOLD_FRAME},
-          {"&Double Frame\tCtrl+D", ID_DOUBLE_FRAME}}},
-        {"&Tools",
-         {{"Select All Pi&xels\tAlt+X", ID_SELECT_ALL_PIXELS},
-          {"Refresh &View\tAlt+V", ID_REFRESH_VIEW},
-          {"&Clear All Pixels\tAlt+C", ID_CLEAR_ALL_PIXELS},
-          {nullptr, kSeparator},
-          {"To Black White\tAlt+Q", ID_TO_BLACK_WHITE},
-          {"Invert All Pixels\tAlt+D", ID_INVERT_PIXELS},
-          {"Flip Pixel Horizontal \tAlt+M", ID_FLIP_HORIZONTAL},
-          {"Flip Pixel Vertical\tAlt+O", ID_FLIP_VERTICAL},
-          {nullptr, kSeparator},
-          {"Select Pointer &Mode\tAlt+M", ID_TOOL_POINTER},
-          {"Select &Pen\tAlt+P", ID_TOOL_PEN},
-          {"Select &Brush\tAlt+B", ID_TOOL_BRUSH},
-          {"Select &Eraser\tAlt+E", ID_TOOL_ERASER},
-          {"Select F&ill\tAlt+I", ID_TOOL_FILL},
-          {"Select &Area\tAlt+A", ID_TOOL_SELECT_AREA},
-          {"Select &Text\tAlt+T", ID_TOOL_TEXT},
-          {"Select &Line\tAlt+L", ID_TOOL_LINE},
-          {"Select &Rectangle\tAlt+R", ID_TOOL_RECTANGLE},
-          {"Select Ellip&se\tAlt+S", ID_TOOL_ELLIPSE},
-          {nullptr, kSeparator},
-          {"Select &Font\tAlt+F", ID_SELECT_FONT}}},
-        {"&Zoom",
-         {{"&Large Size\tAlt+Z", ID_ZOOM_LARGE},
-          {"&Normal Size\tAlt+N", ID_ZOOM_NORMAL},
-          {"&Custom Size\tAlt+U", ID_ZOOM_CUSTOM},
-          {nullptr, kSeparator},
-          {"Show &Grid\tAlt+G", ID_SHOW_GRID}}},
-        {"&View",
-         {{"&Toolbar", ID_VIEW_TOOLBAR},
-          {"&Status Bar", ID_VIEW_STATUS_BAR},
-          {"&Image Tools ", ID_PALETTE_IMAGE_OPTIONS},
-          {"&Frame Tools", ID_PALETTE_FRAMES},
-          {"&Generic Tools", ID_PALETTE_ACTIONS},
-          {"&Draw Tools", ID_PALETTE_DRAW},
-          {"&Pattern Tools", ID_PALETTE_PATTERN}}},
-        {"&Window", {{"&Cascade", ID_WINDOW_CASCADE}, {"&Tile", ID_WINDOW_TILE_HORZ}}},
-        {"&?", {{"&Html Help", ID_HTML_HELP}, {nullptr, kSeparator}, {"&About Emblazer...", ID_APP_ABOUT}}},
-    };
-    return menu;
-}
-
-// Accelerator table 128, used by both frames. Alt+M is Flip Pixel Horizontal; the pointer has no key.
-struct Accelerator {
-    QKeyCombination keys;
-    UINT id;
-};
-
-const std::vector<Accelerator>& Accelerators()
-{
-    static const std::vector<Accelerator> table = {
-        {Qt::CTRL | Qt::Key_N, ID_FILE_NEW},
-        {Qt::CTRL | Qt::Key_O, ID_FILE_OPEN},
-        {Qt::CTRL | Qt::Key_S, ID_FILE_SAVE},
-        {Qt::CTRL | Qt::Key_P, ID_FILE_PRINT},
-        {Qt::CTRL | Qt::Key_Z, ID_EDIT_UNDO},
-        {Qt::ALT | Qt::Key_Backspace, ID_EDIT_UNDO},
-        {Qt::CTRL | Qt::Key_X, ID_EDIT_CUT},
-        {Qt::SHIFT | Qt::Key_Delete, ID_EDIT_CUT},
-        {Qt::CTRL | Qt::Key_C, ID_EDIT_COPY},
-        {Qt::CTRL | Qt::Key_Insert, ID_EDIT_COPY},
-        {Qt::CTRL | Qt::Key_V, ID_EDIT_PASTE},
-        {Qt::SHIFT | Qt::Key_Insert, ID_EDIT_PASTE},
-        {Qt::CTRL | Qt::ALT | Qt::Key_V, ID_EDIT_PASTE_SPECIAL},
-        {Qt::CTRL | Qt::Key_E, ID_CONNECT_PRINTER},
-        {Qt::CTRL | Qt::Key_T, ID_TEST_LOGO},
-        {Qt::CTRL | Qt::Key_L, ID_PROGRAM_LOGO},
-        {Qt::CTRL | Qt::Key_Q, ID_PRINT_LOGO},
-        {Qt::CTRL | Qt::Key_M, ID_CHANGE_COM_PORT},
-        {Qt::CTRL | Qt::Key_I, ID_REVERSE_IMAGE},
-        {Qt::CTRL | Qt::Key_W, ID_REVERSE_ROW},
-        {Qt::CTRL | Qt::Key_R, ID_REVERSE_COLOR},
-        {Qt::CTRL | Qt::Key_F, ID_THIN_FRAME},
-        {Qt::CTRL | Qt::Key_B, ID_BOLD_FRAME},
-        {Qt::CTRL | Qt::Key_D, ID_DOUBLE_FRAME},
-        {Qt::ALT | Qt::Key_X, ID_SELECT_ALL_PIXELS},
-        {Qt::ALT | Qt::Key_V, ID_REFRESH_VIEW},
-        {Qt::ALT | Qt::Key_C, ID_CLEAR_ALL_PIXELS},
-        {Qt::ALT | Qt::Key_Q, ID_TO_BLACK_WHITE},
-        {Qt::ALT | Qt::Key_D, ID_INVERT_PIXELS},
-        {Qt::ALT | Qt::Key_M, ID_FLIP_HORIZONTAL},
-        {Qt::ALT | Qt::Key_O, ID_FLIP_VERTICAL},
-        {Qt::ALT | Qt::Key_P, ID_TOOL_PEN},
-        {Qt::ALT | Qt::Key_B, ID_TOOL_BRUSH},
-        {Qt::ALT | Qt::Key_E, ID_TOOL_ERASER},
-        {Qt::ALT | Qt::Key_I, ID_TOOL_FILL},
-        {Qt::ALT | Qt::Key_A, ID_TOOL_SELECT_AREA},
-        {Qt::ALT | Qt::Key_T, ID_TOOL_TEXT},
-        {Qt::ALT | Qt::Key_L, ID_TOOL_LINE},
-        {Qt::ALT | Qt::Key_R, ID_TOOL_RECTANGLE},
-        {Qt::ALT | Qt::Key_S, ID_TOOL_ELLIPSE},
-        {Qt::ALT | Qt::Key_F, ID_SELECT_FONT},
-        {Qt::ALT | Qt::Key_Z, ID_ZOOM_LARGE},
-        {Qt::ALT | Qt::Key_N, ID_ZOOM_NORMAL},
-        {Qt::ALT | Qt::Key_U, ID_ZOOM_CUSTOM},
-        {Qt::ALT | Qt::Key_G, ID_SHOW_GRID},
-        {QKeyCombination(Qt::Key_F6), ID_NEXT_PANE},
-        {Qt::SHIFT | Qt::Key_F6, ID_PREV_PANE},
-        {Qt::ALT | Qt::Key_W, ID_UNUSED_ALT_W},
-    };
-    return table;
-}
-
-const Accelerator* FindAccelerator(const QKeyEvent* event)
-{
-    const Qt::KeyboardModifiers mods =
-        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    const QKeyCombination pressed(mods, Qt::Key(event->key()));
-    for (const Accelerator& a : Accelerators())
-        if (a.keys == pressed)
-            return &a;
-    return nullptr;
-}
-
-} // namespace
 
 // The Qt window of the main frame. Accelerators are looked at before Qt's own shortcuts and menu
 // mnemonics, as the original platform translates them before the menu sees a key.
@@ -244,27 +65,52 @@ protected:
         if (!m_frame || (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress))
             return false;
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget || widget->window() != this)
+        if (!widget || !BelongsHere(widget->window()))
             return false;
-        const Accelerator* accel = FindAccelerator(static_cast<QKeyEvent*>(event));
-        if (!accel)
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!res::FindAccelerator(key->keyCombination()))
             return false;
         if (event->type() == QEvent::ShortcutOverride)
         {
             event->accept(); // keep Qt's shortcuts and mnemonics off this key
             return true;
         }
-        m_frame->RunCommand(accel->id);
+        m_frame->TranslateAccelerator(key->keyCombination());
         return true;
     }
 
+    void changeEvent(QEvent* event) override
+    {
+        QMainWindow::changeEvent(event);
+        if (m_frame && event->type() == QEvent::ActivationChange)
+            m_frame->UpdateLockIndicators();
+    }
+
+    void keyReleaseEvent(QKeyEvent* event) override
+    {
+        QMainWindow::keyReleaseEvent(event);
+        if (m_frame && (event->key() == Qt::Key_CapsLock || event->key() == Qt::Key_NumLock ||
+                        event->key() == Qt::Key_ScrollLock))
+            m_frame->UpdateLockIndicators();
+    }
+
 private:
+    // This window or one of its floating palettes.
+    bool BelongsHere(QWidget* window) const
+    {
+        if (window == this)
+            return true;
+        auto* dock = qobject_cast<QDockWidget*>(window);
+        return dock && dock->parentWidget() == this;
+    }
+
     CMainFrame* m_frame;
 };
 
 CMainFrame::CMainFrame()
 {
     RegisterCommands();
+    RegisterBarToggles();
 }
 
 CMainFrame::~CMainFrame()
@@ -286,9 +132,13 @@ BOOL CMainFrame::LoadFrame(UINT)
     auto* window = new MainWindow(this);
     m_window = window;
     window->setWindowTitle(LoadStringResource(ids::IDS_APP_TITLE).ToQString());
-    // The main frame starts maximised; without a window manager to do it, it covers the screen.
+    window->setDockOptions(QMainWindow::AnimatedDocks);
+    // The main frame is created maximised; its normal size is most of the screen.
     if (QScreen* screen = QGuiApplication::primaryScreen())
-        window->setGeometry(screen->availableGeometry());
+    {
+        const QRect room = screen->availableGeometry();
+        window->setGeometry(QRect(QPoint(), room.size() * 3 / 4).translated(room.topLeft() + QPoint(room.width() / 8, room.height() / 8)));
+    }
     else
         window->resize(1024, 768);
     window->setWindowState(window->windowState() | Qt::WindowMaximized);
@@ -300,8 +150,22 @@ BOOL CMainFrame::LoadFrame(UINT)
                      [this](QMdiSubWindow* sub) { OnSubWindowActivated(sub); });
     SetWidget(window);
     BuildMenuBar(false);
-    BuildStatusBar();
+    if (OnCreate() == -1)
+        return FALSE;
+    // The toolbar and palette buttons follow their update handlers whenever the loop falls idle.
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, window, [this] { UpdateBarStates(); });
     return TRUE;
+}
+
+int CMainFrame::OnCreate()
+{
+    ReadWindowPlacement();
+    ReadPaletteSettings();
+    if (!CreateToolBarAndBanner() || !CreateStatusBar() || !CreatePalettes())
+        return -1;
+    DockPalettes();
+    return 0;
 }
 
 void CMainFrame::AttachTemplate(CDocTemplate* docTemplate)
@@ -405,18 +269,18 @@ void CMainFrame::BuildMenuBar(bool documentMenu)
     m_bDocumentMenu = documentMenu;
     m_actionIds.clear();
     QMenuBar* bar = new QMenuBar(m_window);
-    for (const Popup& popup : documentMenu ? DocumentMenu() : MainMenu())
+    for (const res::MenuPopup& popup : res::FrameMenu(documentMenu ? IDR_EMBLAZTYPE : IDR_MAINFRAME))
     {
         QMenu* menu = bar->addMenu(QString::fromUtf8(popup.title));
         bool hasRecent = false;
-        for (const MenuItem& item : popup.items)
+        for (const res::MenuItem& item : popup.items)
         {
-            if (item.id == kSeparator)
+            if (item.id == res::kMenuSeparator)
             {
                 menu->addSeparator();
                 continue;
             }
-            if (item.id == kRecentFiles)
+            if (item.id == res::kMenuRecentFiles)
             {
                 QAction* anchor = menu->addSeparator();
                 anchor->setProperty("recentAnchor", true);
@@ -428,7 +292,9 @@ void CMainFrame::BuildMenuBar(bool documentMenu)
             m_actionIds[action] = item.id;
             const UINT id = item.id;
             QObject::connect(action, &QAction::triggered, m_window, [this, id] { RunCommand(id); });
+            QObject::connect(action, &QAction::hovered, m_window, [this, id] { ShowPrompt(id); });
         }
+        QObject::connect(menu, &QMenu::aboutToHide, m_window, [this] { ShowPrompt(0); });
         QObject::connect(menu, &QMenu::aboutToShow, m_window, [this, menu, hasRecent] {
             if (hasRecent)
                 UpdateRecentFiles(menu);
@@ -501,6 +367,18 @@ QStringList CMainFrame::MenuTitles() const
     return titles;
 }
 
+void CMainFrame::ShowPrompt(UINT id)
+{
+    const CString prompt = id ? CommandPrompt(id) : CString();
+    SetMessageText(prompt.IsEmpty() ? LoadStringResource(ids::IDS_IDLE_MESSAGE) : prompt);
+}
+
+BOOL CMainFrame::TranslateAccelerator(QKeyCombination keys)
+{
+    const UINT id = res::FindAccelerator(keys);
+    return id ? RunCommand(id) : FALSE;
+}
+
 BOOL CMainFrame::RunCommand(UINT id)
 {
     if (!QueryCommandState(id).m_bEnabled)
@@ -520,11 +398,11 @@ void CMainFrame::RegisterCommands()
                 sub->close();
     });
     OnCommand(ID_VIEW_STATUS_BAR, [this] {
-        if (m_statusBar)
-            m_statusBar->setVisible(!m_statusBar->isVisibleTo(m_window));
+        if (m_wndStatusBar)
+            m_wndStatusBar->setVisible(!m_wndStatusBar->isVisibleTo(m_window));
     });
     OnUpdateCommand(ID_VIEW_STATUS_BAR, [this](CCmdUI* ui) {
-        ui->SetCheck(m_statusBar && m_window && m_statusBar->isVisibleTo(m_window) ? 1 : 0);
+        ui->SetCheck(m_wndStatusBar && m_window && m_wndStatusBar->isVisibleTo(m_window) ? 1 : 0);
     });
     OnCommand(ID_WINDOW_CASCADE, [this] { m_mdiArea->cascadeSubWindows(); });
     OnCommand(ID_WINDOW_TILE_HORZ, [this] { m_mdiArea->tileSubWindows(); });
@@ -546,99 +424,6 @@ void CMainFrame::RegisterCommands()
     });
 }
 
-void CMainFrame::BuildStatusBar()
-{
-    m_statusBar = new QStatusBar(m_window);
-    m_messagePane = new QLabel(m_statusBar);
-    m_statusBar->addWidget(m_messagePane, 1);
-    const std::pair<UINT, UINT> panes[] = {
-        {ID_INDICATOR_PRINTER, ids::IDS_PRINTER_SELECTED}, {ID_INDICATOR_PORT, ids::IDS_COM_PORT_SELECTED},
-        {ID_INDICATOR_POSITION, 6565}, {ID_INDICATOR_SIZE, 6566}, {ID_INDICATOR_TOOL, 6567}};
-    for (const auto& [id, textId] : panes)
-    {
-        auto* label = new QLabel(LoadStringResource(textId).ToQString(), m_statusBar);
-        label->setFrameShape(QFrame::Panel);
-        label->setFrameShadow(QFrame::Sunken);
-        m_statusBar->addPermanentWidget(label);
-        m_panes.push_back({id, label});
-    }
-    m_window->setStatusBar(m_statusBar);
-}
-
-void CMainFrame::ShowPane(UINT id, const CString& text, int numerator, int denominator)
-{
-    for (const Pane& pane : m_panes)
-        if (pane.id == id)
-        {
-            // Measured in the frame's drawing font, which is a third larger than the status bar's
-            // own, then scaled: the pane ends up about as wide as its text.
-            QFont font = m_window ? m_window->font() : QApplication::font();
-            if (font.pointSizeF() > 0)
-                font.setPointSizeF(font.pointSizeF() * 4 / 3);
-            else
-                font.setPixelSize(font.pixelSize() * 4 / 3);
-            const int textWidth = QFontMetrics(font).horizontalAdvance(text.ToQString());
-            const int frame = 2 * pane.label->frameWidth() + 2 * pane.label->margin();
-            pane.label->setText(text.ToQString());
-            // Never narrower than the text itself in the pane's font: a cut text says nothing.
-            const int needed = QFontMetrics(pane.label->font()).horizontalAdvance(text.ToQString()) + frame + 4;
-            pane.label->setFixedWidth(std::max(textWidth * numerator / denominator + frame, needed));
-            return;
-        }
-}
-
-void CMainFrame::ShowPosition(int x, int y)
-{
-    ShowPane(ID_INDICATOR_POSITION, LoadStringResource(ids::IDS_POSITION) + CString::Formatted("X:%.3d, Y:%.3d", x + 1, y + 1), 3, 4);
-}
-
-void CMainFrame::ShowSize(int width, int height)
-{
-    ShowPane(ID_INDICATOR_SIZE, LoadStringResource(ids::IDS_SIZE) + CString::Formatted("X:%.2d, Y:%.2d", width, height), 3, 4);
-}
-
-void CMainFrame::ShowTool(const CString& name)
-{
-    ShowPane(ID_INDICATOR_TOOL, LoadStringResource(ids::IDS_TOOL_SELECTED) + name, 3, 4);
-}
-
-void CMainFrame::ShowPrinter(const CString& text)
-{
-    ShowPane(ID_INDICATOR_PRINTER, text, 4, 5);
-}
-
-void CMainFrame::ShowComPort(const CString& text)
-{
-    ShowPane(ID_INDICATOR_PORT, text, 4, 5);
-}
-
-void CMainFrame::SetMessageText(const CString& text)
-{
-    if (m_messagePane)
-        m_messagePane->setText(text.ToQString());
-}
-
-CString CMainFrame::GetMessageText() const
-{
-    return m_messagePane ? CString(m_messagePane->text()) : CString();
-}
-
-CString CMainFrame::GetPaneText(UINT id) const
-{
-    for (const Pane& pane : m_panes)
-        if (pane.id == id)
-            return CString(pane.label->text());
-    return CString();
-}
-
-int CMainFrame::GetPaneWidth(UINT id) const
-{
-    for (const Pane& pane : m_panes)
-        if (pane.id == id)
-            return pane.label->width();
-    return 0;
-}
-
 void CMainFrame::OnDropFiles(const QStringList& paths)
 {
     CWinApp* app = AfxGetApp();
@@ -652,6 +437,9 @@ BOOL CMainFrame::OnClose()
 {
     if (m_bClosing)
         return TRUE;
+    SaveBarState(CString("General"));
+    WritePaletteSettings();
+    WriteWindowPlacement();
     CWinApp* app = AfxGetApp();
     if (app && !app->SaveAllModified())
         return FALSE;

@@ -1,13 +1,21 @@
 #pragma once
 // The main window: an MDI area for the document frames, the menus of the two frame resources, the
-// accelerators and the status bar with the printer, port, position, size and tool panes.
+// accelerators, the main toolbar and banner, the five tool palettes and the status bar with the
+// printer, port, position, size and tool panes and the lock indicators.
 //
-// Menu items and accelerators carry command identifiers; a command runs through the frame's
-// routing (active view, its document, the child frame, this frame, the application) and only
-// when its update handlers leave it enabled. Menus are brought up to date before they open.
+// Menu items, accelerators and buttons carry command identifiers; a command runs through the
+// frame's routing (active view, its document, the child frame, this frame, the application) and
+// only when its update handlers leave it enabled. Menus are brought up to date before they open,
+// the toolbar and palette buttons whenever the event loop falls idle.
+//
+// The window placement and the palettes' settings are read from the profile at creation and
+// written back at close.
 
+#include "PaletteBar.h"
 #include "framework/DocTemplate.h"
 #include "framework/Frame.h"
+#include "framework/ToolBar.h"
+#include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
 #include <map>
@@ -15,12 +23,13 @@
 
 class CChildFrame;
 class QAction;
+class QDockWidget;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
-class QMenuBar;
 class QStatusBar;
+class QToolBar;
 class MainWindow;
 
 class CMainFrame : public CMDIFrameWnd {
@@ -28,7 +37,7 @@ public:
     CMainFrame();
     ~CMainFrame() override;
 
-    // Builds the window, its menus, accelerators and status bar. FALSE when that fails.
+    // Builds the window, its menus, accelerators, bars and status bar. FALSE when that fails.
     virtual BOOL LoadFrame(UINT nIDResource);
     // Makes the template's document frames children of this window.
     void AttachTemplate(CDocTemplate* docTemplate);
@@ -52,11 +61,17 @@ public:
     // Pane text and width by pane id (ID_INDICATOR_*); empty and 0 for an unknown id.
     CString GetPaneText(UINT id) const;
     int GetPaneWidth(UINT id) const;
+    // Reads the caps, num and scroll lock states again into their indicators.
+    void UpdateLockIndicators();
 
     // Runs a command if its update handlers leave it enabled; FALSE when it did not run.
     BOOL RunCommand(UINT id);
+    // Runs the command of a key combination of the accelerator table; FALSE when none ran.
+    BOOL TranslateAccelerator(QKeyCombination keys);
     // Brings every item of the current menus up to date with the update handlers.
     void UpdateMenuStates();
+    // Brings the toolbar and palette buttons up to date (done at idle time).
+    void UpdateBarStates();
     // The item of the current menus for a command (the first one), or null.
     QAction* FindMenuAction(UINT id) const;
     // Titles of the current menu bar's popups, in order.
@@ -64,39 +79,99 @@ public:
     // True while the document frame menu (129) is shown rather than the main frame menu (128).
     bool IsDocumentMenuShown() const { return m_bDocumentMenu; }
 
+    // The bars.
+    CToolBar& GetToolBar() { return m_wndToolBar; }
+    CPaletteBar* GetPalette(UINT id);
+    // The bitmap strip a palette was loaded from (its coloured or its plain one).
+    UINT GetPaletteBitmap(UINT id) const;
+    QDockWidget* GetDockOf(const CToolBar& bar) const;
+    QWidget* GetBanner() const { return m_wndDlgBar.data(); }
+    // Shows or hides a bar, as the View menu's toggles do.
+    void ShowControlBar(CToolBar& bar, bool show);
+    bool IsControlBarVisible(const CToolBar& bar) const;
+    // Docks bar beside leftOf on leftOf's side, directly after it.
+    void DockControlBarLeftOf(CToolBar& bar, CToolBar& leftOf);
+    // Takes a bar out of its dock into a floating window at a screen position.
+    void FloatControlBar(CToolBar& bar, QPoint position);
+
     // Opens the files dropped on the window as logos.
     void OnDropFiles(const QStringList& paths);
-    // The user closes the main window: asks to save each modified logo, then closes them all.
-    // FALSE when the user cancelled.
+    // The user closes the main window: stores the placement and palette settings, asks to save
+    // each modified logo, then closes them all. FALSE when the user cancelled.
     BOOL OnClose();
 
     void SetActiveChild(CMDIChildWnd* child) override;
+
+    BOOL m_bDrawToolColor = TRUE;
+    BOOL m_bDrawToolTips = TRUE;
+    BOOL m_bGenericToolColor = TRUE;
+    BOOL m_bGenericToolTips = TRUE;
+    BOOL m_bImageOptionsColor = TRUE;
+    BOOL m_bImageOptionsToolTips = TRUE;
+    BOOL m_bOptionFramesColor = TRUE;
+    BOOL m_bOptionFramesToolTips = TRUE;
+    BOOL m_bPatternColor = TRUE;
+    BOOL m_bPatternToolTips = TRUE;
+
+protected:
+    // The frame's creation after the window exists; -1 when a bar cannot be made.
+    int OnCreate();
 
 private:
     struct Pane {
         UINT id;
         QLabel* label;
     };
+    struct PaletteSlot {
+        UINT id;
+        CPaletteBar* bar;
+        BOOL* color;
+        BOOL* toolTips;
+        UINT bitmap = 0;
+    };
     void BuildMenuBar(bool documentMenu);
     // "Emblazer - <active logo's title>", or "Emblazer" with no logo.
     void UpdateWindowTitle();
-    void BuildStatusBar();
-    void InstallAccelerators();
+    BOOL CreateStatusBar();
+    BOOL CreateToolBarAndBanner();
+    BOOL CreatePalettes();
+    void DockPalettes();
     void ShowPane(UINT id, const CString& text, int numerator, int denominator);
     void OnSubWindowActivated(QMdiSubWindow* sub);
     void ChooseMenu();
     void RegisterCommands();
+    void RegisterBarToggles();
     void UpdateRecentFiles(QMenu* menu);
+    void ShowPrompt(UINT id);
+    std::vector<PaletteSlot> Palettes();
+
+    void ReadWindowPlacement();
+    void WriteWindowPlacement();
+    void ReadPaletteSettings();
+    void WritePaletteSettings();
+    void SaveBarState(const CString& profileName);
 
     friend class MainWindow;
     QPointer<MainWindow> m_window;
     QMdiArea* m_mdiArea = nullptr;
-    QStatusBar* m_statusBar = nullptr;
-    QLabel* m_messagePane = nullptr;
+    QStatusBar* m_wndStatusBar = nullptr;
+    CToolBar m_wndToolBar;
+    QPointer<QToolBar> m_wndReBarToolBand;
+    QPointer<QToolBar> m_wndReBarBannerBand;
+    QPointer<QWidget> m_wndDlgBar;
+    CPaletteBar m_wndDrawBar;
+    CPaletteBar m_wndGenericBar;
+    CPaletteBar m_wndImageOptionsBar;
+    CPaletteBar m_wndFramesBar;
+    CPaletteBar m_wndPatternBar;
+    std::map<UINT, UINT> m_paletteBitmaps;
+    std::map<const CToolBar*, QDockWidget*> m_docks;
+    QPointer<QLabel> m_messagePane;
     std::vector<Pane> m_panes;
     std::vector<CChildFrame*> m_children;
     std::map<QAction*, UINT> m_actionIds;
     CDocTemplate* m_pTemplate = nullptr;
     bool m_bDocumentMenu = false;
     bool m_bClosing = false;
+    bool m_bUpdatingBars = false;
 };

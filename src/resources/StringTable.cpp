@@ -1,12 +1,16 @@
 #include "StringTable.h"
+#include "MakerIdentity.h"
 
+#include <string>
 #include <unordered_map>
 
 namespace {
 
 const std::unordered_map<UINT, const char*>& Table()
 {
+    static const std::string webLink = std::string("Link to ") + res::kMakerWebAddress + "\nWeb link";
     static const std::unordered_map<UINT, const char*> table = {
+        {32819, webLink.c_str()},
         {128, "Emblazer"},
         {129, "\nEmblaz\nEmblazer\nEmblazer Files (*.ezl)\n.ezl\nEmblazer.Document\nEmblazer Document"},
         {6565, "Position"},
@@ -30,6 +34,84 @@ const std::unordered_map<UINT, const char*>& Table()
         {1047, "The specified path was not found. "},
         {1049, "No error listed."},
         {57344, "Emblazer"},
+        {57345, "Ready"},
+        // Command prompts: the status text, then the tooltip after the line break.
+        {57600, "Start a new logo for a printer model\nNew"},
+        {57601, "Open a bitmap file as a logo\nOpen"},
+        {57602, "Close the logo\nClose"},
+        {57603, "Save the logo\nSave"},
+        {57604, "Save the logo under a new name\nSave As"},
+        {57607, "Print the logo\nPrint"},
+        {57616, "Open this logo"},
+        {57617, "Open this logo"},
+        {57618, "Open this logo"},
+        {57619, "Open this logo"},
+        {57634, "Copy the selection to the clipboard\nCopy"},
+        {57635, "Cut the selection to the clipboard\nCut"},
+        {57637, "Paste the clipboard into the logo\nPaste"},
+        {57639, "Paste the clipboard at a chosen position\nPaste Special"},
+        {57643, "Undo the last change\nUndo"},
+        {57650, "Arrange the logo windows so they overlap\nCascade"},
+        {57651, "Arrange the logo windows side by side\nTile"},
+        {57664, "Show the program's name and version\nAbout"},
+        {57665, "Quit the program; asks to save the changed logos\nExit"},
+        {57680, "Switch to the next pane of the window\nNext Pane"},
+        {57681, "Switch back to the previous pane of the window\nPrevious Pane"},
+        {59392, "Show or hide the toolbar\nToggle Toolbar"},
+        {59393, "Show or hide the status bar\nToggle Status Bar"},
+        {101, "Show or hide the Draw palette\nDraw Tools"},
+        {102, "Show or hide the Actions palette\nGeneric Tools"},
+        {103, "Show or hide the Image Options palette\nImage Tools"},
+        {104, "Show or hide the Frames palette\nFrame Tools"},
+        {61493, "Show or hide the Pattern palette\nPattern Tools"},
+        {32772, "Erase with a wide white pen\nEraser"},
+        {32773, "Draw freehand, one dot wide\nPen"},
+        {32774, "Select an area of the logo\nSelect Area"},
+        {32775, "Paint freehand with a wide pen\nBrush"},
+        {32776, "Fill an area with black or a pattern\nFill"},
+        {32777, "Draw a straight line\nLine"},
+        {32778, "Draw a rectangle\nRectangle"},
+        {32779, "Stop drawing: the pointer selects nothing\nPointer"},
+        {32781, "Make every dot of the logo white\nClear All Pixels"},
+        {32782, "Select the whole logo\nSelect All Pixels"},
+        {32783, "Draw the logo again\nRefresh View"},
+        {32784, "Open the help\nHelp"},
+        {32789, "Store the logo in a flash slot of the printer\nProgram Logo"},
+        {32790, "Send the logo to the printer's memory and print it once\nTest Logo"},
+        {32791, "Find the printer and connect the logo to it\nConnect to the Printer"},
+        {32792, "Choose the port the printer is on\nChange Com Port"},
+        {32793, "Send the logo upside down\nReverse Image"},
+        {32795, "Send every row of the logo mirrored\nReverse Row"},
+        {32797, "Send the logo with black and white exchanged\nReverse Color"},
+        {32799, "Print a logo stored in the printer\nPrint Logo"},
+        {32812, "Send the logo with a thin frame\nThin Frame"},
+        {32813, "Send the logo with a bold frame\nBold Frame"},
+        {32814, "Send the logo with a double frame\nDouble Frame"},
+        {32821, "Load a logo from a printer upgrade file\nLoad Logo from psw"},
+        {32822, "Store the logo in a printer upgrade file\nSave Logo on psw"},
+        {32823, "Exchange black and white dots\nInvert All Pixels"},
+        {32824, "Mirror the logo left to right\nFlip Horizontal"},
+        {32825, "Mirror the logo top to bottom\nFlip Vertical"},
+        {32826, "Turn a coloured picture into black and white dots\nTo Black White"},
+        {61470, "Write text into the logo\nText"},
+        {61473, "Choose the font of the text tool\nSelect Font"},
+        {61480, "Show or hide the grid over the magnified logo\nShow Grid"},
+        {61485, "Magnify an area of the logo four times\nLarge Size"},
+        {61486, "Show the logo dot for dot again\nNormal Size"},
+        {61487, "Magnify an area of the logo by a chosen factor\nCustom Size"},
+        {61491, "Draw an ellipse\nEllipse"},
+        {61494, "Fine Pattern\nFine Pattern"},
+        {61495, "Left Circles Pattern\nLeft Circles Pattern"},
+        {61496, "Right Circles Pattern\nRight Circles Pattern"},
+        {61497, "Wave Pattern\nWave Pattern"},
+        {61498, "Chess Pattern\nChess Pattern"},
+        {61499, "Cross Pattern\nCross Pattern"},
+        {61500, "Left Pattern\nLeft Pattern"},
+        {61501, "Right Pattern\nRight Pattern"},
+        {61502, "Left Thin Pattern\nLeft Thin Pattern"},
+        {61503, "Right Thin Pattern\nRight Thin Pattern"},
+        {61504, "Reticule Thin Pattern\nReticule Thin Pattern"},
+        {61505, "Reticule Pattern\nReticule Pattern"},
         {61446, "Emblazer"},
         {61448, "No file: %s open. Verify if the path is correct, if the file is open by another process or his "
                 "integrity is right."},
@@ -91,4 +173,16 @@ CString LoadStringResource(UINT id)
     const auto& table = Table();
     auto it = table.find(id);
     return it == table.end() ? CString() : CString(it->second);
+}
+
+CString CommandPrompt(UINT id)
+{
+    const QString text = LoadStringResource(id).ToQString();
+    return CString(text.section(QLatin1Char('\n'), 0, 0));
+}
+
+CString CommandTip(UINT id)
+{
+    const QString text = LoadStringResource(id).ToQString();
+    return CString(text.section(QLatin1Char('\n'), 1, 1));
 }

@@ -5,10 +5,15 @@
 
 // The text of a string resource; empty when the id is unknown.
 CString LoadStringResource(UINT id);
+// The prompt of a command's string ("prompt\ntip"): the status text before the line break, or the
+// tooltip after it; empty when the command has none.
+CString CommandPrompt(UINT id);
+CString CommandTip(UINT id);
 
 namespace ids {
 constexpr UINT IDS_FRAMEWORK_APP_NAME = 57344;
 constexpr UINT IDS_APP_NAME = 128;
+constexpr UINT IDS_IDLE_MESSAGE = 57345;
 constexpr UINT IDS_POSITION = 1032;
 constexpr UINT IDS_TOOL_SELECTED = 1033;
 constexpr UINT IDS_SIZE = 1034;

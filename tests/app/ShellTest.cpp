@@ -89,7 +89,8 @@ TEST_F(ShellTest, MenusFollowTheActiveDocumentAndItsUpdateHandlers)
     ASSERT_NE(Frame()->FindMenuAction(cmd::ID_FILE_NEW), nullptr);
     EXPECT_TRUE(Frame()->FindMenuAction(cmd::ID_FILE_NEW)->isEnabled());
     EXPECT_TRUE(Frame()->FindMenuAction(cmd::ID_APP_ABOUT)->isEnabled());
-    EXPECT_FALSE(Frame()->FindMenuAction(cmd::ID_VIEW_TOOLBAR)->isEnabled()) << "no handler: disabled";
+    EXPECT_TRUE(Frame()->FindMenuAction(cmd::ID_VIEW_TOOLBAR)->isChecked());
+    EXPECT_FALSE(Frame()->QueryCommandState(cmd::ID_UNUSED_ALT_W).m_bEnabled) << "no handler: disabled";
     EXPECT_TRUE(Frame()->FindMenuAction(cmd::ID_VIEW_STATUS_BAR)->isChecked());
     EXPECT_EQ(Frame()->FindMenuAction(cmd::ID_FILE_SAVE), nullptr);
     CString shownName, shownVersion;

@@ -1,0 +1,116 @@
+#include "Menus.h"
+#include "CommandIds.h"
+#include "MakerIdentity.h"
+
+using namespace cmd;
+
+namespace res {
+
+namespace {
+
+// Resource 128: shown while no document is open.
+const std::vector<MenuPopup>& MainMenu()
+{
+    static const std::vector<MenuPopup> menu = {
+        {"&File", {{"&New\tCtrl+N", ID_FILE_NEW}, {"&Open...\tCtrl+O", ID_FILE_OPEN}, {nullptr, kMenuRecentFiles},
+                   {"E&xit", ID_APP_EXIT}}},
+        {"&View", {{"&Toolbar", ID_VIEW_TOOLBAR}, {"&Status Bar", ID_VIEW_STATUS_BAR}}},
+        {"&?", {{"&Html Help", ID_HTML_HELP}, {nullptr, kMenuSeparator}, {"&About Emblazer...", ID_APP_ABOUT}, {nullptr, kMenuSeparator}, {kMakerWebAddress, ID_WEB_LINK}}},
+    };
+    return menu;
+}
+
+// Resource 129: the document frames' menu.
+const std::vector<MenuPopup>& DocumentMenu()
+{
+    static const std::vector<MenuPopup> menu = {
+        {"&File",
+         {{"&New\tCtrl+N", ID_FILE_NEW},
+          {"&Open...\tCtrl+O", ID_FILE_OPEN},
+          {"&Close", ID_FILE_CLOSE},
+          {"&Save\tCtrl+S", ID_FILE_SAVE},
+          {"Save &As...", ID_FILE_SAVE_AS},
+          {nullptr, kMenuSeparator},
+          {"Load Logo from *.psw", ID_LOAD_LOGO_PSW},
+          {"Save Logo on *.psw", ID_SAVE_LOGO_PSW},
+          {nullptr, kMenuSeparator},
+          {nullptr, kMenuRecentFiles},
+          {"E&xit", ID_APP_EXIT}}},
+        {"&Edit",
+         {{"&Undo\tCtrl+Z", ID_EDIT_UNDO},
+          {nullptr, kMenuSeparator},
+          {"Cu&t\tCtrl+X", ID_EDIT_CUT},
+          {"&Copy\tCtrl+C", ID_EDIT_COPY},
+          {"&Paste\tCtrl+V", ID_EDIT_PASTE},
+          {"Paste Special\tCtrl+Alt+V", ID_EDIT_PASTE_SPECIAL}}},
+        {"&Send to Printer",
+         {{"Conn&ect to the Printer\tCtrl+E", ID_CONNECT_PRINTER},
+          {nullptr, kMenuSeparator},
+          {"&Test Logo\tCtrl+T", ID_TEST_LOGO},
+          {"Program &Logo\tCtrl+L", ID_PROGRAM_LOGO},
+          {"&Print Logo\tCtrl+Q", ID_PRINT_LOGO},
+          {nullptr, kMenuSeparator},
+          {"Change Co&m Port\tCtrl+M", ID_CHANGE_COM_PORT}}},
+        {"&Image Options",
+         {{"Reverse &Image\tCtrl+I", ID_REVERSE_IMAGE},
+          {"Reverse &Row\tCtrl+W", ID_REVERSE_ROW},
+          {"Reverse &Color\tCtrl+R", ID_REVERSE_COLOR},
+          {nullptr, kMenuSeparator},
+          {"Thin &Frame\tCtrl+F", ID_THIN_FRAME},
+          {"&Bold Frame\tCtrl+B", ID_BOLD_FRAME},
+          {"&Double Frame\tCtrl+D", ID_DOUBLE_FRAME}}},
+        {"&Tools",
+         {{"Select All Pi&xels\tAlt+X", ID_SELECT_ALL_PIXELS},
+          {"Refresh &View\tAlt+V", ID_REFRESH_VIEW},
+          {"&Clear All Pixels\tAlt+C", ID_CLEAR_ALL_PIXELS},
+          {nullptr, kMenuSeparator},
+          {"To Black White\tAlt+Q", ID_TO_BLACK_WHITE},
+          {"Invert All Pixels\tAlt+D", ID_INVERT_PIXELS},
+          {"Flip Pixel Horizontal \tAlt+M", ID_FLIP_HORIZONTAL},
+          {"Flip Pixel Vertical\tAlt+O", ID_FLIP_VERTICAL},
+          {nullptr, kMenuSeparator},
+          {"Select Pointer &Mode\tAlt+M", ID_TOOL_POINTER},
+          {"Select &Pen\tAlt+P", ID_TOOL_PEN},
+          {"Select &Brush\tAlt+B", ID_TOOL_BRUSH},
+          {"Select &Eraser\tAlt+E", ID_TOOL_ERASER},
+          {"Select F&ill\tAlt+I", ID_TOOL_FILL},
+          {"Select &Area\tAlt+A", ID_TOOL_SELECT_AREA},
+          {"Select &Text\tAlt+T", ID_TOOL_TEXT},
+          {"Select &Line\tAlt+L", ID_TOOL_LINE},
+          {"Select &Rectangle\tAlt+R", ID_TOOL_RECTANGLE},
+          {"Select Ellip&se\tAlt+S", ID_TOOL_ELLIPSE},
+          {nullptr, kMenuSeparator},
+          {"Select &Font\tAlt+F", ID_SELECT_FONT}}},
+        {"&Zoom",
+         {{"&Large Size\tAlt+Z", ID_ZOOM_LARGE},
+          {"&Normal Size\tAlt+N", ID_ZOOM_NORMAL},
+          {"&Custom Size\tAlt+U", ID_ZOOM_CUSTOM},
+          {nullptr, kMenuSeparator},
+          {"Show &Grid\tAlt+G", ID_SHOW_GRID}}},
+        {"&View",
+         {{"&Toolbar", ID_VIEW_TOOLBAR},
+          {"&Status Bar", ID_VIEW_STATUS_BAR},
+          {"&Image Tools ", ID_PALETTE_IMAGE_OPTIONS},
+          {"&Frame Tools", ID_PALETTE_FRAMES},
+          {"&Generic Tools", ID_PALETTE_ACTIONS},
+          {"&Draw Tools", ID_PALETTE_DRAW},
+          {"&Pattern Tools", ID_PALETTE_PATTERN}}},
+        {"&Window", {{"&Cascade", ID_WINDOW_CASCADE}, {"&Tile", ID_WINDOW_TILE_HORZ}}},
+        {"&?", {{"&Html Help", ID_HTML_HELP}, {nullptr, kMenuSeparator}, {"&About Emblazer...", ID_APP_ABOUT}, {nullptr, kMenuSeparator}, {kMakerWebAddress, ID_WEB_LINK}}},
+    };
+    return menu;
+}
+
+} // namespace
+
+const std::vector<MenuPopup>& FrameMenu(UINT resourceId)
+{
+    static const std::vector<MenuPopup> none;
+    if (resourceId == IDR_MAINFRAME)
+        return MainMenu();
+    if (resourceId == IDR_EMBLAZTYPE)
+        return DocumentMenu();
+    return none;
+}
+
+} // namespace res
