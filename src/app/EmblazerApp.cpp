@@ -234,6 +234,7 @@ BOOL CEmblazerApp::InitInstance()
         }
     LoadAppConfiguration();
     LoadAutodetectConfiguration();
+    pMainFrame->ShowWebAddress(GetWebAddress());
     return TRUE;
 }
 

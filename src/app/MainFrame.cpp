@@ -3,6 +3,7 @@
 #include "EmblazerApp.h"
 #include "resources/Accelerators.h"
 #include "resources/CommandIds.h"
+#include "resources/MakerIdentity.h"
 #include "resources/Menus.h"
 #include "resources/StringTable.h"
 
@@ -107,7 +108,7 @@ private:
     CMainFrame* m_frame;
 };
 
-CMainFrame::CMainFrame()
+CMainFrame::CMainFrame() : m_strWebAddress(CLoadCfgFileAppEx::kDefaultWebAddress)
 {
     RegisterCommands();
     RegisterBarToggles();
@@ -288,7 +289,8 @@ void CMainFrame::BuildMenuBar(bool documentMenu)
                 hasRecent = true;
                 continue;
             }
-            QAction* action = menu->addAction(QString::fromUtf8(item.text));
+            QAction* action =
+                menu->addAction(item.text ? QString::fromUtf8(item.text) : m_strWebAddress.ToQString());
             m_actionIds[action] = item.id;
             const UINT id = item.id;
             QObject::connect(action, &QAction::triggered, m_window, [this, id] { RunCommand(id); });
@@ -367,9 +369,28 @@ QStringList CMainFrame::MenuTitles() const
     return titles;
 }
 
+void CMainFrame::ShowWebAddress(const CString& address)
+{
+    m_strWebAddress = address;
+    if (QAction* item = FindMenuAction(ID_WEB_LINK))
+        item->setText(address.ToQString());
+    if (auto* banner = qobject_cast<QLabel*>(m_wndDlgBar.data()))
+        banner->setText(QStringLiteral("%1, %2 - %3")
+                            .arg(QString::fromUtf8(res::kMakerName), QString::fromUtf8(res::kMakerTown),
+                                 address.ToQString()));
+    m_wndToolBar.SetTextSource([this](UINT id) { return CommandText(id); });
+}
+
+CString CMainFrame::CommandText(UINT id) const
+{
+    if (id == ID_WEB_LINK)
+        return CString("Link to ") + m_strWebAddress + "\n" + m_strWebAddress;
+    return LoadStringResource(id);
+}
+
 void CMainFrame::ShowPrompt(UINT id)
 {
-    const CString prompt = id ? CommandPrompt(id) : CString();
+    const CString prompt = id ? CString(CommandText(id).ToQString().section(QLatin1Char('\n'), 0, 0)) : CString();
     SetMessageText(prompt.IsEmpty() ? LoadStringResource(ids::IDS_IDLE_MESSAGE) : prompt);
 }
 

@@ -94,6 +94,11 @@ public:
     // Takes a bar out of its dock into a floating window at a screen position.
     void FloatControlBar(CToolBar& bar, QPoint position);
 
+    // The maker's web address, shown by the banner and as the web link's menu text and prompt.
+    void ShowWebAddress(const CString& address);
+    // A command's string-table text ("prompt\ntip"); the web link's is made from the address.
+    CString CommandText(UINT id) const;
+
     // Opens the files dropped on the window as logos.
     void OnDropFiles(const QStringList& paths);
     // The user closes the main window: stores the placement and palette settings, asks to save
@@ -171,6 +176,7 @@ private:
     std::vector<CChildFrame*> m_children;
     std::map<QAction*, UINT> m_actionIds;
     CDocTemplate* m_pTemplate = nullptr;
+    CString m_strWebAddress;
     bool m_bDocumentMenu = false;
     bool m_bClosing = false;
     bool m_bUpdatingBars = false;

@@ -2,7 +2,6 @@
 #include "framework/WinApp.h"
 #include "resources/ButtonPictures.h"
 #include "resources/CommandIds.h"
-#include "resources/MakerIdentity.h"
 #include "resources/StringTable.h"
 #include "resources/Toolbars.h"
 
@@ -82,17 +81,13 @@ BOOL CMainFrame::CreateToolBarAndBanner()
                                   res::kToolbarButtonSize))
         return FALSE;
     m_wndToolBar.SetOwnerFrame(this);
-    m_wndToolBar.SetTextSource([](UINT id) { return LoadStringResource(id); });
     m_wndToolBar.SetPromptSink([this](const CString& prompt) {
         SetMessageText(prompt.IsEmpty() ? LoadStringResource(ids::IDS_IDLE_MESSAGE) : prompt);
     });
     m_wndReBarToolBand->addWidget(m_wndToolBar.GetWidget());
 
     m_wndReBarBannerBand = NewBand(GetMainWindow(), QStringLiteral("Banner"));
-    auto* banner = new QLabel(QStringLiteral("%1, %2 - %3")
-                                  .arg(QString::fromUtf8(res::kMakerName), QString::fromUtf8(res::kMakerTown),
-                                       QString::fromUtf8(res::kMakerWebAddress)),
-                              m_wndReBarBannerBand);
+    auto* banner = new QLabel(m_wndReBarBannerBand);
     banner->setObjectName(QStringLiteral("bar%1").arg(AFX_IDW_DIALOGBAR));
     banner->setContentsMargins(8, 0, 8, 0);
     // The banner gives way first when the window is narrow.
@@ -100,6 +95,7 @@ BOOL CMainFrame::CreateToolBarAndBanner()
     banner->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_wndDlgBar = banner;
     m_wndReBarBannerBand->addWidget(banner);
+    ShowWebAddress(m_strWebAddress);
 
     m_wndToolBar.SetBarStyle(m_wndToolBar.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY);
     return TRUE;
@@ -129,7 +125,7 @@ BOOL CMainFrame::CreatePalettes()
             return FALSE;
         m_paletteBitmaps[slot.id] = bitmap;
         bar.SetOwnerFrame(this);
-        bar.SetTextSource([](UINT id) { return LoadStringResource(id); });
+        bar.SetTextSource([this](UINT id) { return CommandText(id); });
         bar.SetPromptSink([this](const CString& prompt) {
             SetMessageText(prompt.IsEmpty() ? LoadStringResource(ids::IDS_IDLE_MESSAGE) : prompt);
         });

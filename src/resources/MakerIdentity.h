@@ -1,10 +1,9 @@
 #pragma once
-// The maker's identity as the banner, the web link item and the About box show it.
+// The maker's name and town as the banner shows them beside the web address.
 
 namespace res {
 
-inline constexpr const char* kMakerName = "Linmoor Print Systems";
-inline constexpr const char* kMakerTown = "Harwick";
-inline constexpr const char* kMakerWebAddress = "www.linmoor-print.example";
+inline constexpr const char* kMakerName = "Parvex Printers";
+inline constexpr const char* kMakerTown = "Northbridge";
 
 } // namespace res

@@ -1,6 +1,5 @@
 #include "Menus.h"
 #include "CommandIds.h"
-#include "MakerIdentity.h"
 
 using namespace cmd;
 
@@ -15,7 +14,7 @@ const std::vector<MenuPopup>& MainMenu()
         {"&File", {{"&New\tCtrl+N", ID_FILE_NEW}, {"&Open...\tCtrl+O", ID_FILE_OPEN}, {nullptr, kMenuRecentFiles},
                    {"E&xit", ID_APP_EXIT}}},
         {"&View", {{"&Toolbar", ID_VIEW_TOOLBAR}, {"&Status Bar", ID_VIEW_STATUS_BAR}}},
-        {"&?", {{"&Html Help", ID_HTML_HELP}, {nullptr, kMenuSeparator}, {"&About Emblazer...", ID_APP_ABOUT}, {nullptr, kMenuSeparator}, {kMakerWebAddress, ID_WEB_LINK}}},
+        {"&?", {{"&Html Help", ID_HTML_HELP}, {nullptr, kMenuSeparator}, {"&About Emblazer...", ID_APP_ABOUT}, {nullptr, kMenuSeparator}, {nullptr, ID_WEB_LINK}}},
     };
     return menu;
 }
@@ -96,7 +95,7 @@ const std::vector<MenuPopup>& DocumentMenu()
           {"&Draw Tools", ID_PALETTE_DRAW},
           {"&Pattern Tools", ID_PALETTE_PATTERN}}},
         {"&Window", {{"&Cascade", ID_WINDOW_CASCADE}, {"&Tile", ID_WINDOW_TILE_HORZ}}},
-        {"&?", {{"&Html Help", ID_HTML_HELP}, {nullptr, kMenuSeparator}, {"&About Emblazer...", ID_APP_ABOUT}, {nullptr, kMenuSeparator}, {kMakerWebAddress, ID_WEB_LINK}}},
+        {"&?", {{"&Html Help", ID_HTML_HELP}, {nullptr, kMenuSeparator}, {"&About Emblazer...", ID_APP_ABOUT}, {nullptr, kMenuSeparator}, {nullptr, ID_WEB_LINK}}},
     };
     return menu;
 }

@@ -12,7 +12,7 @@ constexpr UINT kMenuSeparator = 0;
 constexpr UINT kMenuRecentFiles = 1;
 
 struct MenuItem {
-    const char* text; // null for the two markers
+    const char* text; // null for the two markers and for the web link, which shows the web address
     UINT id;
 };
 

@@ -1,16 +1,12 @@
 #include "StringTable.h"
-#include "MakerIdentity.h"
 
-#include <string>
 #include <unordered_map>
 
 namespace {
 
 const std::unordered_map<UINT, const char*>& Table()
 {
-    static const std::string webLink = std::string("Link to ") + res::kMakerWebAddress + "\nWeb link";
     static const std::unordered_map<UINT, const char*> table = {
-        {32819, webLink.c_str()},
         {128, "Emblazer"},
         {129, "\nEmblaz\nEmblazer\nEmblazer Files (*.ezl)\n.ezl\nEmblazer.Document\nEmblazer Document"},
         {6565, "Position"},

@@ -105,7 +105,7 @@ TEST_F(MainFrameTest, MenuOfTheMainFrameWithoutADocumentAndOfTheDocumentFrameWit
     EXPECT_EQ(ItemsOf(items, "&File"), (QList<QString>{"&New\tCtrl+N=57600", "&Open...\tCtrl+O=57601", "E&xit=57665"}));
     EXPECT_EQ(ItemsOf(items, "&View"), (QList<QString>{"&Toolbar=59392", "&Status Bar=59393"}));
     EXPECT_EQ(ItemsOf(items, "&?"), (QList<QString>{"&Html Help=32784", "&About Emblazer...=57664",
-                                                   "www.linmoor-print.example=32819"}));
+                                                   "https://www.parvex.example/=32819"}));
 
     ASSERT_NE(NewLogo(), nullptr);
     EXPECT_EQ(Frame()->MenuTitles(), (QStringList{"&File", "&Edit", "&Send to Printer", "&Image Options", "&Tools",
@@ -143,7 +143,8 @@ TEST_F(MainFrameTest, MenuOfTheMainFrameWithoutADocumentAndOfTheDocumentFrameWit
 
     // Commands of later work are there from the start and stay disabled until they get a handler.
     Frame()->UpdateMenuStates();
-    EXPECT_FALSE(Frame()->FindMenuAction(cmd::ID_WEB_LINK)->isEnabled());
+    for (const auto& [popup, text, id] : items)
+        EXPECT_EQ(Frame()->FindMenuAction(id)->isEnabled(), Frame()->QueryCommandState(id).m_bEnabled) << id;
     EXPECT_TRUE(Frame()->FindMenuAction(cmd::ID_PALETTE_DRAW)->isChecked());
 
     // Hovering an item shows its prompt in the message pane; leaving the menu shows "Ready".
@@ -151,6 +152,8 @@ TEST_F(MainFrameTest, MenuOfTheMainFrameWithoutADocumentAndOfTheDocumentFrameWit
     EXPECT_EQ(Frame()->GetMessageText(), "Send the logo to the printer's memory and print it once");
     emit Frame()->GetMainWindow()->menuBar()->actions().value(2)->menu()->aboutToHide();
     EXPECT_EQ(Frame()->GetMessageText(), "Ready");
+    emit Frame()->FindMenuAction(cmd::ID_WEB_LINK)->hovered();
+    EXPECT_EQ(Frame()->GetMessageText(), "Link to https://www.parvex.example/");
 }
 
 TEST_F(MainFrameTest, EveryAcceleratorReachesItsCommand)
@@ -432,7 +435,7 @@ TEST_F(MainFrameTest, ButtonsFollowTheUpdateHandlersAndRunTheirCommands)
     ASSERT_NE(button(toolbar, cmd::ID_FILE_NEW), nullptr);
     EXPECT_TRUE(button(toolbar, cmd::ID_FILE_NEW)->isEnabled());
     EXPECT_FALSE(button(toolbar, cmd::ID_FILE_SAVE)->isEnabled()) << "no logo";
-    EXPECT_FALSE(button(toolbar, cmd::ID_WEB_LINK)->isEnabled()) << "no handler yet";
+    EXPECT_FALSE(Frame()->QueryCommandState(cmd::ID_UNUSED_ALT_W).m_bEnabled) << "no handler: disabled";
 
     m_ui->QueueDialogAnswer(IDOK, [](CDialog& d) { static_cast<CSelectPrinterDlg&>(d).m_nSelected = 0; });
     button(toolbar, cmd::ID_FILE_NEW)->click();
