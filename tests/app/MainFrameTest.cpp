@@ -331,9 +331,9 @@ TEST_F(MainFrameTest, WindowPlacementIsReadAtCreationAndWrittenAtClose)
         bool maximised;
         QRect geometry; // empty: the default one
     } cases[] = {
-        {"0,1,-1,-1,-1,-1,40,30,740,530", false, QRect(40, 30, 700, 500)},
-        {"2,3,-1,-1,-1,-1,40,30,740,530", true, QRect(40, 30, 700, 500)},
-        {"2,2,-1,-1,-1,-1,40,30,740,530", true, QRect(40, 30, 700, 500)},
+        {"0,1,-1,-1,-1,-1,40,30,1040,730", false, QRect(40, 30, 1000, 700)},
+        {"2,3,-1,-1,-1,-1,40,30,1040,730", true, QRect(40, 30, 1000, 700)},
+        {"2,2,-1,-1,-1,-1,40,30,1040,730", true, QRect(40, 30, 1000, 700)},
         {"0,1,-1,-1,-1,-1,40,30,840", true, QRect()},
         {"0,1,-1,-1,-1,-1,40,30,840,", true, QRect()},
         {"nonsense", true, QRect()},
@@ -354,14 +354,14 @@ TEST_F(MainFrameTest, WindowPlacementIsReadAtCreationAndWrittenAtClose)
     // Closing a normal window stores flags 0, the show command and its rectangle.
     m_app.reset();
     Reset();
-    Profile("Settings", "WindowPos", "0,1,-1,-1,-1,-1,40,30,840,630");
+    Profile("Settings", "WindowPos", "0,1,-1,-1,-1,-1,40,30,1040,730");
     ASSERT_TRUE(Start());
     Frame()->GetMainWindow()->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame()->GetMainWindow()));
-    Frame()->GetMainWindow()->setGeometry(50, 60, 700, 500);
+    Frame()->GetMainWindow()->setGeometry(50, 60, 1100, 800);
     EXPECT_TRUE(Frame()->OnClose());
     EXPECT_EQ(m_app->GetProfileString(CString("Settings"), CString("WindowPos")).ToQString(),
-              "0,1,-1,-1,-1,-1,50,60,750,560");
+              "0,1,-1,-1,-1,-1,50,60,1150,860");
 }
 
 TEST_F(MainFrameTest, PalettesDockInOneColumnOnTheRightAndFloatWithTheirTitle)
