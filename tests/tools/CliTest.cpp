@@ -372,3 +372,38 @@ TEST_F(Cli, AnOutputNamingAnInputIsRefusedBeforeAnythingIsWritten)
 }
 
 } // namespace
+
+TEST_F(Cli, PswFilesMadeListedAndTheirSlotsMovedBothWays)
+{
+    ASSERT_EQ(Invoke({"psw", "create", Path("fw.psw"), "--printer", "TOLVAN6", "--slot", "16x2", "--slot", "8x8",
+                      "--key", "0x21"})
+                  .status,
+              0);
+    CliRun list = Invoke({"psw", "list", Path("fw.psw")});
+    ASSERT_EQ(list.status, 0) << list.err.toStdString();
+    EXPECT_TRUE(list.out.contains("printer: \"TOLVAN6         \"")) << list.out.toStdString();
+    EXPECT_TRUE(list.out.contains("key byte: 33"));
+    EXPECT_TRUE(list.out.contains("1) 16 x 2, offset 0, 4 bytes, ok"));
+    EXPECT_TRUE(list.out.contains("2) 8 x 8, offset 4, 8 bytes, ok"));
+
+    const QByteArray before = ReadFile(Path("fw.psw"));
+    CliRun insert = Invoke({"psw", "insert", Path("fw.psw"), "1", Path("logo.bmp")});
+    ASSERT_EQ(insert.status, 0) << insert.err.toStdString();
+    const QByteArray after = ReadFile(Path("fw.psw"));
+    ASSERT_EQ(after.size(), before.size());
+    const int slotStart = 64 + 2 * 10;
+    EXPECT_EQ(after.left(slotStart), before.left(slotStart));
+    EXPECT_EQ(after.mid(slotStart + 4), before.mid(slotStart + 4)) << "only the slot's four bytes change";
+    EXPECT_NE(after.mid(slotStart, 4), before.mid(slotStart, 4));
+
+    ASSERT_EQ(Invoke({"psw", "extract", Path("fw.psw"), "1", Path("back.bmp")}).status, 0);
+    EXPECT_EQ(ReadFile(Path("back.bmp")).mid(62), ReadFile(Path("logo.bmp")).mid(62)) << "the same dots";
+
+    // A picture of another size than the slot, and a slot that is not there.
+    CliRun wrong = Invoke({"psw", "insert", Path("fw.psw"), "2", Path("logo.bmp")});
+    EXPECT_EQ(wrong.status, 1);
+    EXPECT_TRUE(wrong.err.contains("isn't compatible with this Printer!")) << wrong.err.toStdString();
+    EXPECT_EQ(ReadFile(Path("fw.psw")), after);
+    EXPECT_EQ(Invoke({"psw", "extract", Path("fw.psw"), "3", Path("x.bmp")}).status, 2);
+    EXPECT_FALSE(QFileInfo::exists(Path("x.bmp")));
+}

@@ -1,6 +1,7 @@
 #include "CliCommands.h"
 
 #include "ConsoleUserInterface.h"
+#include "PswCommand.h"
 #include "document/BlackWhiteConversion.h"
 #include "document/BmpFile.h"
 #include "document/EmblazerDoc.h"
@@ -28,6 +29,7 @@ const char* const kMainHelp =
     "  raster   a logo file and a printer configuration file -> the bytes the serial road sends\n"
     "  tobw     any picture -> a one-bit BMP by error diffusion\n"
     "  info     size, bits per pixel and whether a picture is monochrome\n"
+    "  psw      list, extract and insert the logo slots of printer upgrade files, or make one\n"
     "\n"
     "Limits: a picture has at most 4194304 dots (2048 x 2048), 32768 on a side, and 64 MiB of file; a\n"
     "printer file's DotX is 8-4096, its DotY 1-4096, DotX x DotY at most 4194304 dots, NLoghi 1-99.\n"
@@ -394,6 +396,8 @@ int RunCli(const QStringList& args, std::FILE* out, std::FILE* err)
         return ToBlackWhite(s, rest);
     if (command == "info")
         return Info(s, rest);
+    if (command == "psw")
+        return RunPsw(rest, out, err);
     std::fprintf(err, "emblazer-cli: unknown command %s\n\n%s", command.toLocal8Bit().constData(), kMainHelp);
     return kUsage;
 }

@@ -1,0 +1,334 @@
+#include "PswCommand.h"
+
+#include "ConsoleUserInterface.h"
+#include "app/EmblazerApp.h"
+#include "dialogs/SelectLogoDlg.h"
+#include "document/BmpFile.h"
+#include "document/EmblazerDoc.h"
+#include "libs/upgrade/HeaderPsw.h"
+#include "libs/upgrade/PswFormat.h"
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+
+const char* const kPswHelp =
+    "Usage: emblazer-cli psw list FILE.psw\n"
+    "       emblazer-cli psw extract FILE.psw SLOT OUT.bmp\n"
+    "       emblazer-cli psw insert [--header FILE] FILE.psw SLOT IN.bmp\n"
+    "       emblazer-cli psw create [OPTIONS] OUT.psw\n"
+    "\n"
+    "The logo slots of a printer upgrade file (layout in docs/psw-format.md). SLOT counts from 1, as\n"
+    "the editor's Select Logo list does.\n"
+    "\n"
+    "  list      the printer name, device type, key byte, logo area and every slot with its size,\n"
+    "            offset, length, data form and whether it lies inside the file\n"
+    "  extract   the slot's logo as a one-bit BMP\n"
+    "  insert    a black-and-white picture of the slot's size written into the slot; every other\n"
+    "            byte of the file stays as it was, and the file is replaced in one step\n"
+    "  create    a new file: every slot white (--header gives the bitmap header template for the\n"
+    "            bitmap-stored printers; default the standard one-bit header)\n"
+    "\n"
+    "Options of create:\n"
+    "  --printer NAME    printer name (up to 16 characters; required)\n"
+    "  --slot WxH        one slot of W x H dots; repeat for more slots (at least one)\n"
+    "  --firmware FILE   bytes of the firmware body (default: none)\n"
+    "  --key N           key byte of the cipher, 0-255 (default 90)\n"
+    "  --device N        device type byte, 0-255 (default 16; 150 marks a device without logo exchange)\n"
+    "  -h, --help        this text\n";
+
+struct Out {
+    std::FILE* out;
+    std::FILE* err;
+    int Fail(int status, const QString& text) const
+    {
+        std::fprintf(err, "emblazer-cli: %s\n", text.toLocal8Bit().constData());
+        return status;
+    }
+    void Line(const QString& text) const { std::fprintf(out, "%s\n", text.toLocal8Bit().constData()); }
+};
+
+// The console service, with the slot chosen on the command line as the Select Logo answer.
+class SlotAnsweringUi : public CConsoleUserInterface {
+public:
+    SlotAnsweringUi(int slot, std::FILE* err) : CConsoleUserInterface(false, err), m_slot(slot) {}
+    int RunModal(CDialog& dialog) override
+    {
+        if (auto* select = dynamic_cast<CSelectLogoDlg*>(&dialog))
+        {
+            select->m_nResult = m_slot;
+            return IDOK;
+        }
+        return CConsoleUserInterface::RunModal(dialog);
+    }
+
+private:
+    int m_slot;
+};
+
+// What the document needs around it: an application for its messages and header template.
+struct DocumentRig {
+    DocumentRig(int slot, std::FILE* err, const QByteArray& headerTemplate) : ui(slot, err)
+    {
+        SetUi(&ui);
+        const QString templatePath = folder.filePath("NewLogo.hdr");
+        QFile file(templatePath);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(headerTemplate);
+        app.m_strPath = CString(folder.path() + "/");
+        app.m_strHeaderNewFile = "NewLogo.hdr";
+    }
+    ~DocumentRig()
+    {
+        dc.SelectObject(static_cast<CBitmap*>(nullptr));
+        SetUi(nullptr);
+    }
+    // A white logo of the slot's size, or the picture given.
+    void Logo(int width, int height, const QImage* picture = nullptr)
+    {
+        if (picture)
+            doc.m_bitmap.CreateFromImage(*picture, true);
+        else
+        {
+            doc.m_bitmap.CreateBitmap(width, height, 1, 1, nullptr);
+            doc.m_bitmap.GetImage()->fill(qRgb(255, 255, 255));
+        }
+        dc.CreateCompatibleDC();
+        dc.SelectObject(&doc.m_bitmap);
+        doc.m_pMemDC = &dc;
+        doc.m_nWidth = picture ? picture->width() : width;
+        doc.m_nHeight = picture ? picture->height() : height;
+        doc.m_dwDotX = DWORD(doc.m_nWidth);
+        doc.m_dwDotY = DWORD(doc.m_nHeight);
+    }
+
+    SlotAnsweringUi ui;
+    QTemporaryDir folder;
+    CEmblazerApp app;
+    CEmblazerDoc doc;
+    CDC dc;
+};
+
+QByteArray StandardTemplate()
+{
+    const CBufferUC header = bmpfile::StandardHeader(0, 0);
+    return QByteArray(reinterpret_cast<const char*>(header.GetpBuf()), 62);
+}
+
+int ReadHeader(const Out& o, const QString& path, CHeaderPsw& header)
+{
+    if (!QFileInfo(path).isFile())
+        return o.Fail(kFailed, QString("%1: no such file").arg(path));
+    if (!header.Init(CString(path)))
+        return o.Fail(kFailed, QString("%1: %2").arg(path, psw::Describe(header.GetStatus())));
+    return kOk;
+}
+
+int ParseSlot(const Out& o, const QString& text, const CHeaderPsw& header, int& slot)
+{
+    bool ok = false;
+    slot = text.toInt(&ok) - 1;
+    if (!ok || slot < 0 || slot >= header.GetNumeroLoghi())
+        return o.Fail(kUsage, QString("slot %1: the file has slots 1 to %2").arg(text).arg(header.GetNumeroLoghi()));
+    return kOk;
+}
+
+int List(const Out& o, const QStringList& args)
+{
+    if (args.size() != 1)
+        return o.Fail(kUsage, "psw list needs one file (see 'emblazer-cli psw --help')");
+    CHeaderPsw header(nullptr);
+    if (const int status = ReadHeader(o, args[0], header))
+        return status;
+    const psw::Header& h = header.GetHeader();
+    const bool bitmapForm = psw::IsBitmapStoredName(h.name);
+    o.Line(QString("printer: \"%1\"").arg(QString::fromLatin1(h.name)));
+    o.Line(QString("device type: %1%2").arg(h.deviceType).arg(h.deviceType == 0x96 ? " (no logo exchange)" : ""));
+    o.Line(QString("key byte: %1").arg(h.key));
+    o.Line(QString("firmware: %1 bytes at %2").arg(h.firmwareSize).arg(h.firmware));
+    o.Line(QString("logo area: %1 bytes at %2").arg(h.logoAreaSize).arg(h.logoArea));
+    o.Line(QString("slots: %1, %2 form").arg(h.logos.size()).arg(bitmapForm ? "bitmap" : "plain"));
+    for (int i = 0; i < int(h.logos.size()); ++i)
+    {
+        const psw::SlotRecord& s = h.logos[size_t(i)];
+        const DWORD length = psw::SlotLength(s.Width(), s.Height(), bitmapForm);
+        o.Line(QString("%1) %2 x %3, offset %4, %5 bytes, %6")
+                   .arg(i + 1)
+                   .arg(s.Width())
+                   .arg(s.Height())
+                   .arg(s.Offset())
+                   .arg(length)
+                   .arg(psw::Describe(header.CheckSlot(i, length))));
+    }
+    return kOk;
+}
+
+int Extract(const Out& o, const QStringList& args)
+{
+    if (args.size() != 3)
+        return o.Fail(kUsage, "psw extract needs FILE.psw SLOT OUT.bmp (see 'emblazer-cli psw --help')");
+    CHeaderPsw header(nullptr);
+    int slot = 0;
+    if (const int status = ReadHeader(o, args[0], header))
+        return status;
+    if (const int status = ParseSlot(o, args[1], header, slot))
+        return status;
+    const psw::SlotRecord record = header.GetHeader().logos[size_t(slot)];
+    DocumentRig rig(slot, o.err, StandardTemplate());
+    rig.Logo(int(record.Width()), int(record.Height()));
+    if (!rig.doc.LoadLogoFromPsw(CString(args[0])))
+        return kFailed;
+    if (!rig.doc.SaveLogoFile(CString(args[2]), CString(QFileInfo(args[2]).fileName())))
+        return kFailed;
+    o.Line(QString("slot %1 (%2 x %3) written to %4").arg(slot + 1).arg(record.Width()).arg(record.Height()).arg(args[2]));
+    return kOk;
+}
+
+int Insert(const Out& o, const QStringList& args)
+{
+    QStringList positional;
+    QByteArray headerTemplate = StandardTemplate();
+    for (int i = 0; i < args.size(); ++i)
+    {
+        if (args[i] == "--header")
+        {
+            if (i + 1 >= args.size())
+                return o.Fail(kUsage, "--header needs a file name");
+            QFile file(args[++i]);
+            if (!file.open(QIODevice::ReadOnly) || (headerTemplate = file.read(63)).size() != 62)
+                return o.Fail(kFailed, QString("%1 is not a 62-byte bitmap header template").arg(args[i]));
+        }
+        else
+            positional << args[i];
+    }
+    if (positional.size() != 3)
+        return o.Fail(kUsage, "psw insert needs FILE.psw SLOT IN.bmp (see 'emblazer-cli psw --help')");
+    CHeaderPsw header(nullptr);
+    int slot = 0;
+    if (const int status = ReadHeader(o, positional[0], header))
+        return status;
+    if (const int status = ParseSlot(o, positional[1], header, slot))
+        return status;
+    bmpfile::Picture picture;
+    const bmpfile::Status loaded = bmpfile::LoadPicture(positional[2], picture);
+    if (loaded != bmpfile::Status::Ok)
+        return o.Fail(kFailed, QString("%1 isn't a regular BMP file").arg(positional[2]));
+    if (!picture.monochrome)
+        return o.Fail(kFailed, QString("%1 is a colour picture; convert it first with 'emblazer-cli tobw'").arg(positional[2]));
+    DocumentRig rig(slot, o.err, headerTemplate);
+    rig.Logo(0, 0, &picture.image);
+    if (!rig.doc.SaveLogoToPsw(CString(positional[0])))
+        return kFailed;
+    o.Line(QString("%1 written into slot %2 of %3").arg(positional[2]).arg(slot + 1).arg(positional[0]));
+    return kOk;
+}
+
+int Create(const Out& o, const QStringList& args)
+{
+    psw::FileSpec spec;
+    QString output;
+    const auto byteValue = [](const QString& text, BYTE& into) {
+        bool ok = false;
+        const int v = text.toInt(&ok, 0);
+        if (!ok || v < 0 || v > 255)
+            return false;
+        into = BYTE(v);
+        return true;
+    };
+    for (int i = 0; i < args.size(); ++i)
+    {
+        const QString& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == "--printer" && hasValue)
+            spec.printerName = args[++i].toLatin1();
+        else if (a == "--slot" && hasValue)
+        {
+            const auto m = QRegularExpression("^(\\d{1,5})x(\\d{1,5})$").match(args[++i]);
+            if (!m.hasMatch() || m.captured(1).toUInt() > 0xFFFF || m.captured(2).toUInt() > 0xFFFF)
+                return o.Fail(kUsage, QString("--slot %1: give W x H as, for example, 576x120").arg(args[i]));
+            spec.logos.push_back({m.captured(1).toUInt(), m.captured(2).toUInt(), {}});
+        }
+        else if (a == "--firmware" && hasValue)
+        {
+            QFile file(args[++i]);
+            if (!file.open(QIODevice::ReadOnly))
+                return o.Fail(kFailed, QString("%1: cannot be read").arg(args[i]));
+            spec.firmware = file.readAll();
+        }
+        else if (a == "--key" && hasValue)
+        {
+            if (!byteValue(args[++i], spec.key))
+                return o.Fail(kUsage, "--key needs a number from 0 to 255");
+        }
+        else if (a == "--device" && hasValue)
+        {
+            if (!byteValue(args[++i], spec.deviceType))
+                return o.Fail(kUsage, "--device needs a number from 0 to 255");
+        }
+        else if (a.startsWith("-"))
+            return o.Fail(kUsage, QString("psw create: unknown or incomplete option %1").arg(a));
+        else if (output.isEmpty())
+            output = a;
+        else
+            return o.Fail(kUsage, "psw create makes one file");
+    }
+    if (output.isEmpty() || spec.printerName.isEmpty() || spec.logos.empty())
+        return o.Fail(kUsage, "psw create needs OUT.psw, --printer and at least one --slot");
+    if (spec.printerName.size() > psw::kNameSize || spec.logos.size() > size_t(psw::kMaxSlots))
+        return o.Fail(kUsage, "a printer name has at most 16 characters and a file at most 255 slots");
+    quint64 area = 0;
+    for (const psw::SlotSpec& s : spec.logos)
+        area += psw::SlotLength(s.width, s.height, true);
+    if (area > psw::kMaxSlotOffset)
+        return o.Fail(kUsage, "the slots do not fit the 24-bit slot offsets");
+
+    // White slots in the form the printer name asks for.
+    const bool bitmapForm = psw::IsBitmapStoredName(spec.printerName);
+    for (psw::SlotSpec& s : spec.logos)
+    {
+        const DWORD rows = psw::SlotLength(s.width, s.height, false);
+        if (!bitmapForm)
+        {
+            s.data = QByteArray(qsizetype(rows), '\0');
+            continue;
+        }
+        QByteArray bytes = StandardTemplate() + QByteArray(qsizetype(rows), '\xFF');
+        for (int i = 0; i + 1 < bytes.size(); i += 2)
+            std::swap(bytes[i], bytes[i + 1]);
+        s.data = bytes;
+    }
+    QString error;
+    if (!bmpfile::WriteFileAtomically(output, psw::BuildFile(spec), &error))
+        return o.Fail(kFailed, QString("cannot write %1: %2").arg(output, error));
+    o.Line(QString("%1: %2 slots for %3").arg(output).arg(spec.logos.size()).arg(QString::fromLatin1(spec.printerName)));
+    return kOk;
+}
+
+} // namespace
+
+int RunPsw(const QStringList& args, std::FILE* out, std::FILE* err)
+{
+    const Out o{out, err};
+    if (args.isEmpty() || args[0] == "-h" || args[0] == "--help" || args.contains("--help") || args.contains("-h"))
+    {
+        std::fputs(kPswHelp, args.isEmpty() ? err : out);
+        return args.isEmpty() ? kUsage : kOk;
+    }
+    const QString sub = args[0];
+    const QStringList rest = args.mid(1);
+    if (sub == "list")
+        return List(o, rest);
+    if (sub == "extract")
+        return Extract(o, rest);
+    if (sub == "insert")
+        return Insert(o, rest);
+    if (sub == "create")
+        return Create(o, rest);
+    return o.Fail(kUsage, QString("psw: unknown command %1 (see 'emblazer-cli psw --help')").arg(sub));
+}
