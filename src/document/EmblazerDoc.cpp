@@ -242,6 +242,13 @@ CStroke* CEmblazerDoc::NewStroke()
     return m_strokeList.back().get();
 }
 
+void CEmblazerDoc::SetModifiedFlag(BOOL bModified)
+{
+    if (bModified)
+        ++m_nLogoEdits;
+    CDocument::SetModifiedFlag(bModified);
+}
+
 void CEmblazerDoc::DeleteContents()
 {
     while (!m_strokeList.empty())

@@ -11,6 +11,7 @@
 #include "framework/Gdi.h"
 #include "libs/buffer/BufferUC.h"
 #include "libs/config/LoadCfgPrnFile.h"
+#include <atomic>
 #include <list>
 #include <memory>
 #include <vector>
@@ -49,6 +50,10 @@ public:
     void ResetAfterOpen();
     void SetPenWidth(int width);
     CStroke* NewStroke();
+    // Every change that marks the logo modified counts one edit; a send job keeps the count of the
+    // logo it captured, so that the printer's copy is known to be current only while none followed.
+    void SetModifiedFlag(BOOL bModified = TRUE) override;
+    unsigned GetLogoEdits() const { return m_nLogoEdits.load(); }
     CBitmap* GetBitmap();
     void ReplaceBitmap(CBitmap* pModel);
     void InvertPixels(int width, int height);
@@ -140,6 +145,8 @@ private:
     int ChoosePswSlot(const CString& path, BOOL bLoad);
     BOOL IsPswSlotInside(int slot, DWORD length, const CString& path);
 
+    // Read by a send job's worker.
+    std::atomic<unsigned> m_nLogoEdits{0};
     // Handles detached by ReplaceBitmap: a surface may still have them selected, so they live
     // until the document goes.
     std::vector<std::unique_ptr<BitmapObject>> m_detachedBitmaps;

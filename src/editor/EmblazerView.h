@@ -168,6 +168,10 @@ public:
     BOOL m_bProgramMode = FALSE;
     BYTE m_nLogoNumber = 1;
     BOOL m_bPrinterLogoCurrent = FALSE;
+    // The document's edit count (CEmblazerDoc::GetLogoEdits) of the logo the printer's RAM holds,
+    // and of the logo the running job captured.
+    unsigned m_nPrinterLogoEdits = 0;
+    unsigned m_nJobLogoEdits = 0;
     BOOL m_bSkipRamFlashCmd = FALSE;
     BOOL m_bShowInitDialog = TRUE;
     BOOL m_bJuv92 = FALSE;
@@ -213,12 +217,34 @@ private:
     std::vector<BYTE> AutodetectCodes() const;
     // Stores the detected entry in the document and asks the user to confirm it: 1 on OK.
     int ConfirmDetected(int index, BYTE subModel);
+    // The RAM-logo shortcut is armed: the printer's RAM holds the logo as it is now.
+    BOOL IsPrinterLogoCurrent() const;
+    // What a job tells the user. A failure that shows nothing itself goes through Fail: its log line
+    // is what the user is told at the end of the job, once, unless a message was shown meanwhile.
+    int Fail(const CString& logLine);
+    void CancelByUser(const CString& logLine);
+    bool JobCancelled() const;
+    // The stop line of a job cancelled before the packet with that index (-1: after the transfer).
+    void LogStopped(DWORD packet);
+    void ShowSendError();
+    // The store or print command after a transfer failed: the send error, unless the command has
+    // already told the user or left its reason.
+    int CommandFailed(int messagesBefore);
+    void TellJobFailure();
+    void ShowProgrammed();
+    // The end of every plain store: the printer's reset wait, the success box, the RAM logo no longer current.
+    int FinishStore(DWORD resetWaitMs);
     void SetPortStatusFromWorker(const CString& text);
     // The view is closing: its job sends nothing more to the printer.
     bool ViewClosing() const { return GetCallToken()->IsAborted(); }
     int BoxOwned(const CString& text, const CString& caption, UINT style);
     void Log(const CString& text);
     void Log(const CString& text, long number);
+
+    // The running job's messages and failure (reset when a job starts).
+    std::atomic<int> m_nJobMessages{0};
+    CString m_strJobFailure;
+    std::atomic<bool> m_bUserCancelled{false};
 
     // Guards the serial object's life against the port pane reading its configuration text.
     mutable std::mutex m_portMutex;

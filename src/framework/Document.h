@@ -29,7 +29,8 @@ public:
     // Asks whether to save a modified document: TRUE to go on closing.
     virtual BOOL SaveModified();
 
-    void SetModifiedFlag(BOOL bModified = TRUE);
+    // A program's document may count its changes here; it calls the base.
+    virtual void SetModifiedFlag(BOOL bModified = TRUE);
     BOOL IsModified() const { return m_bModified; }
     const CString& GetTitle() const { return m_strTitle; }
     virtual void SetTitle(const CString& title);

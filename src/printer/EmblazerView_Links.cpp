@@ -21,7 +21,11 @@ int CEmblazerView::OpenLptLink()
     if (m_bShowInitDialog)
     {
         CDialogInitGenericPrn dialog(this, &m_bShowInitDialog);
-        dialog.DoModal();
+        if (dialog.DoModal() != IDOK)
+        {
+            CancelByUser("[CEmblazerView::OpenLptLink()] Printer initialisation cancelled by user");
+            return 0;
+        }
     }
     if (!m_pParallelPrn->InitLptComPort(&doc->m_cfgPrn))
     {

@@ -55,7 +55,63 @@ void CEmblazerView::Log(const CString& text, long number)
 
 int CEmblazerView::BoxOwned(const CString& text, const CString& caption, UINT style)
 {
+    ++m_nJobMessages;
     return Ui().MessageBox(this, text, caption, style);
+}
+
+int CEmblazerView::Fail(const CString& logLine)
+{
+    Log(logLine);
+    m_strJobFailure = logLine;
+    return 0;
+}
+
+void CEmblazerView::CancelByUser(const CString& logLine)
+{
+    Log(logLine);
+    m_bUserCancelled = true;
+    if (m_hCancelEvent)
+        m_hCancelEvent->SetEvent();
+}
+
+bool CEmblazerView::JobCancelled() const
+{
+    return m_bUserCancelled || (m_hCancelEvent && m_hCancelEvent->IsSet());
+}
+
+void CEmblazerView::ShowSendError()
+{
+    BoxOwned(LoadStringResource(ids::IDS_SEND_LOGO_ERROR), LoadStringResource(ids::IDS_ERROR), MB_OK | MB_ICONSTOP);
+}
+
+int CEmblazerView::CommandFailed(int messagesBefore)
+{
+    if (m_nJobMessages == messagesBefore && m_strJobFailure.IsEmpty() && !JobCancelled() && !ViewClosing())
+    {
+        Log("[CEmblazerView::SendDataToSerial()] The printer did not take the print or store command");
+        ShowSendError();
+    }
+    return 0;
+}
+
+void CEmblazerView::TellJobFailure()
+{
+    if (m_nJobMessages > 0 || JobCancelled() || ViewClosing())
+        return;
+    CString reason = m_strJobFailure.IsEmpty()
+        ? CString("CEmblazerView::ThreadLogo() Error detected during TestOrProgRamLogo() phase...")
+        : m_strJobFailure;
+    // The user is told the log line's words, without the method that wrote it.
+    if (reason.Left(1) == "[" && reason.Find(CString("] ")) > 0)
+        reason = reason.Mid(reason.Find(CString("] ")) + 2);
+    BoxOwned("The logo was not sent to the printer.\n" + reason, LoadStringResource(ids::IDS_ERROR),
+             MB_OK | MB_ICONSTOP);
+}
+
+BOOL CEmblazerView::IsPrinterLogoCurrent() const
+{
+    CEmblazerDoc* doc = GetDocument();
+    return m_bPrinterLogoCurrent && doc && doc->GetLogoEdits() == m_nPrinterLogoEdits;
 }
 
 // Command availability
@@ -154,6 +210,9 @@ BOOL CEmblazerView::CreateThreadLogo()
 UINT CEmblazerView::ThreadLogo(void* pParam)
 {
     auto* view = static_cast<CEmblazerView*>(pParam);
+    view->m_nJobMessages = 0;
+    view->m_strJobFailure.Empty();
+    view->m_bUserCancelled = false;
     const int result = view->TestOrProgRamLogo(view->m_bProgramMode ? 0 : 1);
     if (result)
     {
@@ -161,9 +220,13 @@ UINT CEmblazerView::ThreadLogo(void* pParam)
         CEmblazerDoc* doc = view->GetDocument();
         const BOOL ramHoldsLogo = doc && !models::IsNoRamLogoModel(doc->m_strModel);
         view->m_bPrinterLogoCurrent = !view->m_bProgramMode && ramHoldsLogo ? TRUE : FALSE;
+        view->m_nPrinterLogoEdits = view->m_nJobLogoEdits;
     }
     else
+    {
         view->Log("CEmblazerView::ThreadLogo() Error detected during TestOrProgRamLogo() phase...");
+        view->TellJobFailure();
+    }
     view->m_bThreadRunning = FALSE;
     return result ? 1 : 0;
 }
@@ -182,11 +245,18 @@ int CEmblazerView::TestOrProgRamLogo(int bTest)
     {
         CChooseLogoDlg dlg(this, int(doc->m_dwNLoghi));
         if (dlg.DoModal() != IDOK || dlg.m_nResult <= 0)
+        {
+            CancelByUser("[CEmblazerView::TestOrProgRamLogo()] Choose Logo cancelled by user");
             return 0;
+        }
         m_nLogoNumber = BYTE(dlg.m_nResult);
     }
 
     const CString port = doc->m_strPortStatus;
+    if (port.IsEmpty() || port == LoadStringResource(ids::IDS_PORT_NOT_INIT))
+        return Fail("[CEmblazerView::TestOrProgRamLogo()] No printer is connected to this logo: connect to the printer first");
+    // A job that sends the logo captures it anew; the shortcut keeps the count of the logo in RAM.
+    m_nJobLogoEdits = m_nPrinterLogoEdits;
     if (port.Find(CString("COM")) >= 0)
     {
         if (doc->m_strModel == "JUV92")
@@ -195,7 +265,7 @@ int CEmblazerView::TestOrProgRamLogo(int bTest)
             m_bFlashAck = TRUE;
         SetSerialPrn(new CCsGenericPrn);
         // The transmission buffer is prepared by the transfer itself, once, where the data is sent.
-        const int result = m_bPrinterLogoCurrent ? SerialRamLogoShortcut(bTest) : SendDataToPrinter();
+        const int result = IsPrinterLogoCurrent() ? SerialRamLogoShortcut(bTest) : SendDataToPrinter();
         ReleaseSerialPrn();
         return result;
     }
@@ -214,37 +284,31 @@ int CEmblazerView::SerialRamLogoShortcut(int bTest)
         Sleep(1500);
     if (ViewClosing())
         return 0;
+    auto abandon = [this](int) {
+        CloseSerialLink();
+        return 0;
+    };
     if (!OpenSerialLink(&doc->m_cfgPrn) || !m_pSerialPrn)
-    {
-        CloseSerialLink();
-        return 0;
-    }
+        return abandon(0);
     if (m_bJuv92 && !PrepareJuv92Line())
-    {
-        CloseSerialLink();
-        return 0;
-    }
+        return abandon(Fail("[CEmblazerView::TestOrProgRamLogo()] The JUV92 line could not be prepared"));
     auto detect = [this, doc] { return m_pSerialPrn->PubAutodetectBaudRate(doc->m_bGSImodel, this, 0, 1, WM_SER_CONFIG); };
     // The printer still runs at the speed the previous job set: it is looked for before the status.
-    if (!m_pSerialPrn->GetStatusPrinter(0) && (m_bJuv92 || !detect() || !m_pSerialPrn->GetStatusPrinter(0)))
+    if (!m_pSerialPrn->GetStatusPrinter(0))
     {
-        CloseSerialLink();
-        return 0;
+        if (!m_bJuv92 && !detect())
+            return abandon(Fail("Autodetect BaudRate NOT passed"));
+        if (!m_pSerialPrn->GetStatusPrinter(0))
+            return abandon(Fail("[CEmblazerView::TestOrProgRamLogo()] The printer does not answer the status query"));
     }
     if (!m_bJuv92 && !detect())
-    {
-        Log("Autodetect BaudRate NOT passed");
-        CloseSerialLink();
-        return 0;
-    }
-    if (ViewClosing())
-    {
-        CloseSerialLink();
-        return 0;
-    }
+        return abandon(Fail("Autodetect BaudRate NOT passed"));
+    if (ViewClosing() || JobCancelled())
+        return abandon(0);
+    const int messages = m_nJobMessages;
     const int result = bTest ? PrintRamLogo() : ProgRamLogoToFlash();
     CloseSerialLink();
-    return result;
+    return result ? 1 : CommandFailed(messages);
 }
 
 int CEmblazerView::ParallelRoute(int bTest)
@@ -253,13 +317,13 @@ int CEmblazerView::ParallelRoute(int bTest)
     m_pParallelPrn = new CPvPComAm(doc->m_strPortStatus, 15, 30);
     m_pParallelPrn->SetCancelEvent(m_hCloseEvent);
     int result = 0;
-    if (m_bPrinterLogoCurrent)
+    if (IsPrinterLogoCurrent())
     {
         if (!OpenLptLink() || ViewClosing())
         {
             CloseLptLink();
             ReleaseParallelPrn();
-            return 0;
+            return ViewClosing() || JobCancelled() ? 0 : Fail("[CEmblazerView::TestOrProgRamLogo()] The parallel port could not be opened");
         }
         result = bTest ? PrintRamLogoLpt() : ProgRamLogoToFlashLpt();
         m_pParallelPrn->CloseLptPort();
@@ -278,8 +342,8 @@ int CEmblazerView::UsbRoute(int /*bTest*/)
     if (m_pUsbPrn)
         m_pUsbPrn->SetCancelEvent(m_hCloseEvent);
     // The USB transfer is not built yet: the job fails rather than report a logo it never sent.
-    Log("[CEmblazerView::TestOrProgRamLogo()] USB logo transfer not available for port " + GetDocument()->m_strPortStatus);
-    return 0;
+    return Fail("[CEmblazerView::TestOrProgRamLogo()] USB logo transfer not available for port "
+                + GetDocument()->m_strPortStatus);
 }
 
 int CEmblazerView::SendDataToPrinter()
@@ -301,9 +365,8 @@ int CEmblazerView::SendDataToPrinter()
                  "Line\" is set to \"Fault\".",
                  appName, MB_OK | MB_ICONEXCLAMATION);
     // The parallel transfer is not built yet: the job fails rather than report a logo it never sent.
-    Log("[CEmblazerView::SendDataToPrinter()] Parallel logo transfer not available for port " + doc->m_strPortStatus);
     ReleaseParallelPrn();
-    return 0;
+    return Fail("[CEmblazerView::SendDataToPrinter()] Parallel logo transfer not available for port " + doc->m_strPortStatus);
 }
 
 // Port objects

@@ -13,6 +13,7 @@
 #include "transmission/ModelSets.h"
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 // The serial route
@@ -27,22 +28,24 @@ int CEmblazerView::SendDataToSerial()
         CloseSerialLink();
         return 0;
     }
-    auto abandon = [this] {
+    auto abandon = [this](int) {
         CloseSerialLink();
         ReleaseSerialPrn();
         return 0;
     };
     if (m_bJuv92 && !PrepareJuv92Line())
-        return abandon();
+        return abandon(Fail("[CEmblazerView::SendDataToSerial()] The JUV92 line could not be prepared"));
     // A printer that a previous job left at another speed does not answer at the opening speed:
     // it is looked for first, then asked again.
-    if (!m_pSerialPrn->GetStatusPrinter(0) && (m_bJuv92 || !AutodetectJobSpeed() || !m_pSerialPrn->GetStatusPrinter(0)))
-        return abandon();
-    if (!m_bJuv92 && !AutodetectJobSpeed())
+    if (!m_pSerialPrn->GetStatusPrinter(0))
     {
-        Log("Autodetect BaudRate NOT passed");
-        return abandon();
+        if (!m_bJuv92 && !AutodetectJobSpeed())
+            return abandon(Fail("Autodetect BaudRate NOT passed"));
+        if (!m_pSerialPrn->GetStatusPrinter(0))
+            return abandon(Fail("[CEmblazerView::SendDataToSerial()] The printer does not answer the status query"));
     }
+    if (!m_bJuv92 && !AutodetectJobSpeed())
+        return abandon(Fail("Autodetect BaudRate NOT passed"));
 
     const CString& model = doc->m_strModel;
     if (models::SerialFamily(model) != models::Family::None)
@@ -52,11 +55,15 @@ int CEmblazerView::SendDataToSerial()
         return result;
     }
 
-    if (!SendDataToGeneric() || ViewClosing())
+    // A cancel that came after the transfer's last check still stops the job before its command.
+    if (!SendDataToGeneric() || ViewClosing() || JobCancelled())
     {
+        if (JobCancelled() && !ViewClosing())
+            LogStopped(DWORD(-1));
         CloseSerialLink();
         return 0;
     }
+    const int messages = m_nJobMessages;
     if (!m_bProgramMode)
     {
         if (PrintRamLogo())
@@ -66,7 +73,7 @@ int CEmblazerView::SendDataToSerial()
         }
         RestoreBaud9600();
         CloseSerialLink();
-        return 0;
+        return CommandFailed(messages);
     }
     if (models::IsBitmapFileModel(model))
     {
@@ -84,7 +91,7 @@ int CEmblazerView::SendDataToSerial()
         stored = ProgRamLogoToFlash();
     }
     CloseSerialLink();
-    return stored ? 1 : 0;
+    return stored ? 1 : CommandFailed(messages);
 }
 
 int CEmblazerView::PrepareJuv92Line()
@@ -133,11 +140,10 @@ int CEmblazerView::SendToFamily(int family)
     // The firmware-family transfers are not built yet, and RVVQ9 printers have none: the job fails
     // rather than report a logo that was never sent.
     if (family == int(models::Family::Rvvq9))
-        Log("[CEmblazerView::SendDataToSerial()] No logo transfer for this printer family: " + GetDocument()->m_strModel);
-    else
-        Log("[CEmblazerView::SendDataToSerial()] Firmware-family logo transfer not available for "
-            + GetDocument()->m_strModel);
-    return 0;
+        return Fail("[CEmblazerView::SendDataToSerial()] No logo transfer for this printer family: "
+                    + GetDocument()->m_strModel);
+    return Fail("[CEmblazerView::SendDataToSerial()] Firmware-family logo transfer not available for "
+                + GetDocument()->m_strModel);
 }
 
 // The link
@@ -159,15 +165,16 @@ int CEmblazerView::OpenSerialLink(CLoadCfgPrnFile* cfg)
         return 0;
     if (m_bShowInitDialog)
     {
+        std::unique_ptr<CDialogInitBase> dialog;
         if (m_bJuv92)
-        {
-            CDialogInitDevice dialog(this, &m_bShowInitDialog);
-            dialog.DoModal();
-        }
+            dialog = std::make_unique<CDialogInitDevice>(this, &m_bShowInitDialog);
         else
+            dialog = std::make_unique<CDialogInitGenericPrn>(this, &m_bShowInitDialog);
+        // Its Cancel is the user's no to the job: no port is opened.
+        if (dialog->DoModal() != IDOK)
         {
-            CDialogInitGenericPrn dialog(this, &m_bShowInitDialog);
-            dialog.DoModal();
+            CancelByUser("[CEmblazerView::OpenSerialLink()] Printer initialisation cancelled by user");
+            return 0;
         }
     }
     CString title = doc->GetTitle();
@@ -175,18 +182,19 @@ int CEmblazerView::OpenSerialLink(CLoadCfgPrnFile* cfg)
     CEmblazerApp* app = TheApp();
     const CString logFolder = app ? app->GetLogFolder() : CString();
     const CString logFile = logFolder.IsEmpty() ? CString() : logFolder + title + ".log";
-    if (!m_pSerialPrn->InitThisObject(this, doc->m_strPortStatus, 1, logFile, cfg))
+    const CString port = doc->m_strPortStatus;
+    if (!m_pSerialPrn->InitThisObject(this, port, 1, logFile, cfg))
     {
         SetPortStatusFromWorker(LoadStringResource(ids::IDS_PORT_NOT_INIT));
         PostMessage(WM_SER_CONFIG, 0, 0);
-        return 0;
+        return Fail("[CEmblazerView::OpenSerialLink()] The serial port " + port + " could not be opened");
     }
     PostMessage(WM_SER_CONFIG, 0, 1);
     if (!m_pSerialPrn->PubSetBaudRate(m_pSerialPrn->GetBaudRate()))
     {
         CloseSerialLink();
         ReleaseSerialPrn();
-        return 0;
+        return Fail("[CEmblazerView::OpenSerialLink()] The speed of the serial port " + port + " could not be set");
     }
     return 1;
 }
@@ -221,14 +229,12 @@ int CEmblazerView::SetJobLineSpeed()
     auto setSpeed = [this](const CString& config) {
         if (m_pSerialPrn->SetAutomaticComPort(config))
             return 1;
-        Log("Set com port baud rate NOT passed");
-        return 0;
+        return Fail("Set com port baud rate NOT passed");
     };
     auto setSpeedCoded = [this](const CString& config, WORD code) {
         if (m_pSerialPrn->SetAutomaticComPort(config, code, this, 0, 1, WM_SER_CONFIG))
             return 1;
-        Log("Set com port baud rate NOT passed");
-        return 0;
+        return Fail("Set com port baud rate NOT passed");
     };
 
     switch (models::SerialSpeedRow(model))
@@ -242,12 +248,11 @@ int CEmblazerView::SetJobLineSpeed()
         MySleep(100);
         BYTE code = 0xFF;
         if (!m_pSerialPrn->GetModelToThePrinter(code))
-        {
-            Log("Unable to get Printer GSI");
-            return 0;
-        }
+            return Fail("Unable to get Printer GSI");
         if (code != doc->m_bGSImodel)
-            return 0;
+            return Fail(CString::Formatted("[CEmblazerView::SendDataToGeneric()] The printer is not the logo's printer: "
+                                           "its model code is %d, the logo's %d",
+                                           int(code), int(doc->m_bGSImodel)));
         m_bFlashAck = FALSE;
         return 1;
     }
@@ -258,7 +263,10 @@ int CEmblazerView::SetJobLineSpeed()
         // A window answered by a closing view leaves its preset speed: only OK chooses one.
         CBaudRateDlg dialog(this);
         if (dialog.DoModal() != IDOK)
+        {
+            CancelByUser("[CEmblazerView::SendDataToGeneric()] Select BaudRate cancelled by user");
             return 0;
+        }
         switch (dialog.m_dwBaud)
         {
         case 38400: return setSpeedCoded("C38400XXnoP8bt", 0x286);
@@ -308,13 +316,18 @@ int CEmblazerView::SendDataToGeneric()
     if (minimum)
     {
         CString release;
-        m_pSerialPrn->GetReleaseSwStampante(release);
+        if (!m_pSerialPrn->GetReleaseSwStampante(release))
+            return Fail("[CEmblazerView::SendDataToGeneric()] The printer did not answer: its firmware release could "
+                        "not be read");
         if (std::strcmp(release.ToLatin1().constData(), minimum) < 0)
         {
             // Owned by the view, so that closing the view answers it and releases the job.
             const CString text("Incompatible Firmware Release, upgrade required ");
             if (CEmblazerApp* app = TheApp())
+            {
+                ++m_nJobMessages;
                 app->ShowErrorBox(this, text, "error");
+            }
             else
                 BoxOwned(text, "error", MB_OK | MB_ICONSTOP);
             return 0;
@@ -329,10 +342,10 @@ int CEmblazerView::SendDataToGeneric()
 
     if (m_bCutBeforeSend && !models::IsNoFeedBeforeSendModel(model))
     {
-        if (!m_pSerialPrn->NLfOutput(6))
-            return 0;
-        if (!models::IsNoCutModel(model) && !m_pSerialPrn->NewSendCommandToCom("Ctotcut"))
-            return 0;
+        if (!m_pSerialPrn->NLfOutput(6)
+            || (!models::IsNoCutModel(model) && !m_pSerialPrn->NewSendCommandToCom("Ctotcut")))
+            return Fail("[CEmblazerView::SendDataToGeneric()] The printer did not take the feed and cut before the "
+                        "transfer");
     }
     m_bCutBeforeSend = FALSE;
 
@@ -345,7 +358,7 @@ int CEmblazerView::SendDataToGeneric()
     DWORD length = 0;
     DWORD extra = 0;
     if (!doc->m_cfgPrn.GetNumBytePrintersComando(command, length, extra) || length == 0)
-        return 0;
+        return Fail("[CEmblazerView::SendDataToGeneric()] " + command + " is not in the printer configuration");
 
     PrinterDataOptions options;
     options.bReverseImage = m_bReverseImage;
@@ -359,13 +372,16 @@ int CEmblazerView::SendDataToGeneric()
     options.pOwner = this;
     // The logo is read where it is painted and edited: on the user-interface thread.
     CBufferUC payload;
-    if (!gui::Call(GetCallToken(), [&] { payload = BuildPrinterData(*doc, &m_dcLogo, options); }))
+    if (!gui::Call(GetCallToken(), [&] {
+            m_nJobLogoEdits = doc->GetLogoEdits();
+            payload = BuildPrinterData(*doc, &m_dcLogo, options);
+        }))
         return 0;
 
     CBufferUC head(length, 0);
     DWORD configured = 0;
     if (!doc->m_cfgPrn.GetCommandPrinters(command, head.GetpBuf(), length, configured, extra))
-        return 0;
+        return Fail("[CEmblazerView::SendDataToGeneric()] " + command + " is not in the printer configuration");
     CBufferUC data = head + payload;
 
     const models::PacketPlan plan = models::PlanPackets(data.GetSize(), bitmapFile);
@@ -377,13 +393,12 @@ int CEmblazerView::SendDataToGeneric()
     Log("[CEmblazerView::SendDataToGeneric()] Begin send logo to printer");
 
     auto sendError = [this] {
-        BoxOwned(LoadStringResource(ids::IDS_SEND_LOGO_ERROR), LoadStringResource(ids::IDS_ERROR), MB_OK | MB_ICONSTOP);
+        ShowSendError();
         PostMessage(WM_PROGRESS_CLOSE, 0, 0);
         return 0;
     };
     auto stopped = [this](DWORD i) {
-        Log(CString::Formatted(
-            "[CEmblazerView::SendDataToGeneric()] Process send data stopped by user at: %d-esimo data packet", int(i)));
+        LogStopped(i);
         PostMessage(WM_PROGRESS_CLOSE, 0, 0);
         return 0;
     };
@@ -392,7 +407,7 @@ int CEmblazerView::SendDataToGeneric()
     BYTE* p = data.GetpBuf();
     for (DWORD i = 0; i < full; ++i)
     {
-        if (m_hCancelEvent && m_hCancelEvent->Wait(0) == WAIT_OBJECT_0)
+        if (JobCancelled())
             return stopped(i);
         p = CommandToSendLogo(p, packet);
         if (!p)
@@ -400,14 +415,20 @@ int CEmblazerView::SendDataToGeneric()
         PostMessage(WM_PROGRESS_STEP, 0, 0);
         Log(CString::Formatted("[CEmblazerView::SendDataToGeneric()] Block data: %d succesfully send", int(i)));
     }
+    // The rest packet and the end of the transfer are boundaries too: a cancel there stops the job
+    // before the printer is told what to do with the logo.
     if (rest > 0)
     {
+        if (JobCancelled())
+            return stopped(full);
         const DWORD fill = models::PaddingBytes(model);
         std::vector<BYTE> last(p, p + rest);
         last.resize(rest + fill, 0);
         if (!CommandToSendLogo(last.data(), DWORD(last.size())))
             return closing() ? stopped(full) : sendError();
     }
+    if (JobCancelled())
+        return stopped(plan.Steps());
     PostMessage(WM_PROGRESS_CLOSE, 0, 0);
 
     if (models::IsRamFlashModel(model))
@@ -415,12 +436,24 @@ int CEmblazerView::SendDataToGeneric()
     else if (models::IsFlashDirectModel(model))
         m_bSkipRamFlashCmd = TRUE;
     else
+    {
         m_bPrinterLogoCurrent = models::IsNoRamLogoModel(model) ? FALSE : TRUE;
+        m_nPrinterLogoEdits = m_nJobLogoEdits;
+    }
 
     if (bitmapFile)
         BoxOwned(LoadStringResource(ids::IDS_LOGO_PROGRAMMED), LoadStringResource(ids::IDS_SEND_LOGO_CAPTION),
                  MB_OK | MB_ICONINFORMATION);
     return 1;
+}
+
+void CEmblazerView::LogStopped(DWORD packet)
+{
+    if (packet != DWORD(-1))
+        Log(CString::Formatted(
+            "[CEmblazerView::SendDataToGeneric()] Process send data stopped by user at: %d-esimo data packet", int(packet)));
+    else
+        Log("[CEmblazerView::SendDataToSerial()] Process send data stopped by user before the printer command");
 }
 
 // One packet, waiting

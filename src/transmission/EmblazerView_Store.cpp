@@ -8,24 +8,19 @@
 #include "resources/StringTable.h"
 #include "transmission/ModelSets.h"
 
-namespace {
-
-void ShowProgrammed(CEmblazerView* view)
+void CEmblazerView::ShowProgrammed()
 {
-    Ui().MessageBox(view, LoadStringResource(ids::IDS_LOGO_PROGRAMMED), LoadStringResource(ids::IDS_SEND_LOGO_CAPTION),
-                    MB_OK | MB_ICONINFORMATION);
+    BoxOwned(LoadStringResource(ids::IDS_LOGO_PROGRAMMED), LoadStringResource(ids::IDS_SEND_LOGO_CAPTION),
+             MB_OK | MB_ICONINFORMATION);
 }
 
-// The end of every plain store: the printer's reset wait, the success box, the RAM logo no longer current.
-int FinishStore(CEmblazerView* view, DWORD resetWaitMs)
+int CEmblazerView::FinishStore(DWORD resetWaitMs)
 {
-    view->SendMessage(WM_WAIT_TIMED, 1, LPARAM(resetWaitMs));
-    ShowProgrammed(view);
-    view->m_bPrinterLogoCurrent = FALSE;
+    SendMessage(WM_WAIT_TIMED, 1, LPARAM(resetWaitMs));
+    ShowProgrammed();
+    m_bPrinterLogoCurrent = FALSE;
     return 1;
 }
-
-} // namespace
 
 int CEmblazerView::BuildLogoCommand(const CString& key, BYTE (&buffer)[12], DWORD& length)
 {
@@ -33,7 +28,7 @@ int CEmblazerView::BuildLogoCommand(const CString& key, BYTE (&buffer)[12], DWOR
     DWORD extra = 0;
     length = 0;
     if (!doc || !doc->m_cfgPrn.GetCommandPrinters(key, buffer, length, extra) || length == 0)
-        return 0;
+        return Fail("[CEmblazerView::BuildLogoCommand()] " + key + " is not a usable command of the printer configuration");
     buffer[length - 1] = m_nLogoNumber;
     return 1;
 }
@@ -49,7 +44,7 @@ int CEmblazerView::ProgRamLogoToFlash()
         if (!BuildLogoCommand("CmdRAMFlash", command, length) || !m_pSerialPrn->SendCommandToComm(command, length))
             return 0;
     }
-    return FinishStore(this, models::SerialResetWait(GetDocument()->m_strModel));
+    return FinishStore(models::SerialResetWait(GetDocument()->m_strModel));
 }
 
 int CEmblazerView::ProgRamLogoToFlashUsb()
@@ -64,7 +59,7 @@ int CEmblazerView::ProgRamLogoToFlashUsb()
         if (!BuildLogoCommand("CmdRAMFlash", command, length) || !m_pUsbPrn->UsbWrite(command, length, written))
             return 0;
     }
-    return FinishStore(this, models::SerialResetWait(GetDocument()->m_strModel));
+    return FinishStore(models::SerialResetWait(GetDocument()->m_strModel));
 }
 
 int CEmblazerView::ProgRamLogoToFlashLpt()
@@ -78,7 +73,7 @@ int CEmblazerView::ProgRamLogoToFlashLpt()
         if (!BuildLogoCommand("CmdRAMFlash", command, length) || !m_pParallelPrn->SendCommandToComm(command, length))
             return 0;
     }
-    return FinishStore(this, models::LptResetWait(GetDocument()->m_strModel));
+    return FinishStore(models::LptResetWait(GetDocument()->m_strModel));
 }
 
 int CEmblazerView::ProgRamLogoToFlashAck()
@@ -89,14 +84,14 @@ int CEmblazerView::ProgRamLogoToFlashAck()
     _CalcTimeout timeouts;
     if (!m_pSerialPrn->GetCurrentTimeoutSystem(timeouts))
     {
-        Ui().MessageBox(this, LoadStringResource(ids::IDS_TIMEOUT_LOAD), error, MB_OK | MB_ICONEXCLAMATION);
+        BoxOwned(LoadStringResource(ids::IDS_TIMEOUT_LOAD), error, MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
     timeouts.dwReplyTimeout = 10000;
     timeouts.dwWritePerByte = 1;
     if (!m_pSerialPrn->SetNewTimeoutSystem(timeouts))
     {
-        Ui().MessageBox(this, LoadStringResource(ids::IDS_TIMEOUT_SET), error, MB_OK | MB_ICONEXCLAMATION);
+        BoxOwned(LoadStringResource(ids::IDS_TIMEOUT_SET), error, MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
     if (m_bSkipRamFlashCmd)
@@ -108,19 +103,24 @@ int CEmblazerView::ProgRamLogoToFlashAck()
     DWORD length = 0;
     if (!BuildLogoCommand("CmdRAMFlash", command, length))
         return 0;
-    // Exactly three bytes go out, whatever length the configuration gives; the reply decides.
+    // The acknowledged store is three bytes with the logo number last; a command of another length
+    // would go out cut or with a byte that is not the logo number, and its answer would mean nothing.
+    if (length != 3)
+        return Fail(CString::Formatted("[CEmblazerView::ProgRamLogoToFlashAck()] CmdRAMFlash has %d bytes: the "
+                                       "acknowledged store takes exactly 3",
+                                       int(length)));
     BYTE reply = 0;
     DWORD replyLength = 1;
     DWORD value = 0;
     m_pSerialPrn->SendCommandToComm(command, 3, &reply, replyLength, value);
     if (reply == 0xAA)
     {
-        ShowProgrammed(this);
+        ShowProgrammed();
         m_bPrinterLogoCurrent = FALSE;
         return 1;
     }
-    Ui().MessageBox(this, "Logo not successfully programmed to printer", LoadStringResource(ids::IDS_SEND_LOGO_CAPTION),
-                    MB_OK | MB_ICONEXCLAMATION);
+    BoxOwned("Logo not successfully programmed to printer", LoadStringResource(ids::IDS_SEND_LOGO_CAPTION),
+             MB_OK | MB_ICONEXCLAMATION);
     return 0;
 }
 
@@ -143,19 +143,21 @@ int CEmblazerView::PrintRamLogoUsb()
     CEmblazerDoc* doc = GetDocument();
     if (!m_pUsbPrn || !doc)
         return 0;
+    // Every write is checked: a command the printer did not get is no printed logo.
+    auto write = [this](const BYTE* bytes, DWORD length) {
+        DWORD written = 0;
+        return m_pUsbPrn->UsbWrite(bytes, length, written) == length && written == length;
+    };
     BYTE print[12] = {};
     DWORD length = 0;
     DWORD extra = 0;
-    DWORD written = 0;
-    if (!doc->m_cfgPrn.GetCommandPrinters("CmdPrtRAM", print, length, extra))
+    if (!doc->m_cfgPrn.GetCommandPrinters("CmdPrtRAM", print, length, extra) || !write(print, length))
         return 0;
-    m_pUsbPrn->UsbWrite(print, length, written);
     if (!m_pUsbPrn->NLfOutput(6))
         return 0;
     BYTE cut[12] = {};
-    if (!doc->m_cfgPrn.GetCommandPrinters("Ctotcut", cut, length, extra))
+    if (!doc->m_cfgPrn.GetCommandPrinters("Ctotcut", cut, length, extra) || !write(cut, length))
         return 0;
-    m_pUsbPrn->UsbWrite(cut, length, written);
     return 1;
 }
 

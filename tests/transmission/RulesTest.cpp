@@ -172,18 +172,6 @@ TEST(StoreCommands, BuildLogoCommandPutsTheLogoNumberInTheLastByte)
     EXPECT_EQ(f.view.BuildLogoCommand("CmdPrtLogo", buffer, length), 0);
 }
 
-TEST(StoreCommands, MissingCommandOrPortFailsWithoutMessageAndKeepsTheFlag)
-{
-    ScopedScriptedUi ui;
-    ViewFixture f("CmdPrtRAM = 1B 50\n");
-    f.view.m_bPrinterLogoCurrent = TRUE;
-    EXPECT_EQ(f.view.PrintFlashLogo(), 0);
-    EXPECT_EQ(f.view.ProgRamLogoToFlash(), 0);
-    EXPECT_EQ(f.view.PrintRamLogoUsb(), 0);
-    EXPECT_TRUE(f.view.m_bPrinterLogoCurrent);
-    EXPECT_TRUE(ui->Boxes().empty());
-}
-
 TEST(CommandAvailability, TestProgramAndPrintFollowPortModelAndJobState)
 {
     constexpr UINT kProgram = 32789, kTest = 32790, kPrint = 32799;

@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <future>
 #include <map>
 #include <memory>
 
@@ -37,8 +38,9 @@ struct Line {
     bool throttle = false;
     qint64 powerLossAfter = -1;
     int wrongModelCode = -1;
-    QString juvRelease = "1.80";
     bool noAnswer = false;
+    bool silentRelease = false;
+    QString juvRelease = "1.80";
     // "Key = value" lines that replace the bundled file's.
     std::map<QByteArray, QByteArray> overrides;
 };
@@ -79,8 +81,9 @@ protected:
         options.release = line.release;
         options.resetMs = 50;
         options.wrongModelCode = line.wrongModelCode;
-        options.juvRelease = line.juvRelease;
         options.noAnswer = line.noAnswer;
+        options.silentRelease = line.silentRelease;
+        options.juvRelease = line.juvRelease;
         engine = std::make_unique<sim::SimEngine>(options);
         QString error;
         ASSERT_TRUE(engine->Load(&error)) << error.toStdString();
@@ -213,6 +216,26 @@ protected:
 
     QString MainLog() { return QString::fromUtf8(testing_support::ReadFile(dir.filePath("Emblazer.log"))); }
 
+    // The program's end of the line is open, as the printer's side sees it.
+    bool LineOpen() { return runner->IsLineOpenByProgram(); }
+
+    // Shows the printer initialisation window for the next job and holds the worker in it until
+    // the returned function is called; `then` answers the window.
+    std::function<void()> HoldInTheInitWindow(std::future<void>& shown, int answer = IDOK)
+    {
+        view->m_bShowInitDialog = TRUE;
+        auto shownPromise = std::make_shared<std::promise<void>>();
+        auto release = std::make_shared<std::promise<void>>();
+        shown = shownPromise->get_future();
+        auto released = std::make_shared<std::shared_future<void>>(release->get_future().share());
+        ui->QueueDialogAnswer([shownPromise, released, answer](CDialog&) {
+            shownPromise->set_value();
+            released->wait();
+            return answer;
+        });
+        return [release] { release->set_value(); };
+    }
+
     static void ExpectBox(const UiRecord& box, const CString& text, const CString& caption, UINT icon)
     {
         EXPECT_EQ(box.text.ToStdString(), text.ToStdString());
@@ -294,23 +317,46 @@ TEST_F(SerialJob, TestSendsTheLogoThenTestAgainOnlyPrintsTheRamLogo)
     runner->WithEngine([](sim::SimEngine& e) { EXPECT_EQ(e.WriteCount(3), 1); });
 }
 
-TEST_F(SerialJob, AnEditAfterTestSendsTheWholeLogoAgain)
+TEST_F(SerialJob, AnEditAfterOrDuringATestSendsTheWholeLogoAgain)
 {
-    Start("ZT544");
-    Run(false);
-    ASSERT_TRUE(view->m_bPrinterLogoCurrent);
-    // Every editing change clears the flag that the printer's RAM holds the logo.
-    view->m_dcLogo.SetPixel(0, 0, RGB(0, 0, 0));
-    view->m_bPrinterLogoCurrent = FALSE;
-    Run(false);
-    const QStringList got = Received();
-    ASSERT_GE(got.size(), 2);
-    EXPECT_EQ(got[0], "CmdTxLogo: 1D 2A 48 0F");
-    EXPECT_EQ(got[1], RasterLine(*doc));
-    QByteArray ram;
-    runner->WithEngine([&](sim::SimEngine& e) { ram = e.Ram(); });
-    ASSERT_EQ(ram.size(), 576 * 120 / 8);
-    EXPECT_EQ(BYTE(ram[0]) & 0x80, 0x80); // the new dot, printed
+    for (const bool during : {false, true})
+    {
+        SCOPED_TRACE(during ? "edit during the Test" : "edit after the Test");
+        TearDown();
+        Start("ZT544");
+        // An edit as the editor makes it: dots on the logo surface, the document marked modified.
+        auto edit = [this] {
+            view->m_dcLogo.SetPixel(0, 0, RGB(0, 0, 0));
+            doc->SetModifiedFlag();
+        };
+        if (during)
+        {
+            view->OnTestLogo();
+            // The job has captured the logo once it begins to send it.
+            ASSERT_TRUE(PumpUntil([this] { return MainLog().contains("Begin send logo to printer"); }, 60000));
+            edit();
+            ASSERT_TRUE(PumpUntil([this] { return !view->m_bThreadRunning; }, 60000));
+        }
+        else
+        {
+            Run(false);
+            ASSERT_TRUE(view->m_bPrinterLogoCurrent);
+            edit();
+        }
+        Run(false);
+        const QStringList got = Received();
+        ASSERT_GE(got.size(), 2);
+        EXPECT_EQ(got[0], "CmdTxLogo: 1D 2A 48 0F");
+        EXPECT_EQ(got[1], RasterLine(*doc));
+        QByteArray ram;
+        runner->WithEngine([&](sim::SimEngine& e) { ram = e.Ram(); });
+        ASSERT_EQ(ram.size(), 576 * 120 / 8);
+        EXPECT_EQ(BYTE(ram[0]) & 0x80, 0x80); // the new dot, printed
+
+        // With nothing edited since, the next Test prints the RAM logo.
+        Run(false);
+        EXPECT_EQ(Received(), PrintSequence());
+    }
 }
 
 TEST_F(SerialJob, FlashDirectModelStoresWithTheNumberedTransfer)
@@ -349,25 +395,6 @@ TEST_F(SerialJob, BitmapFileModelSendsHeaderAndRowsAndReportsOnce)
     EXPECT_EQ(BYTE(stored[0]), 0x00);
 }
 
-TEST_F(SerialJob, AcknowledgedStoreRefusedByThePrinter)
-{
-    // The store's three bytes are the identity query here, which this printer answers 0x55.
-    Line line;
-    line.wrongModelCode = 0x55;
-    line.overrides = {{"CmdRAMFlash", "1D 49 01 00"}};
-    Start("PELTOGUX", line);
-    Run(true, 1);
-    EXPECT_TRUE(view->m_bFlashAck);
-    const QStringList got = Received();
-    ASSERT_GE(got.size(), 2);
-    EXPECT_EQ(got[0], "CmdTxLogo: 1D 2A 68 1E");
-    ASSERT_EQ(Boxes().size(), 1u);
-    ExpectBox(Boxes()[0], "Logo not successfully programmed to printer", kSendCaption, MB_ICONEXCLAMATION);
-    // The complete transfer left the RAM logo current, and the refused store does not change that.
-    EXPECT_TRUE(view->m_bPrinterLogoCurrent);
-    EXPECT_TRUE(MainLog().contains("Error detected during TestOrProgRamLogo() phase"));
-}
-
 TEST_F(SerialJob, AcknowledgedStoreAcceptedSendsThreeBytes)
 {
     Start("PELTOGUX");
@@ -392,19 +419,70 @@ TEST_F(SerialJob, FiscalModelWithItsSpeedWindowCancelledSendsNothing)
     EXPECT_EQ(dialogs[1].caption.ToStdString(), "Select BaudRate...");
     EXPECT_TRUE(Boxes().empty());
     EXPECT_FALSE(Received().join('\n').contains("CmdTxLogo"));
-    EXPECT_EQ(view->m_pSerialPrn, nullptr);
+    EXPECT_FALSE(LineOpen());
 }
 
-TEST_F(SerialJob, RowTwoPrinterWithAForeignIdentityEndsSilently)
+TEST_F(SerialJob, AFailureThatShowedNothingTellsTheUserOnceInTheWordsOfItsLogLine)
 {
-    // The printer answers GF969's code, which detection knows; the document is for a ZT544.
+    struct Row {
+        const char* what;
+        const char* model;
+        Line line;
+        const char* port;
+        bool program;
+        const char* reason; // the log line, as the user reads it
+    };
+    Line silent;
+    silent.noAnswer = true;
+    Line foreign; // GF969's code, which detection knows; the document is for a ZT544
+    foreign.wrongModelCode = 0x30;
+    Line noRelease;
+    noRelease.silentRelease = true;
+    Line fourByteStore;
+    fourByteStore.overrides = {{"CmdRAMFlash", "1C 71 01 00"}};
+    const Row rows[] = {
+        {"silent printer", "ZT544", silent, "COM9", false, "Autodetect BaudRate NOT passed"},
+        {"port without a device", "ZT544", Line(), "COM7", false, "The serial port COM7 could not be opened"},
+        {"logo without a printer", "ZT544", Line(), "Comunication port not init", false,
+         "No printer is connected to this logo: connect to the printer first"},
+        {"foreign printer", "ZT544", foreign, "COM9", false, "The printer is not the logo's printer: its model code is 48"},
+        {"release not read", "OWS64", noRelease, "COM9", true,
+         "The printer did not answer: its firmware release could not be read"},
+        {"acknowledged store of four bytes", "PELTOGUX", fourByteStore, "COM9", true,
+         "CmdRAMFlash has 4 bytes: the acknowledged store takes exactly 3"},
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(r.what);
+        TearDown();
+        Start(r.model, r.line);
+        doc->m_strPortStatus = r.port;
+        Run(r.program, r.program ? 1 : 0);
+        ASSERT_EQ(Boxes().size(), 1u);
+        const QString text = Boxes()[0].text.ToQString();
+        const QString head = "The logo was not sent to the printer.\n";
+        ASSERT_TRUE(text.startsWith(head)) << text.toStdString();
+        const QString reason = text.mid(head.size());
+        EXPECT_TRUE(reason.startsWith(r.reason)) << reason.toStdString();
+        EXPECT_TRUE(MainLog().contains(reason));
+        EXPECT_EQ(Boxes()[0].caption.ToStdString(), "Error");
+        EXPECT_EQ(Boxes()[0].Icon(), UINT(MB_ICONSTOP));
+        EXPECT_FALSE(Received().join('\n').contains("CmdPrtRAM"));
+        EXPECT_FALSE(LineOpen());
+    }
+}
+
+TEST_F(SerialJob, APrintCommandThatFailsAfterTheTransferShowsTheSendError)
+{
+    // Without its cut the print command cannot be completed once the logo is in the printer's RAM.
     Line line;
-    line.wrongModelCode = 0x30;
+    line.overrides = {{"Ctotcut", ""}};
     Start("ZT544", line);
     Run(false);
-    EXPECT_TRUE(Boxes().empty());
-    EXPECT_FALSE(Received().join('\n').contains("CmdTxLogo"));
-    EXPECT_FALSE(view->m_bPrinterLogoCurrent);
+    EXPECT_EQ(Received().value(1), RasterLine(*doc));
+    ASSERT_EQ(Boxes().size(), 1u);
+    ExpectBox(Boxes()[0], LoadStringResource(ids::IDS_SEND_LOGO_ERROR), "Error", MB_ICONSTOP);
+    EXPECT_FALSE(LineOpen());
 }
 
 TEST_F(SerialJob, FirmwareGateRefusesReleaseBelowTheMinimum)
@@ -496,15 +574,64 @@ TEST_F(SerialJob, CancelLetsThePacketInFlightFinishAndStopsBeforeTheNextWithoutE
     EXPECT_FALSE(Received().join('\n').contains("CmdPrtRAM"));
 }
 
+TEST_F(SerialJob, CancelBeforeTheOnlyPacketStopsTheJobBeforeThePrintCommand)
+{
+    // A logo shorter than one packet: the transfer is a single rest packet.
+    Line line;
+    line.overrides = {{"DotY", "16"}};
+    Start("ZT544", line);
+    std::future<void> shown;
+    auto release = HoldInTheInitWindow(shown);
+    Mark();
+    view->OnTestLogo();
+    ASSERT_EQ(shown.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    // The user cancels while the job is on its way to the transfer.
+    view->WindowProc(WM_PROGRESS_CANCEL, 0, 0);
+    release();
+    ASSERT_TRUE(PumpUntil([this] { return !view->m_bThreadRunning; }, 60000));
+    testing_support::Pump(50);
+    EXPECT_TRUE(MainLog().contains("Process send data stopped by user at: 0-esimo data packet"));
+    const QString got = Received().join('\n');
+    EXPECT_FALSE(got.contains("raster")) << got.toStdString();
+    EXPECT_FALSE(got.contains("CmdPrtRAM")) << got.toStdString();
+    ASSERT_EQ(Boxes().size(), 1u);
+    ExpectBox(Boxes()[0], "Remember that You MUST turn off and turn on your printer before using.", kSendCaption,
+              MB_ICONEXCLAMATION);
+    EXPECT_FALSE(view->m_bPrinterLogoCurrent);
+    EXPECT_EQ(view->m_pProgressDialog, nullptr);
+    EXPECT_FALSE(LineOpen());
+}
+
+TEST_F(SerialJob, CancelInThePrinterInitialisationWindowSendsNothing)
+{
+    Start("ZT544");
+    view->m_bShowInitDialog = TRUE; // no answer queued: the window is cancelled
+    Run(false);
+    const auto windows = ui->Records(UiRecord::Kind::Modal);
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(windows[0].caption.ToStdString(), "Printer initialisation");
+    EXPECT_TRUE(Boxes().empty());
+    runner->WithEngine([](sim::SimEngine& e) { EXPECT_EQ(e.ReceivedBytes(), 0); });
+    EXPECT_TRUE(MainLog().contains("Printer initialisation cancelled by user"));
+    EXPECT_TRUE(view->m_bShowInitDialog);
+    EXPECT_FALSE(LineOpen());
+}
+
 TEST_F(SerialJob, PowerLossMidTransferShowsTheSendErrorAndClosesThePort)
 {
+    // A logo far longer than the pseudo-terminal buffers, read at line speed: the program is still
+    // writing when the power goes, as on a real line, so its write fails.
     Line line;
+    line.baud = 115200;
+    line.throttle = true;
     line.powerLossAfter = 5000;
+    line.overrides = {{"DotY", "2400"}, {"BaudRate", "115200"}};
     Start("GF969", line);
     Run(false);
+    EXPECT_FALSE(MainLog().contains("Block data: 83 succesfully send")); // the transfer never completed
     ASSERT_EQ(Boxes().size(), 1u);
     ExpectBox(Boxes()[0], LoadStringResource(ids::IDS_SEND_LOGO_ERROR), "Error", MB_ICONSTOP);
-    EXPECT_EQ(view->m_pSerialPrn, nullptr);
+    EXPECT_FALSE(LineOpen());
     EXPECT_EQ(view->m_pProgressDialog, nullptr);
     EXPECT_FALSE(view->m_bPrinterLogoCurrent);
 }
@@ -521,7 +648,7 @@ TEST_F(SerialJob, ClosingTheViewDuringATransferEndsTheJob)
     view->OnDestroy();
     EXPECT_FALSE(view->m_bThreadRunning);
     EXPECT_EQ(view->m_pThreadLogo, nullptr);
-    EXPECT_EQ(view->m_pSerialPrn, nullptr);
+    EXPECT_FALSE(LineOpen());
     EXPECT_EQ(view->m_pProgressDialog, nullptr);
     const QString log = MainLog();
     EXPECT_TRUE(log.contains("stopped by user"));
@@ -530,23 +657,40 @@ TEST_F(SerialJob, ClosingTheViewDuringATransferEndsTheJob)
         EXPECT_NE(box.text.ToStdString(), LoadStringResource(ids::IDS_SEND_LOGO_ERROR).ToStdString());
 }
 
-TEST_F(SerialJob, RecallWithAnUnusableCommandSendsNothingAndKeepsTheRamLogo)
+TEST_F(SerialJob, StoreOrRecallWithAMissingOrUnusableCommandSendsNothingAndKeepsTheRamLogo)
 {
-    // Longer than the 12-byte command buffer: refused like a missing command, never copied.
-    Line line;
-    line.overrides = {{"CmdFlashRAM", "1C 72 00 00 00 00 00 00 00 00 00 00 00"}};
-    Start("ZT544", line);
-    Mark();
-    view->m_pSerialPrn = new CCsGenericPrn;
-    ASSERT_EQ(view->OpenSerialLink(&doc->m_cfgPrn), 1);
-    view->m_bPrinterLogoCurrent = TRUE;
-    EXPECT_EQ(view->PrintFlashLogo(), 0);
-    EXPECT_TRUE(view->m_bPrinterLogoCurrent);
-    EXPECT_TRUE(Boxes().empty());
-    EXPECT_EQ(view->CloseSerialLink(), 1);
-    delete view->m_pSerialPrn;
-    view->m_pSerialPrn = nullptr;
-    EXPECT_TRUE(Received().isEmpty()) << Received().join('\n').toStdString();
+    struct Row {
+        const char* key;
+        const char* value;
+        bool store; // ProgRamLogoToFlash, else PrintFlashLogo
+    };
+    const Row rows[] = {
+        // Longer than the 12-byte command buffer: refused like a missing command, never copied.
+        {"CmdFlashRAM", "1C 72 00 00 00 00 00 00 00 00 00 00 00", false},
+        {"CmdFlashRAM", "", false},
+        {"CmdRAMFlash", "", true},
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(std::string(r.key) + " = " + r.value);
+        TearDown();
+        Line line;
+        line.overrides = {{r.key, r.value}};
+        Start("ZT544", line);
+        Mark();
+        view->m_pSerialPrn = new CCsGenericPrn;
+        ASSERT_EQ(view->OpenSerialLink(&doc->m_cfgPrn), 1);
+        ASSERT_TRUE(LineOpen());
+        view->m_bPrinterLogoCurrent = TRUE;
+        EXPECT_EQ(r.store ? view->ProgRamLogoToFlash() : view->PrintFlashLogo(), 0);
+        EXPECT_TRUE(view->m_bPrinterLogoCurrent);
+        EXPECT_TRUE(Boxes().empty());
+        EXPECT_TRUE(ui->Records(UiRecord::Kind::Hold).empty());
+        EXPECT_EQ(view->CloseSerialLink(), 1);
+        delete view->m_pSerialPrn;
+        view->m_pSerialPrn = nullptr;
+        EXPECT_TRUE(Received().isEmpty()) << Received().join('\n').toStdString();
+    }
 }
 
 TEST_F(SerialJob, ClosingTheViewDuringTheRamLogoPauseSendsNoPrintCommand)
@@ -558,7 +702,7 @@ TEST_F(SerialJob, ClosingTheViewDuringTheRamLogoPauseSendsNoPrintCommand)
     view->OnTestLogo(); // the RAM-logo shortcut pauses before it opens the port
     view->OnDestroy();
     EXPECT_FALSE(view->m_bThreadRunning);
-    EXPECT_EQ(view->m_pSerialPrn, nullptr);
+    EXPECT_FALSE(LineOpen());
     EXPECT_FALSE(Received().join('\n').contains("CmdPrtRAM"));
     EXPECT_TRUE(MainLog().contains("CEmblazerView::OnKillThread() thread killed !!!!"));
 }

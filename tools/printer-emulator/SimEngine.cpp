@@ -360,7 +360,8 @@ void SimEngine::Execute(const Pattern& p, const QByteArray& bytes, qint64 nowMs,
             Reply(out, QByteArray(1, char(m_opt.wrongModelCode >= 0 ? BYTE(m_opt.wrongModelCode) : m_modelCode)));
             break;
         case kIdRelease:
-            Reply(out, m_opt.release.toLatin1() + QByteArray(1, '\0'));
+            if (!m_opt.silentRelease)
+                Reply(out, m_opt.release.toLatin1() + QByteArray(1, '\0'));
             break;
         case kIdJuvRelease:
             Reply(out, m_opt.juvRelease.toLatin1() + QByteArray(1, '\0'));

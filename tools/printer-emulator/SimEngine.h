@@ -46,6 +46,7 @@ struct SimOptions {
     // Faults.
     bool noAnswer = false;       // answers nothing at all
     int wrongModelCode = -1;     // GS I 1 answers this code instead of the configured one
+    bool silentRelease = false;  // GS I 3 (the firmware release) is not answered
     int checksumErrors = 0;      // the first N memory blocks are answered 0x99
     bool seriousError = false;   // the first memory block is answered 0x88
     bool refuseStore = false;    // every store is refused: the acknowledged one is answered 0x55
