@@ -40,6 +40,7 @@ struct Line {
     int wrongModelCode = -1;
     bool noAnswer = false;
     bool silentRelease = false;
+    bool refuseStore = false;
     QString juvRelease = "1.80";
     // "Key = value" lines that replace the bundled file's.
     std::map<QByteArray, QByteArray> overrides;
@@ -83,6 +84,7 @@ protected:
         options.wrongModelCode = line.wrongModelCode;
         options.noAnswer = line.noAnswer;
         options.silentRelease = line.silentRelease;
+        options.refuseStore = line.refuseStore;
         options.juvRelease = line.juvRelease;
         engine = std::make_unique<sim::SimEngine>(options);
         QString error;
@@ -395,17 +397,46 @@ TEST_F(SerialJob, BitmapFileModelSendsHeaderAndRowsAndReportsOnce)
     EXPECT_EQ(BYTE(stored[0]), 0x00);
 }
 
-TEST_F(SerialJob, AcknowledgedStoreAcceptedSendsThreeBytes)
+TEST_F(SerialJob, AcknowledgedStoreSendsThreeBytesThenTheLineGoesBackTo9600)
 {
-    Start("PELTOGUX");
-    Run(true, 2);
-    const QStringList got = Received();
-    ASSERT_GE(got.size(), 3);
-    EXPECT_EQ(got[2], "CmdRAMFlash: 1C 71 02");
-    ASSERT_EQ(Boxes().size(), 1u);
-    ExpectBox(Boxes()[0], kProgrammed, kSendCaption, MB_ICONINFORMATION);
-    EXPECT_TRUE(ui->Records(UiRecord::Kind::Hold).empty()); // no reset wait in this variant
-    EXPECT_FALSE(view->m_bPrinterLogoCurrent);
+    struct Row {
+        bool refused;
+        CString box;
+        UINT icon;
+    };
+    const Row rows[] = {
+        {false, kProgrammed, MB_ICONINFORMATION},
+        {true, "Logo not successfully programmed to printer", MB_ICONEXCLAMATION},
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(r.refused ? "refused" : "accepted");
+        TearDown();
+        Line line;
+        line.refuseStore = r.refused;
+        Start("PELTOGUX", line);
+        Run(true, 2);
+        EXPECT_TRUE(view->m_bFlashAck);
+        const QStringList got = Received();
+        ASSERT_GE(got.size(), 3);
+        EXPECT_EQ(got[0], "CmdTxLogo: 1D 2A 68 1E");
+        EXPECT_EQ(got[2], "CmdRAMFlash: 1C 71 02");
+        ASSERT_EQ(Boxes().size(), 1u);
+        ExpectBox(Boxes()[0], r.box, kSendCaption, r.icon);
+        EXPECT_TRUE(ui->Records(UiRecord::Kind::Hold).empty()); // no reset wait in this variant
+        runner->WithEngine([&](sim::SimEngine& e) {
+            EXPECT_EQ(e.WriteCount(2), r.refused ? 0 : 1);
+            // The printer answered the store, so it takes the speed change that follows at once.
+            const QStringList speeds = e.LogLines().filter("line speed now");
+            ASSERT_FALSE(speeds.isEmpty());
+            EXPECT_EQ(speeds.last(), "line speed now 9600");
+        });
+        EXPECT_FALSE(MainLog().contains("Set com port baud rate NOT passed"));
+        // The complete transfer left the RAM logo current; only an accepted store changes that.
+        EXPECT_EQ(view->m_bPrinterLogoCurrent, r.refused);
+        EXPECT_EQ(MainLog().contains("Error detected during TestOrProgRamLogo() phase"), r.refused);
+        EXPECT_FALSE(LineOpen());
+    }
 }
 
 TEST_F(SerialJob, FiscalModelWithItsSpeedWindowCancelledSendsNothing)
