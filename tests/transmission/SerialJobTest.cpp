@@ -17,6 +17,7 @@
 #include "SimEngine.h"
 #include "SimRunner.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
@@ -757,3 +758,16 @@ TEST_F(SerialJob, ClosingTheViewWhileASilentJuv92IsAwaitedEndsTheJobAndClosesThe
 }
 
 } // namespace
+
+TEST_F(SerialJob, ThePortLogGoesNextToTheMainLog)
+{
+    Start("ZT544");
+    // An installation folder of its own: the port log follows the main log, not that folder.
+    const QString install = dir.filePath("install") + "/";
+    ASSERT_TRUE(QDir().mkpath(install));
+    app->m_strPath = CString(install);
+    Run(false);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_TRUE(testing_support::ReadFile(dir.filePath("logobmp.log")).contains("[CsComAm COM9]"));
+    EXPECT_FALSE(QFile::exists(install + "logobmp.log"));
+}
