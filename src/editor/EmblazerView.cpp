@@ -25,6 +25,9 @@ CEmblazerView::~CEmblazerView()
     // The frame normally deletes the scroll area with its window; a view that never got a frame
     // (tests, refused documents) deletes it here.
     delete GetWidget();
+    // The USB object stays from the choice of a USB printer to the end of the view; its job has
+    // stopped by now (OnDestroy).
+    CloseUsbLink();
 }
 
 CEmblazerDoc* CEmblazerView::GetDocument() const
