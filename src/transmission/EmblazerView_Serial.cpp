@@ -153,9 +153,12 @@ void CEmblazerView::SetPortStatusFromWorker(const CString& text)
     CEmblazerDoc* doc = GetDocument();
     if (!doc)
         return;
-    // The user-interface thread reads the port name in its update handlers: it is written there.
-    if (gui::IsGuiThread() || !gui::Post(GetCallToken(), [doc, text] { doc->m_strPortStatus = text; }))
+    // The user-interface thread reads the port name in its update handlers: it is written there. A
+    // post refused because the view is closing is dropped: the worker never writes the field itself.
+    if (gui::IsGuiThread())
         doc->m_strPortStatus = text;
+    else
+        gui::Post(GetCallToken(), [doc, text] { doc->m_strPortStatus = text; });
 }
 
 int CEmblazerView::OpenSerialLink(CLoadCfgPrnFile* cfg)

@@ -55,8 +55,10 @@ BOOL CPvPComAm::InitLptComPort(CLoadCfgPrnFile* cfg)
             if (error != ENXIO)
                 return FALSE;
             break; // a FIFO whose reader is not there yet
+        case SerialLine::OpenResult::Busy:
+            break; // a printer in use: tried again
         case SerialLine::OpenResult::Failed:
-            if (error != EBUSY && error != EAGAIN)
+            if (error != EAGAIN)
                 return FALSE;
             break;
         }

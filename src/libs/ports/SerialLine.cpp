@@ -8,6 +8,7 @@
 #include <csignal>
 #include <poll.h>
 #include <pthread.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -73,7 +74,7 @@ bool SerialLine::IsSupportedSpeed(DWORD baud)
     return SpeedConstant(baud) != B0;
 }
 
-SerialLine::OpenResult SerialLine::Open(const QString& path, bool writeOnly, DWORD baud, int* error)
+SerialLine::OpenResult SerialLine::Open(const QString& path, bool writeOnly, DWORD baud, int* error, bool exclusive)
 {
     Close();
     m_path = path;
@@ -89,12 +90,26 @@ SerialLine::OpenResult SerialLine::Open(const QString& path, bool writeOnly, DWO
             return OpenResult::NoPermission;
         if (e == ENOENT || e == ENODEV || e == ENXIO)
             return OpenResult::NoDevice;
+        if (e == EBUSY)
+            return OpenResult::Busy;
         return OpenResult::Failed;
     }
     m_fd = fd;
     m_bLost = false;
     m_nLastError = 0;
     m_bTerminal = ::isatty(fd) == 1;
+    if (exclusive && m_bTerminal)
+    {
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        {
+            const int e = errno;
+            if (error)
+                *error = e;
+            Close();
+            return e == EWOULDBLOCK ? OpenResult::Busy : OpenResult::Failed;
+        }
+        m_bExclusive = ::ioctl(fd, TIOCEXCL) == 0;
+    }
     if (m_bTerminal)
     {
         termios tio{};
@@ -129,10 +144,15 @@ SerialLine::OpenResult SerialLine::Open(const QString& path, bool writeOnly, DWO
 
 void SerialLine::Close()
 {
+    // The exclusive mode belongs to the terminal, not to this descriptor: it would outlast the close
+    // while anyone else (a pseudo-terminal's master side) keeps the device.
+    if (m_fd >= 0 && m_bExclusive)
+        ::ioctl(m_fd, TIOCNXCL);
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
     m_bTerminal = false;
+    m_bExclusive = false;
 }
 
 void SerialLine::SetCancel(std::shared_ptr<CEvent> cancel)

@@ -15,7 +15,7 @@ class CEvent;
 
 class SerialLine {
 public:
-    enum class OpenResult { Ok, NoDevice, NoPermission, Failed };
+    enum class OpenResult { Ok, NoDevice, NoPermission, Busy, Failed };
 
     SerialLine() = default;
     ~SerialLine() { Close(); }
@@ -23,8 +23,10 @@ public:
     SerialLine& operator=(const SerialLine&) = delete;
 
     // Opens read/write (or write only), non-blocking, without becoming the controlling terminal.
-    // A terminal is put into raw 8N1 mode at the given speed.
-    OpenResult Open(const QString& path, bool writeOnly, DWORD baud, int* error = nullptr);
+    // A terminal is put into raw 8N1 mode at the given speed. Exclusive: a device that another
+    // program holds (its lock, or its exclusive mode) is Busy, and while this line holds it, others
+    // find it so (flock and TIOCEXCL, which Close() lifts).
+    OpenResult Open(const QString& path, bool writeOnly, DWORD baud, int* error = nullptr, bool exclusive = false);
     void Close();
     bool IsOpen() const { return m_fd >= 0; }
     bool IsTerminal() const { return m_bTerminal; }
@@ -76,6 +78,7 @@ private:
 
     int m_fd = -1;
     bool m_bTerminal = false;
+    bool m_bExclusive = false;
     bool m_bLost = false;
     int m_nLastError = 0;
     DWORD m_dwBaud = 9600;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <sys/ioctl.h>
 
 namespace {
@@ -38,6 +39,17 @@ struct CsComAm::Impl {
     _CalcTimeout tmo;
     DWORD baud = 9600;
     bool everOpened = false;
+    bool inUse = false;        // the last open met a port held by another program
+    bool linesSeenUp = false;  // CTS or DSR has been up since the port opened
+    bool sendFailed = false;   // a send has failed since the port opened
+    // Guards portName and baud, which the port pane reads from the user-interface thread.
+    mutable std::mutex configMutex;
+
+    void SetBaud(DWORD value)
+    {
+        std::lock_guard lock(configMutex);
+        baud = value;
+    }
 
     void Log(const QString& text)
     {
@@ -65,6 +77,8 @@ struct CsComAm::Impl {
         if (length == 0)
             return true;
         const bool ok = line.Write(bytes, length, WriteTimeout(length));
+        if (!ok && !line.Cancelled())
+            sendFailed = true;
         if (!ok && line.Cancelled())
             Log(QStringLiteral("send cancelled: %1").arg(Hex(bytes, length)));
         else if (!ok)
@@ -164,7 +178,7 @@ struct CsComAm::Impl {
         const DWORD old = baud;
         if (!line.SetSpeed(target))
             return false;
-        baud = target;
+        SetBaud(target);
         // The printer changes its speed after its acknowledgement; the model query proves both agree.
         if (!line.Pause(20))
             return false;
@@ -191,7 +205,13 @@ BOOL CsComAm::InitThisObject(CWnd* pView, const CString& portName, int, const CS
     d->line.Close();
     d->view = pView;
     d->cfg = cfg;
-    d->portName = portName;
+    {
+        std::lock_guard lock(d->configMutex);
+        d->portName = portName;
+    }
+    d->inUse = false;
+    d->linesSeenUp = false;
+    d->sendFailed = false;
     if (!logFile.IsEmpty() && !d->log.IsOpen())
         d->log.OpenLogFile(pView, logFile);
     d->device = ports::DeviceForPort(portName);
@@ -208,7 +228,7 @@ BOOL CsComAm::InitThisObject(CWnd* pView, const CString& portName, int, const CS
             baud = configured;
     }
     int error = 0;
-    switch (d->line.Open(d->device.ToQString(), false, baud, &error))
+    switch (d->line.Open(d->device.ToQString(), false, baud, &error, true))
     {
     case SerialLine::OpenResult::Ok:
         break;
@@ -217,6 +237,10 @@ BOOL CsComAm::InitThisObject(CWnd* pView, const CString& portName, int, const CS
         return FALSE;
     case SerialLine::OpenResult::NoDevice:
         d->Log(QStringLiteral("device %1 not present").arg(d->device.ToQString()));
+        return FALSE;
+    case SerialLine::OpenResult::Busy:
+        d->inUse = true;
+        d->Log(QStringLiteral("%1 is in use by another program").arg(d->device.ToQString()));
         return FALSE;
     case SerialLine::OpenResult::Failed:
         d->Log(QStringLiteral("cannot open %1: %2").arg(d->device.ToQString(), QString::fromLocal8Bit(strerror(error))));
@@ -228,19 +252,23 @@ BOOL CsComAm::InitThisObject(CWnd* pView, const CString& portName, int, const CS
         d->line.Close();
         return FALSE;
     }
-    d->baud = d->line.Speed();
+    d->SetBaud(d->line.Speed());
     d->everOpened = true;
+    int lines = 0;
+    ModemLineState(lines); // lines up at the open count as seen up
     d->Log(QStringLiteral("opened %1 at %2").arg(d->device.ToQString()).arg(d->baud));
     return TRUE;
 }
 
 CString CsComAm::Get_m_strSerConfig() const
 {
+    std::lock_guard lock(d->configMutex);
     return CString(QStringLiteral("%1: %2,N,8,1").arg(d->portName.ToQString()).arg(d->baud));
 }
 
 DWORD CsComAm::GetBaudRate() const
 {
+    std::lock_guard lock(d->configMutex);
     return d->baud;
 }
 
@@ -248,7 +276,7 @@ BOOL CsComAm::PubSetBaudRate(DWORD baud)
 {
     if (!d->line.IsOpen() || !d->line.SetSpeed(baud))
         return FALSE;
-    d->baud = baud;
+    d->SetBaud(baud);
     return TRUE;
 }
 
@@ -266,20 +294,43 @@ BOOL CsComAm::GetStatusPrinter(int n)
     return d->StatusQuery(n) ? TRUE : FALSE;
 }
 
+int CsComAm::ReadModemLines(int& lines)
+{
+    return d->line.ModemLines(lines);
+}
+
+CsComAm::LineState CsComAm::ModemLineState(int& lines)
+{
+    lines = 0;
+    const int r = ReadModemLines(lines);
+    if (r < 0)
+        return LineState::Failed;
+    if (r == 0)
+        return LineState::NotWired;
+    if (lines & (TIOCM_CTS | TIOCM_DSR))
+    {
+        d->linesSeenUp = true;
+        return LineState::Up;
+    }
+    return d->linesSeenUp ? LineState::Down : LineState::NotWired;
+}
+
 BOOL CsComAm::GetCtsStatusPrinter(DWORD& status, int flag)
 {
     int lines = 0;
-    const int r = d->line.ModemLines(lines);
-    if (r == 0)
+    switch (ModemLineState(lines))
     {
-        d->Log(QStringLiteral("modem lines not available on this device"));
-        status = 0;
-        return FALSE;
-    }
-    if (r < 0)
-    {
+    case LineState::Failed:
         status = 0xFFFFFFFF;
         return TRUE;
+    case LineState::NotWired:
+        d->Log(lines ? QStringLiteral("CTS and DSR low since the port opened: modem lines not wired")
+                     : QStringLiteral("modem lines not available on this device"));
+        status = DWORD(lines);
+        return FALSE;
+    case LineState::Up:
+    case LineState::Down:
+        break;
     }
     status = DWORD(lines);
     // flag 0 asks for CTS, flag 1 for CTS and DSR.
@@ -326,7 +377,7 @@ BOOL CsComAm::PubAutodetectBaudRateLightType(const BYTE* codes, BYTE count, int&
     {
         if (!d->line.SetSpeed(speed))
             break;
-        d->baud = speed;
+        d->SetBaud(speed);
         if (!d->line.Pause(10))
             break;
         BYTE code = 0;
@@ -349,7 +400,7 @@ BOOL CsComAm::PubAutodetectBaudRateLightType(const BYTE* codes, BYTE count, int&
         break; // a printer answered, but it is none of those asked for
     }
     d->line.SetSpeed(original);
-    d->baud = original;
+    d->SetBaud(original);
     d->Log(QStringLiteral("speed detection failed"));
     return FALSE;
 }
@@ -413,15 +464,21 @@ BOOL CsComAm::IsPrinterOn(int)
 {
     // No query goes out here: between two packets of a transfer a status command would land inside
     // the raster that the printer is reading. The line itself tells whether the printer is there.
-    if (!d->line.IsOpen() || !d->line.CheckAlive())
+    if (!d->line.IsOpen() || !d->line.CheckAlive() || d->sendFailed)
         return FALSE;
     int lines = 0;
-    const int r = d->line.ModemLines(lines);
-    if (r < 0)
+    switch (ModemLineState(lines))
+    {
+    case LineState::Up:
+    case LineState::NotWired:
+        return TRUE;
+    case LineState::Down:
+        d->Log(QStringLiteral("CTS and DSR have dropped: printer off"));
         return FALSE;
-    if (r == 1 && !(lines & (TIOCM_CTS | TIOCM_DSR)))
+    case LineState::Failed:
         return FALSE;
-    return TRUE;
+    }
+    return FALSE;
 }
 
 BOOL CsComAm::SendCommandToComm(const BYTE* bytes, DWORD length)
@@ -503,6 +560,11 @@ BOOL CsComAm::NLfOutput(int count)
     return d->Send(reinterpret_cast<const BYTE*>(feeds.constData()), size_t(count)) ? TRUE : FALSE;
 }
 
+bool CsComAm::IsPortInUse() const
+{
+    return d->inUse;
+}
+
 bool CsComAm::IsOpen() const
 {
     return d->line.IsOpen() && !d->line.IsLost();
@@ -510,6 +572,7 @@ bool CsComAm::IsOpen() const
 
 CString CsComAm::GetPortName() const
 {
+    std::lock_guard lock(d->configMutex);
     return d->portName;
 }
 

@@ -21,11 +21,13 @@ public:
     CsComAm(const CsComAm&) = delete;
     CsComAm& operator=(const CsComAm&) = delete;
 
-    // Opens the port (a classic name such as COM1, mapped to a device) at the configured speed.
-    // nMode is 1; the log file receives the library's own lines; cfg answers commands by name.
+    // Opens the port (a classic name such as COM1, mapped to a device) at the configured speed, for
+    // this object alone: a port that another program (or object) holds fails, and IsPortInUse() says
+    // so. nMode is 1; the log file receives the library's own lines; cfg answers commands by name.
     virtual BOOL InitThisObject(CWnd* pView, const CString& portName, int nMode, const CString& logFile,
                                 CLoadCfgPrnFile* cfg);
-    // "COM1: 9600,N,8,1" style text of the current settings.
+    // "COM1: 9600,N,8,1" style text of the current settings. Any thread (the port pane) may read it
+    // and the speed while the job's thread works the port.
     CString Get_m_strSerConfig() const;
     // The speed the object holds (set by InitThisObject, detection and SetAutomaticComPort).
     DWORD GetBaudRate() const;
@@ -34,7 +36,9 @@ public:
 
     // 0 when the printer does not answer the status query.
     BOOL GetStatusPrinter(int n = 0);
-    // Reads the modem lines; a nonzero result refuses the printer (status tells why).
+    // Reads the modem lines; a nonzero result refuses the printer (status tells why). Lines that
+    // cannot be read, or CTS and DSR low ever since the port opened (a three-wire cable), are "not
+    // wired": result 0.
     BOOL GetCtsStatusPrinter(DWORD& status, int flag);
 
     BOOL GetCurrentTimeoutSystem(_CalcTimeout& timeouts) const;
@@ -54,7 +58,9 @@ public:
     BOOL GetModelToThePrinter(BYTE& code);
     BOOL GetReleaseSwStampante(CString& release);
     BOOL GetReleaseFirmwareJuv92(CString& release);
-    // 0 when the printer is off: the line is gone or its modem lines are down (sends no bytes).
+    // 0 when the printer is off: the line hung up or is gone, a send has failed since the port
+    // opened, or CTS and DSR were seen up and are both down now. Lines that never came up are not
+    // wired, which is no sign of a printer that is off. Sends no bytes.
     BOOL IsPrinterOn(int n = 0);
 
     // Sends the bytes and waits until they have left the port.
@@ -79,6 +85,8 @@ public:
     BOOL NLfOutput(int count);
 
     bool IsOpen() const;
+    // The last InitThisObject failed because another program holds the port.
+    bool IsPortInUse() const;
     CString GetPortName() const;
     CString GetDevicePath() const;
 
@@ -87,8 +95,15 @@ public:
     void SetCancelEvent(std::shared_ptr<CEvent> cancel);
 
 protected:
+    // The modem lines (TIOCM_* bits): 1 read, 0 not available on this device, -1 failed.
+    virtual int ReadModemLines(int& lines);
+
     struct Impl;
     std::unique_ptr<Impl> d;
+
+private:
+    enum class LineState { Up, NotWired, Down, Failed };
+    LineState ModemLineState(int& lines);
 };
 
 class CCsGenericPrn : public CsComAm {
