@@ -4,6 +4,7 @@
 #include "RasterCanvas.h"
 #include "framework/Gdi.h"
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <utility>
 
@@ -46,6 +47,9 @@ Status RewriteSlot(const QString& path, qint64 offset, const CBufferUC& bytes)
         return Status::OutOfBounds;
     if (size > kMaxFileBytes)
         return Status::TooLarge;
+    // Replacing the file would also replace one the user may not write to.
+    if (!QFileInfo(path).isWritable())
+        return Status::CannotWrite;
     QByteArray whole = file.readAll();
     file.close();
     if (whole.size() != size)

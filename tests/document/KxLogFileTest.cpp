@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <sys/resource.h>
 
 using testing_support::ReadFile;
 using testing_support::WriteFile;
@@ -173,6 +175,23 @@ TEST_F(KxLogFile, CancelledOrRefusedSaveLeavesAnExistingFile)
     ASSERT_EQ(ui->Boxes().size(), 2u);
     EXPECT_EQ(ui->Boxes()[1].Buttons(), UINT(MB_YESNO));
     EXPECT_EQ(ReadFile(dir.filePath("report__.log")), old);
+
+    // A write that fails part way (a file-size limit below the new file) keeps the old file too.
+    ui->ClearRecords();
+    Choose("abcdefgh.log");
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 100;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    logo.doc.SaveKxLogFile();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(ReadFile(dir.filePath("abcdefgh.log")), old);
+    ASSERT_EQ(ui->Boxes().size(), 1u);
+    EXPECT_TRUE(ui->Boxes()[0].text.ToQString().startsWith("No file: "));
+    EXPECT_EQ(Files(), QStringList({"abcdefgh.log", "report__.log"}));
 }
 
 TEST_F(KxLogFile, FolderThatCannotBeWrittenGivesTheOpenMessage)

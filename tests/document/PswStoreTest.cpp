@@ -10,6 +10,9 @@
 #include "support/TestSupport.h"
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QDir>
+#include <csignal>
+#include <sys/resource.h>
 
 using testing_support::ReadFile;
 using testing_support::WriteFile;
@@ -357,4 +360,29 @@ TEST_F(PswStore, CommandsAreGreyedForExchangeLessPrintersAndColourLogos)
             EXPECT_EQ(state.m_bEnabled, c.enabled) << c.what << " " << id;
         }
     }
+}
+
+TEST_F(PswStore, FailedWriteLeavesTheWholeOldFile)
+{
+    const QString path = MakeFile(Spec("TOLVAN6", {{64, 16, PlainPattern(64, 16)}}));
+    const QByteArray before = ReadFile(path);
+    RasterLogo logo(64, 16, 64, 16);
+    logo.Fill(RGB(0, 0, 0));
+    ChooseSlot(0);
+    // A file-size limit below the file makes the write fail part way, whatever the user's rights.
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 500;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    logo.doc.PswTransfer(CString(path), FALSE);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(ReadFile(path), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"fw.psw", "header.bmp"})) << "no copy left behind";
+    ASSERT_EQ(ui->Boxes().size(), 1u);
+    EXPECT_EQ(ui->Boxes()[0].text, CString("\nError open file: ") + CString(path));
+    EXPECT_EQ(ui->Boxes()[0].caption, "Error");
 }
