@@ -3,6 +3,7 @@
 
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <QMenu>
 #include <QLayout>
 #include <QScrollArea>
 #include <QStyle>
@@ -18,7 +19,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override
     {
-        if (m_frame && !m_frame->OnClose())
+        if (m_frame && (!m_frame->IsCloseEnabled() || !m_frame->OnClose()))
         {
             event->ignore();
             return;
@@ -95,6 +96,17 @@ void CChildFrame::FitToView()
     }
     // Fixed: only the view changes the frame's size, never the user's drag.
     m_subWindow->setFixedSize(wanted);
+}
+
+void CChildFrame::EnableClose(BOOL bEnable)
+{
+    m_bCloseEnabled = bEnable;
+    if (!m_subWindow)
+        return;
+    if (QMenu* menu = m_subWindow->systemMenu())
+        for (QAction* action : menu->actions())
+            if (action->text().remove(QLatin1Char('&')).startsWith(QStringLiteral("Close"), Qt::CaseInsensitive))
+                action->setEnabled(bEnable != FALSE);
 }
 
 BOOL CChildFrame::OnClose()

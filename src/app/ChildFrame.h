@@ -21,10 +21,15 @@ public:
     // Sizes the window to show the view's content exactly, shrinking only where the main frame's
     // client area is too small.
     void FitToView();
+    // Allows or refuses closing the window by its system menu and its close button (a view
+    // refuses it while its magnified edits are not yet in the logo).
+    void EnableClose(BOOL bEnable);
+    BOOL IsCloseEnabled() const { return m_bCloseEnabled; }
     // The user closes the window: asks to save a modified logo; FALSE when the user cancelled.
     BOOL OnClose();
 
 private:
     CDocument* m_pDocument;
     QPointer<QMdiSubWindow> m_subWindow;
+    BOOL m_bCloseEnabled = TRUE;
 };

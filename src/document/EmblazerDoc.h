@@ -21,7 +21,7 @@ class CCmdUI;
 class CHeaderPsw;
 
 // One freehand stroke of the pen, brush or eraser.
-class CStroke {
+class CStroke : public CObject {
 public:
     CStroke(UINT penWidth, COLORREF color);
 

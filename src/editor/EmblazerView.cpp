@@ -1,14 +1,27 @@
 #include "EmblazerView.h"
 #include "LogoCanvas.h"
-#include "app/EmblazerApp.h"
+#include "ToolId.h"
+#include "app/ChildFrame.h"
 #include "app/MainFrame.h"
 #include "document/EmblazerDoc.h"
+#include "framework/WinApp.h"
+#include "resources/CommandIds.h"
 
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 
 CEmblazerView::CEmblazerView()
 {
+    m_logFont.lfHeight = -16;
+    m_logFont.lfWeight = 400;
+    m_logFont.lfOutPrecision = 3;  // stroke
+    m_logFont.lfClipPrecision = 2; // stroke
+    m_logFont.lfQuality = 1;       // draft
+    m_logFont.lfPitchAndFamily = 0x12; // variable pitch, roman family
+    m_logFont.lfFaceName = "Times New Roman";
+
+    // A thin border and no sizing border: the frame takes its size from the view.
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::Box);
     scroll->setLineWidth(1);
@@ -17,7 +30,11 @@ CEmblazerView::CEmblazerView()
     scroll->setBackgroundRole(QPalette::Dark);
     m_pCanvas = new LogoCanvas(this);
     scroll->setWidget(m_pCanvas);
+    scroll->setFocusProxy(m_pCanvas);
+    QObject::connect(scroll->horizontalScrollBar(), &QScrollBar::valueChanged, m_pCanvas, [this] { OnHScroll(); });
+    QObject::connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, m_pCanvas, [this] { OnVScroll(); });
     SetWidget(scroll);
+    RegisterViewCommands();
 }
 
 CEmblazerView::~CEmblazerView()
@@ -33,6 +50,81 @@ CEmblazerView::~CEmblazerView()
 CEmblazerDoc* CEmblazerView::GetDocument() const
 {
     return static_cast<CEmblazerDoc*>(m_pDocument);
+}
+
+QScrollArea* CEmblazerView::GetScrollArea() const
+{
+    return qobject_cast<QScrollArea*>(GetWidget());
+}
+
+CSize CEmblazerView::GetClientSize() const
+{
+    QScrollArea* scroll = GetScrollArea();
+    if (!scroll)
+        return CSize();
+    const QSize size = scroll->viewport()->size();
+    return CSize(size.width(), size.height());
+}
+
+CPoint CEmblazerView::GetScrollPosition() const
+{
+    QScrollArea* scroll = GetScrollArea();
+    if (!scroll)
+        return CPoint();
+    return CPoint(scroll->horizontalScrollBar()->value(), scroll->verticalScrollBar()->value());
+}
+
+void CEmblazerView::SetScrollSizes(CSize total)
+{
+    m_pCanvas->SetContentSize(total.cx, total.cy);
+}
+
+void CEmblazerView::ResizeParentToFit()
+{
+    if (auto* frame = dynamic_cast<CChildFrame*>(GetParentFrame()))
+        frame->FitToView();
+}
+
+CMainFrame* CEmblazerView::MainFrame() const
+{
+    CWinApp* app = AfxGetApp();
+    return app ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr;
+}
+
+void CEmblazerView::ShowToolPane(const char* name)
+{
+    if (CMainFrame* frame = MainFrame())
+        frame->ShowTool(CString(name));
+}
+
+void CEmblazerView::RegisterViewCommands()
+{
+    using namespace cmd;
+    auto notZoomed = [this](CCmdUI* ui) { ui->Enable(!m_bZoomed); };
+    auto zoomed = [this](CCmdUI* ui) { ui->Enable(m_bZoomed); };
+    auto hasLogo = [this](CCmdUI* ui) { ui->Enable(GetDocument() && GetDocument()->GetBitmap()); };
+    OnCommand(ID_ZOOM_LARGE, [this] { OnZoomLarge(); });
+    OnUpdateCommand(ID_ZOOM_LARGE, notZoomed);
+    OnCommand(ID_ZOOM_CUSTOM, [this] { OnZoomCustom(); });
+    OnUpdateCommand(ID_ZOOM_CUSTOM, notZoomed);
+    OnCommand(ID_ZOOM_NORMAL, [this] { OnZoomNormal(); });
+    OnUpdateCommand(ID_ZOOM_NORMAL, zoomed);
+    OnCommand(ID_SHOW_GRID, [this] { OnShowGrid(); });
+    OnUpdateCommand(ID_SHOW_GRID, zoomed);
+    OnCommand(ID_REFRESH_VIEW, [this] { OnRefreshView(); });
+    OnUpdateCommand(ID_REFRESH_VIEW, hasLogo);
+    OnCommand(ID_FILE_PRINT, [this] { OnFilePrint(); });
+    // The page shows the logo, which holds magnified edits only after Normal Size.
+    OnUpdateCommand(ID_FILE_PRINT, [this](CCmdUI* ui) { ui->Enable(!m_bZoomed && GetDocument() && GetDocument()->GetBitmap()); });
+    // The framework's Close and Save: magnified edits live apart from the logo until Normal Size,
+    // and only a black-and-white logo can be written as the program's file.
+    OnUpdateCommand(ID_FILE_CLOSE, notZoomed);
+    auto canSave = [this](CCmdUI* ui) {
+        CEmblazerDoc* doc = GetDocument();
+        ui->Enable(!m_bZoomed && doc && doc->GetBitmap() && doc->m_bMonochrome);
+    };
+    OnUpdateCommand(ID_FILE_SAVE, canSave);
+    OnUpdateCommand(ID_FILE_SAVE_AS, canSave);
 }
 
 BOOL CEmblazerView::PrepareSurfaces()
@@ -52,11 +144,6 @@ BOOL CEmblazerView::PrepareSurfaces()
         m_dcUndo.SelectObject(&m_bmpUndo);
         m_dcUndo.BitBlt(0, 0, size.cx, size.cy, &m_dcLogo, 0, 0, SRCCOPY);
     }
-    if (m_bmpZoom.CreateCompatibleBitmap(&m_dcLogo, size.cx, size.cy))
-    {
-        m_dcZoom.SelectObject(&m_bmpZoom);
-        m_dcZoom.BitBlt(0, 0, size.cx, size.cy, &m_dcLogo, 0, 0, SRCCOPY);
-    }
     doc->m_pMemDC = &m_dcLogo;
     m_bSurfacesReady = TRUE;
     return TRUE;
@@ -64,28 +151,36 @@ BOOL CEmblazerView::PrepareSurfaces()
 
 void CEmblazerView::OnInitialUpdate()
 {
-    CEmblazerDoc* doc = GetDocument();
-    if (doc)
-    {
-        doc->m_hOwnerWnd = this;
-        const CSize size = doc->GetBitmap() ? doc->m_bitmap.GetSize() : CSize(0, 0);
-        doc->m_nWidth = size.cx;
-        doc->m_nHeight = size.cy;
-        PrepareSurfaces();
-        m_pCanvas->SetContentSize(size.cx, size.cy);
-        if (auto* app = TheApp())
-            if (CMainFrame* frame = app->GetMainFrame())
-                frame->ShowSize(size.cx, size.cy);
-    }
     CView::OnInitialUpdate();
+    CEmblazerDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    doc->m_hOwnerWnd = this;
+    const CSize size = doc->GetBitmap() ? doc->m_bitmap.GetSize() : CSize(0, 0);
+    if (CMainFrame* frame = MainFrame())
+        frame->ShowSize(size.cx, size.cy);
+    doc->m_nWidth = size.cx;
+    doc->m_nHeight = size.cy;
+    // Ready before the first paint, so that document operations never find them missing.
+    PrepareSurfaces();
+    SetScrollSizes(size);
+    ResizeParentToFit();
 }
 
-void CEmblazerView::OnUpdate(CView*, LPARAM lHint)
+void CEmblazerView::OnUpdate(CView*, LPARAM lHint, CObject* pHint)
 {
+    if (auto* stroke = dynamic_cast<CStroke*>(pHint))
+    {
+        CRect r = stroke->m_rectBounding;
+        r.NormalizeRect();
+        m_pCanvas->update(QRect(r.left, r.top, r.Width(), r.Height()));
+        return;
+    }
     if (lHint)
     {
-        const CRect* r = reinterpret_cast<const CRect*>(lHint);
-        m_pCanvas->update(QRect(r->left, r->top, r->Width(), r->Height()));
+        CRect r = *reinterpret_cast<const CRect*>(lHint);
+        r.NormalizeRect();
+        m_pCanvas->update(QRect(r.left, r.top, r.Width(), r.Height()));
         return;
     }
     m_pCanvas->update();
@@ -96,22 +191,91 @@ void CEmblazerView::OnDraw(CDC* pDC)
     CEmblazerDoc* doc = GetDocument();
     if (!doc || !doc->GetBitmap())
         return;
+    CRect clip;
+    pDC->GetClipBox(&clip);
+    CRect area;
     if (m_bZoomed)
     {
-        const CSize size = m_bmpZoom.GetSize();
-        pDC->BitBlt(0, 0, size.cx, size.cy, &m_dcZoom, 0, 0, SRCCOPY);
+        const int s = m_nZoomFactor * m_nZoomDots;
+        if (area.IntersectRect(clip, CRect(0, 0, s, s)))
+            pDC->BitBlt(area.left, area.top, area.Width(), area.Height(), &m_dcZoom, area.left, area.top, SRCCOPY);
+        if (m_bShowGrid)
+            DrawGrid(pDC);
         return;
     }
     if (!m_bSurfacesReady && !PrepareSurfaces())
         return;
     const CSize size = doc->m_bitmap.GetSize();
-    pDC->BitBlt(0, 0, size.cx, size.cy, &m_dcLogo, 0, 0, SRCCOPY);
+    if (area.IntersectRect(clip, CRect(0, 0, size.cx, size.cy)))
+        pDC->BitBlt(area.left, area.top, area.Width(), area.Height(), &m_dcLogo, area.left, area.top, SRCCOPY);
+}
+
+void CEmblazerView::DrawTrackers(CDC* pDC)
+{
+    CEmblazerDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    if (doc->m_nTool == toolSelection || doc->m_nTool == toolTextBox)
+        m_selectTracker.Draw(pDC);
+    if (doc->m_nTool == toolZoom && !m_zoomTracker.m_rect.IsRectEmpty())
+    {
+        // The zoom frame is kept in window points.
+        CRectTracker shown = m_zoomTracker;
+        const CPoint scroll = GetScrollPosition();
+        shown.m_rect.OffsetRect(scroll.x, scroll.y);
+        shown.Draw(pDC);
+    }
+}
+
+void CEmblazerView::OnSetFocus()
+{
+    OnSerialConfigChanged(0, 1);
+    CEmblazerDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    CMainFrame* frame = MainFrame();
+    if (frame)
+        frame->ShowPrinter(doc->m_strModel);
+    doc->m_hOwnerWnd = this;
+    if (!doc->GetBitmap())
+        return;
+    if (frame)
+        frame->ShowSize(doc->m_nWidth, doc->m_nHeight);
+    // While magnified the scroll range stays the magnified picture's.
+    if (!m_bZoomed)
+        SetScrollSizes(CSize(doc->m_nWidth, doc->m_nHeight));
+}
+
+void CEmblazerView::OnRefreshView()
+{
+    if (CEmblazerDoc* doc = GetDocument())
+        doc->UpdateAllViews(nullptr);
+}
+
+void CEmblazerView::EndCurrentTool()
+{
+    if (m_pEditTool)
+        m_pEditTool->OnEnd(*this);
+}
+
+void CEmblazerView::SetEditTool(std::unique_ptr<CEditTool> tool)
+{
+    m_pEditTool = std::move(tool);
+}
+
+void CEmblazerView::CommitPendingEdits()
+{
+    if (m_bZoomed)
+        OnZoomNormal();
 }
 
 void CEmblazerView::OnDestroy()
 {
     CView::OnDestroy();
     OnKillThread();
+    delete m_pTextEdit;
+    m_pTextEdit = nullptr;
+    m_pTextFont.reset();
     CEmblazerDoc* doc = GetDocument();
     if (!doc || doc->m_bRefusedFirst)
         return;

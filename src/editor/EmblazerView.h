@@ -3,14 +3,23 @@
 // into, and is the window on which a document's send jobs run.
 //
 // The class is split across files by concern. Here in editor/: EmblazerView.cpp (surfaces,
-// painting, life), EmblazerView_Undo.cpp (the undo copy). In transmission/: EmblazerView_Job.cpp (the send job and its view messages),
-// EmblazerView_Serial.cpp (the serial route and transfer), EmblazerView_Store.cpp (the store and
-// print commands). In printer/: EmblazerView_Connect.cpp (the connect command and port choice),
-// EmblazerView_Autodetect.cpp (printer identification), EmblazerView_Links.cpp (parallel and USB
-// links). EmblazerView_Refit.cpp (fitting the logo to a new printer size) is in editor/.
+// painting, commands, focus, life), EmblazerView_Zoom.cpp (magnified mode and its grid),
+// EmblazerView_Mouse.cpp (mouse routing, position report, cursors, scrolling),
+// EmblazerView_Print.cpp (the printed page and its preview), EmblazerView_Undo.cpp (the undo
+// copy), EmblazerView_Refit.cpp (fitting the logo to a new printer size). In transmission/:
+// EmblazerView_Job.cpp (the send job and its view messages), EmblazerView_Serial.cpp (the serial
+// route and transfer), EmblazerView_Store.cpp (the store and print commands). In printer/:
+// EmblazerView_Connect.cpp (the connect command and port choice), EmblazerView_Autodetect.cpp
+// (printer identification), EmblazerView_Links.cpp (parallel and USB links).
+//
+// Coordinates: a window point is relative to the view's visible area; a logical point is a
+// window point plus the scroll position, a logo dot when not magnified and a pixel of the
+// magnified picture when magnified.
 
+#include "EditTool.h"
 #include "framework/Document.h"
 #include "framework/Gdi.h"
+#include "framework/RectTracker.h"
 #include "framework/Sync.h"
 #include "framework/WinThread.h"
 #include "libs/ports/CalcTimeout.h"
@@ -20,6 +29,7 @@
 #include <vector>
 
 class CEmblazerDoc;
+class CStroke;
 class CCsGenericPrn;
 class CPvPComAm;
 class CPvComAm;
@@ -28,6 +38,11 @@ class CDialogMessage;
 class CLoadCfgPrnFile;
 class LogoCanvas;
 class CCmdUI;
+class CMainFrame;
+class QPainter;
+class QPlainTextEdit;
+class QPrinter;
+class QScrollArea;
 
 // View messages: the only way a job's worker and the port libraries reach the view.
 constexpr UINT WM_SER_CONFIG = WM_USER + 0x7D0;
@@ -46,38 +61,118 @@ public:
 
     CEmblazerDoc* GetDocument() const;
 
-    // Surfaces, painting and life (EmblazerView.cpp).
+    // Surfaces, painting, commands and life (EmblazerView.cpp).
     void OnDraw(CDC* pDC) override;
     void OnInitialUpdate() override;
-    void OnUpdate(CView* pSender, LPARAM lHint) override;
+    // A CStroke hint repaints its bounding rectangle; else a nonzero lHint is the address of a
+    // CRect to repaint; else the whole view.
+    void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
     void OnDestroy() override;
+    void CommitPendingEdits() override;
+    void OnSetFocus();
     // Creates the three memory surfaces and selects the document's bitmap into m_dcLogo.
     BOOL PrepareSurfaces();
     LogoCanvas* GetCanvas() const { return m_pCanvas; }
+    QScrollArea* GetScrollArea() const;
+    // The size of the visible area, and the scroll position (window point + scroll = logical).
+    CSize GetClientSize() const;
+    CPoint GetScrollPosition() const;
+    // The scroll range: the size of what the view shows (the logo, or the magnified picture).
+    void SetScrollSizes(CSize total);
+    // Sizes the document frame to the view's content (exactly where it fits the main frame).
+    void ResizeParentToFit();
+    void OnRefreshView();
+    // The selection and zoom frames, drawn over the picture after OnDraw.
+    void DrawTrackers(CDC* pDC);
+    // The current tool's hook ends its work (tool commands and zoom commands begin with it).
+    void EndCurrentTool();
+    // The object that carries out the document's current drawing tool; null for none.
+    void SetEditTool(std::unique_ptr<CEditTool> tool);
+    CEditTool* GetEditTool() const { return m_pEditTool.get(); }
 
     // The undo copy (EmblazerView_Undo.cpp): the logo surface's area l, t, r, b (logo coordinates)
     // copied into m_bmpUndo, selected into m_dcUndo; m_ptUndo keeps its top-left corner. Callers
     // count the copy in m_nUndoCount themselves.
     void TakeUndoCopy(int left, int top, int right, int bottom);
-    int m_nUndoCount = 0;
-    CPoint m_ptUndo{0, 0};
 
-    // Editing members used here and by the raster conversion.
+    // Magnified mode (EmblazerView_Zoom.cpp).
+    void OnZoomLarge();
+    void OnZoomCustom();
+    void OnZoomNormal();
+    void OnShowGrid();
+    // Starts choosing an area of dots x dots at the given factor (tool toolZoom).
+    void BeginZoomChoice(int factor, int dots);
+    // The zoom frame follows the mouse (window point); a click magnifies the area under it.
+    void MoveZoomFrame(CPoint window);
+    void ClickZoomFrame(CPoint window);
+    // Builds the magnified picture of the area whose top-left dot shows at window point origin.
+    void EnterZoom(CPoint origin);
+    // Writes every dot of the magnified picture back into the logo and restores the logo's size.
+    void LeaveZoom();
+    // The magnified cell that contains window point (x, y).
+    CRect CellRect(int x, int y) const;
+    CRect CellRect(CPoint p) const { return CellRect(p.x, p.y); }
+    void DrawGrid(CDC* pDC);
+    // The factor of a Custom Size value in percent (at least 1) and the dots it magnifies.
+    static int ZoomFactorOf(int percent);
+    static int ZoomDotsOf(int factor);
+
+    // Mouse routing, position report, cursors and scrolling (EmblazerView_Mouse.cpp). Points
+    // are window points.
+    void OnMouseMove(UINT nFlags, CPoint point);
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnLButtonUp(UINT nFlags, CPoint point);
+    // Sets the cursor of the current tool for the mouse at window point.
+    BOOL OnSetCursor(CPoint point);
+    void OnHScroll();
+    void OnVScroll();
+    // The cursor resource of a tool; 0 for a tool that leaves the cursor unchanged.
+    static UINT CursorResourceOf(int tool);
+
+    // Printing (EmblazerView_Print.cpp). OnFilePrint shows the page in the print preview, from
+    // which the user prints; OnPrint lays the page out on any painter.
+    void OnFilePrint();
+    void OnPrint(QPainter& painter, const QRect& pageRect, double dotsPerInchX, double dotsPerInchY);
+    void PrintPages(QPrinter& printer);
+
+    // Editing members, in the order the editor relies on.
+    CStroke* m_pStrokeCur = nullptr;
+    CPoint m_ptPrev;
+    CRectTracker m_selectTracker{CRect(), CRectTracker::dottedLine};
+    CRectTracker m_zoomTracker;
     CDC m_dcLogo;
     CDC m_dcUndo;
     CDC m_dcZoom;
-    CBitmap m_bmpUndo;
-    CBitmap m_bmpZoom;
+    CPoint m_ptShapeStart{0, 0};
+    CPoint m_ptShapeLast{0, 0};
+    BOOL m_bShapeStarted = FALSE;
+    QPlainTextEdit* m_pTextEdit = nullptr;
+    LOGFONT m_logFont;
+    std::unique_ptr<CFont> m_pTextFont;
     BOOL m_bSurfacesReady = FALSE;
+    BOOL m_bPastedSelection = FALSE;
     BOOL m_bReverseImage = FALSE;
     BOOL m_bReverseRow = FALSE;
     BOOL m_bReverseColor = FALSE;
+    int m_nFillPattern = 0;
     BOOL m_bThinFrame = FALSE;
     BOOL m_bBoldFrame = FALSE;
     BOOL m_bDoubleFrame = FALSE;
+    int m_nUndoCount = 0;
+    CPoint m_ptUndo{0, 0}; // top-left corner of the undo copy
+    BOOL m_bSelectAll = FALSE;
     BOOL m_bZoomed = FALSE;
+    CSize m_sizeZoomFrame{90, 90};
     int m_nZoomFactor = 4;
+    int m_nZoomDots = 90;
+    CPoint m_ptZoomOrigin{0, 0};
+    CPoint m_ptZoomScroll{0, 0};
     BOOL m_bShowGrid = TRUE;
+    COLORREF m_crGrid = RGB(176, 176, 176);
+    int m_nBWThreshold = 128;
+    // The bitmaps of the undo and magnified surfaces (the logo's bitmap is the document's).
+    CBitmap m_bmpUndo;
+    CBitmap m_bmpZoom;
 
     // The send job (EmblazerView_Job.cpp). Ends a job that still runs when the view goes away.
     void OnKillThread();
@@ -190,7 +285,12 @@ public:
     _CalcTimeout m_tmoWork;
 
 private:
+    void RegisterViewCommands();
+    CMainFrame* MainFrame() const;
+    void ShowToolPane(const char* name);
+
     LogoCanvas* m_pCanvas = nullptr;
+    std::unique_ptr<CEditTool> m_pEditTool;
 
     // Send-job plumbing (EmblazerView_Job.cpp).
     void RegisterSendHandlers();

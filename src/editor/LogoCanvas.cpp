@@ -1,6 +1,7 @@
 #include "LogoCanvas.h"
 #include "EmblazerView.h"
 
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -8,7 +9,7 @@ LogoCanvas::LogoCanvas(CEmblazerView* view, QWidget* parent) : QWidget(parent), 
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void LogoCanvas::SetContentSize(int width, int height)
@@ -17,24 +18,92 @@ void LogoCanvas::SetContentSize(int width, int height)
     update();
 }
 
-QImage LogoCanvas::RenderContent()
+void LogoCanvas::RenderArea(const QRect& area)
 {
     const QSize size = this->size();
     if (m_screen.GetSize() != CSize(size.width(), size.height()))
         m_screen.CreateBitmap(size.width(), size.height(), 1, 32, nullptr);
+    const QRect part = area.intersected(QRect(QPoint(0, 0), size));
+    if (part.isEmpty())
+        return;
     CDC dc;
     dc.CreateCompatibleDC(nullptr);
     dc.SelectObject(&m_screen);
-    dc.FillSolidRect(0, 0, size.width(), size.height(), RGB(255, 255, 255));
+    const CRect clip(part.left(), part.top(), part.right() + 1, part.bottom() + 1);
+    dc.SetClipBox(clip);
+    dc.FillSolidRect(clip, RGB(255, 255, 255));
     m_pView->OnDraw(&dc);
+    m_pView->DrawTrackers(&dc);
     dc.SelectObject(static_cast<CBitmap*>(nullptr));
+}
+
+QImage LogoCanvas::RenderContent()
+{
+    RenderArea(rect());
     QImage* image = m_screen.GetImage();
     return image ? *image : QImage();
 }
 
 void LogoCanvas::paintEvent(QPaintEvent* event)
 {
-    const QImage content = RenderContent();
-    QPainter painter(this);
-    painter.drawImage(event->rect(), content, event->rect());
+    const QRect area = event->rect();
+    RenderArea(area);
+    if (QImage* image = m_screen.GetImage())
+    {
+        QPainter painter(this);
+        painter.drawImage(area, *image, area);
+    }
+}
+
+CPoint LogoCanvas::WindowPoint(const QPointF& canvasPoint) const
+{
+    const QPoint p = canvasPoint.toPoint();
+    return CPoint(p.x(), p.y()) - m_pView->GetScrollPosition();
+}
+
+UINT LogoCanvas::KeyFlags(const QMouseEvent* event)
+{
+    UINT flags = 0;
+    if (event->buttons() & Qt::LeftButton)
+        flags |= MK_LBUTTON;
+    if (event->buttons() & Qt::RightButton)
+        flags |= MK_RBUTTON;
+    if (event->modifiers() & Qt::ShiftModifier)
+        flags |= MK_SHIFT;
+    if (event->modifiers() & Qt::ControlModifier)
+        flags |= MK_CONTROL;
+    return flags;
+}
+
+void LogoCanvas::mouseMoveEvent(QMouseEvent* event)
+{
+    const CPoint window = WindowPoint(event->position());
+    m_pView->OnSetCursor(window);
+    m_pView->OnMouseMove(KeyFlags(event), window);
+}
+
+void LogoCanvas::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_pView->OnLButtonDown(KeyFlags(event), WindowPoint(event->position()));
+    QWidget::mousePressEvent(event);
+}
+
+void LogoCanvas::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_pView->OnLButtonUp(KeyFlags(event), WindowPoint(event->position()));
+    QWidget::mouseReleaseEvent(event);
+}
+
+void LogoCanvas::enterEvent(QEnterEvent* event)
+{
+    m_pView->OnSetCursor(WindowPoint(event->position()));
+    QWidget::enterEvent(event);
+}
+
+void LogoCanvas::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    m_pView->OnSetFocus();
 }

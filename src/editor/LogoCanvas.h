@@ -1,7 +1,9 @@
 #pragma once
-// The widget that shows a view's logo. It paints through the view's OnDraw into a surface of its
-// own size, so whatever the view draws (the logo dot for dot, later the magnified image) reaches
-// the screen by one road; it sits in a scroll area that the view owns.
+// The widget that shows a view's logo. It paints through the view's OnDraw (and the frames drawn
+// over it) into a surface of its own size, so whatever the view draws (the logo dot for dot, or
+// the magnified picture with its grid) reaches the screen by one road; a paint covers only the
+// exposed part. It sits in a scroll area that the view owns and hands the view its mouse and
+// focus, in window points (relative to the visible area).
 
 #include "framework/Gdi.h"
 #include <QWidget>
@@ -13,15 +15,25 @@ public:
     LogoCanvas(CEmblazerView* view, QWidget* parent = nullptr);
 
     CEmblazerView* GetView() const { return m_pView; }
-    // The canvas takes the size of what the view shows (logo dots when not magnified).
+    // The canvas takes the size of what the view shows (logo dots, or the magnified picture).
     void SetContentSize(int width, int height);
-    // What the last paint showed, for tests and grabs.
+    // Paints the whole canvas and returns what it shows, for tests and grabs.
     QImage RenderContent();
+    // Paints the given part into the canvas's surface (white where the view draws nothing).
+    void RenderArea(const QRect& area);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
+    CPoint WindowPoint(const QPointF& canvasPoint) const;
+    static UINT KeyFlags(const QMouseEvent* event);
+
     CEmblazerView* m_pView;
     CBitmap m_screen;
 };

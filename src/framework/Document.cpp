@@ -91,7 +91,11 @@ BOOL CDocument::SaveModified()
     if (answer == IDCANCEL)
         return FALSE;
     if (answer == IDYES)
+    {
+        for (CView* view : std::vector<CView*>(m_views))
+            view->CommitPendingEdits();
         return DoFileSave();
+    }
     return TRUE;
 }
 
@@ -126,11 +130,11 @@ void CDocument::OpenAsUntitled(const CString& title)
     SetTitle(title);
 }
 
-void CDocument::UpdateAllViews(CView* pSender, LPARAM lHint)
+void CDocument::UpdateAllViews(CView* pSender, LPARAM lHint, CObject* pHint)
 {
     for (CView* view : m_views)
         if (view != pSender)
-            view->OnUpdate(pSender, lHint);
+            view->OnUpdate(pSender, lHint, pHint);
 }
 
 void CDocument::AddView(CView* view)

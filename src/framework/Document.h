@@ -2,6 +2,7 @@
 // Documents and views: a document holds data and knows its views; a view shows one document.
 
 #include "CmdTarget.h"
+#include "Object.h"
 #include "Wnd.h"
 #include <vector>
 
@@ -43,7 +44,7 @@ public:
     virtual void SetPathName(const CString& path, BOOL bAddToMRU = TRUE);
     void ClearPathName() { m_strPathName.Empty(); }
 
-    void UpdateAllViews(CView* pSender, LPARAM lHint = 0);
+    void UpdateAllViews(CView* pSender, LPARAM lHint = 0, CObject* pHint = nullptr);
     void AddView(CView* view);
     void RemoveView(CView* view);
     const std::vector<CView*>& GetViews() const { return m_views; }
@@ -74,11 +75,14 @@ public:
     void SetParentFrame(CFrameWnd* frame) { m_pFrame = frame; }
 
     virtual void OnDraw(CDC* pDC) = 0;
-    virtual void OnInitialUpdate() { OnUpdate(nullptr, 0); }
-    virtual void OnUpdate(CView* /*pSender*/, LPARAM /*lHint*/) { Invalidate(); }
+    virtual void OnInitialUpdate() { OnUpdate(nullptr, 0, nullptr); }
+    virtual void OnUpdate(CView* /*pSender*/, LPARAM /*lHint*/, CObject* /*pHint*/) { Invalidate(); }
     virtual void OnActivateView(BOOL /*bActivate*/) {}
     // Called once when the view's window goes away, before the view object is deleted.
     virtual void OnDestroy() {}
+    // Brings edits the view still holds apart from the document (a magnified copy) into it, before
+    // the document is saved on its way to closing.
+    virtual void CommitPendingEdits() {}
 
     // The view is asked first for commands, then its document.
     BOOL OnCmdMsg(UINT id) override;

@@ -210,6 +210,19 @@ CFont* CDC::SelectObject(CFont* font)
     return old;
 }
 
+int CDC::GetClipBox(CRect* rect) const
+{
+    if (!rect)
+        return 0;
+    const CSize size = GetSurfaceSize();
+    const CRect whole(0, 0, size.cx, size.cy);
+    if (!m_bClipSet)
+        *rect = whole;
+    else
+        rect->IntersectRect(m_rcClip, whole);
+    return rect->IsRectEmpty() ? 1 : 2; // empty / simple region, as the platform answers
+}
+
 CSize CDC::GetSurfaceSize() const
 {
     const QImage* img = Surface();
@@ -510,7 +523,10 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* src, int xSrc, int yS
     {
         const auto* in = reinterpret_cast<const QRgb*>(from.constScanLine(fy + row)) + fx;
         auto* out = reinterpret_cast<QRgb*>(dst->scanLine(y + row)) + x;
-        if (rop == SRCCOPY && srcMono == dstMono)
+        // A monochrome surface holds only opaque black and white, which a copy onto a colour
+        // surface with black text and a white background leaves as they are.
+        const bool plainColours = srcMono && !dstMono && m_crText == RGB(0, 0, 0) && m_crBk == RGB(255, 255, 255);
+        if (rop == SRCCOPY && (srcMono == dstMono || plainColours))
         {
             std::memcpy(out, in, size_t(width) * sizeof(QRgb));
             continue;

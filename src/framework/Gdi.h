@@ -112,8 +112,34 @@ public:
     QImage m_pattern; // 8 x 8, true colours of the pattern bitmap
 };
 
+// The description a font is made from; the height is in pixels, negative for the character
+// height, positive for the cell height.
+struct LOGFONT {
+    LONG lfHeight = 0;
+    LONG lfWidth = 0;
+    LONG lfEscapement = 0;
+    LONG lfOrientation = 0;
+    LONG lfWeight = 0;
+    BYTE lfItalic = 0;
+    BYTE lfUnderline = 0;
+    BYTE lfStrikeOut = 0;
+    BYTE lfCharSet = 0;
+    BYTE lfOutPrecision = 0;
+    BYTE lfClipPrecision = 0;
+    BYTE lfQuality = 0;
+    BYTE lfPitchAndFamily = 0;
+    CString lfFaceName;
+};
+
 class CFont {
 public:
+    BOOL CreateFontIndirect(const LOGFONT* lf)
+    {
+        return lf ? CreateFont(lf->lfHeight, lf->lfWidth, lf->lfEscapement, lf->lfOrientation, lf->lfWeight,
+                               lf->lfItalic, lf->lfUnderline, lf->lfStrikeOut, lf->lfCharSet, lf->lfOutPrecision,
+                               lf->lfClipPrecision, lf->lfQuality, lf->lfPitchAndFamily, lf->lfFaceName)
+                  : FALSE;
+    }
     BOOL CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
                     BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision,
                     BYTE quality, BYTE pitchAndFamily, const CString& faceName);
@@ -165,6 +191,10 @@ public:
     CFont* SelectObject(CFont* font);
 
     HBITMAP GetSelectedBitmap() const { return m_bitmap; }
+    // The part of the surface a paint has to cover (the exposed part of a window); the whole
+    // surface unless set. Drawing is not clipped to it: painting code reads it to limit its work.
+    void SetClipBox(const CRect& rect) { m_rcClip = rect; m_bClipSet = true; }
+    int GetClipBox(CRect* rect) const;
     QImage* Surface() const { return m_bitmap ? &m_bitmap->image : nullptr; }
     bool IsMonochrome() const { return m_bitmap && m_bitmap->monochrome; }
     CSize GetSurfaceSize() const;
@@ -237,4 +267,6 @@ private:
     COLORREF m_crBk = RGB(255, 255, 255);
     int m_nBkMode = OPAQUE;
     CPoint m_ptCurrent;
+    CRect m_rcClip;
+    bool m_bClipSet = false;
 };

@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
 #include <QThread>
@@ -357,4 +359,23 @@ void CQtUserInterface::HoldWhile(const std::function<void()>& work)
     }
     helper.join();
     QCoreApplication::instance()->removeEventFilter(&closeFilter);
+}
+
+int CQtUserInterface::PrintPreview(HWND owner, const CString& title, const std::function<void(QPrinter&)>& render)
+{
+    auto token = TokenOf(owner);
+    auto answer = gui::CallFor<int>(token, [owner, token, &title, &render]() -> int {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setDocName(title.ToQString());
+        QPrintPreviewDialog preview(&printer, ParentOf(owner));
+        CloseOnAbort(&preview, token);
+        preview.setWindowTitle(title.ToQString());
+        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                         [&render](QPrinter* target) { render(*target); });
+        // The preview accepts once the user printed from it.
+        if (preview.exec() != QDialog::Accepted || (token && token->IsAborted()))
+            return IDCANCEL;
+        return IDOK;
+    });
+    return answer.value_or(IDCANCEL);
 }

@@ -27,6 +27,7 @@ public:
     int ShellOpen(const CString& target, const CString& directory) override;
     void HoldFor(DWORD milliseconds) override;
     void HoldWhile(const std::function<void()>& work) override;
+    int PrintPreview(HWND owner, const CString& title, const std::function<void(QPrinter&)>& render) override;
 
 private:
     int m_waitCursorDepth = 0;

@@ -1,6 +1,9 @@
 #include "ScriptedUserInterface.h"
 #include "Dialog.h"
 
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <chrono>
 
 void CScriptedUserInterface::QueueBoxAnswer(int answer)
@@ -210,4 +213,33 @@ int CScriptedUserInterface::ShellOpen(const CString& target, const CString& dire
 void CScriptedUserInterface::HoldFor(DWORD milliseconds)
 {
     Record({UiRecord::Kind::Hold, nullptr, CString(), CString(), 0, milliseconds, 0});
+}
+
+int CScriptedUserInterface::PrintPreview(HWND owner, const CString& title, const std::function<void(QPrinter&)>& render)
+{
+    int answer;
+    {
+        std::lock_guard lock(m_mutex);
+        answer = m_printAnswer;
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("preview.pdf"));
+    auto renderOnce = [&] {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        printer.setDocName(title.ToQString());
+        render(printer);
+    };
+    renderOnce();
+    if (answer == IDOK)
+        renderOnce();
+    QFile file(path);
+    const QByteArray pdf = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    {
+        std::lock_guard lock(m_mutex);
+        m_printedPdf = pdf;
+    }
+    Record({UiRecord::Kind::PrintPreview, owner, CString(), title, 0, 0, answer});
+    return answer;
 }

@@ -12,11 +12,11 @@
 #include <vector>
 
 struct UiRecord {
-    enum class Kind { MessageBox, Modal, ModelessOpen, ModelessClose, FileDialog, ShellOpen, Hold, WaitCursor };
+    enum class Kind { MessageBox, Modal, ModelessOpen, ModelessClose, FileDialog, ShellOpen, Hold, WaitCursor, PrintPreview };
     Kind kind = Kind::MessageBox;
     HWND owner = nullptr;
     CString text;    // box text, modeless text, file dialog filter, shell target
-    CString caption; // box caption, dialog title, file dialog default extension
+    CString caption; // box caption, dialog title, file dialog default extension, print preview title
     UINT style = 0;  // box style; for dialogs the template id; for file dialogs the OFN_ flags
     DWORD milliseconds = 0;
     int answer = 0;
@@ -42,6 +42,9 @@ public:
     void QueueDialogAnswer(DialogAnswer answer);
     void QueueFilePath(const CString& path); // an empty path cancels
     void SetShellResult(int result) { m_shellResult = result; }
+    // The answer of the next print previews (IDCANCEL unless set); with IDOK the pages are
+    // rendered a second time, as the real preview does when the user prints.
+    void SetPrintPreviewAnswer(int answer) { m_printAnswer = answer; }
     // While set, a box with no queued answer waits until one is queued or its owner goes away.
     void SetBoxesWaitForAnswer(bool wait);
 
@@ -67,6 +70,10 @@ public:
     void EndWaitCursor() override;
     int ShellOpen(const CString& target, const CString& directory) override;
     void HoldFor(DWORD milliseconds) override;
+    // Renders the pages into a PDF file (kept in m_printedPdf) on a high-resolution printer.
+    int PrintPreview(HWND owner, const CString& title, const std::function<void(QPrinter&)>& render) override;
+
+    QByteArray m_printedPdf;
 
 private:
     void Record(UiRecord record);
@@ -78,6 +85,7 @@ private:
     std::deque<DialogAnswer> m_dialogAnswers;
     std::deque<CString> m_filePaths;
     int m_shellResult = 42;
+    int m_printAnswer = IDCANCEL;
     bool m_boxesWait = false;
 };
 

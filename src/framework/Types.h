@@ -61,3 +61,9 @@ constexpr int IDNO = 7;
 
 // Private window messages start here, as on the original platform.
 constexpr UINT WM_USER = 0x0400;
+
+// Mouse button and key state of a mouse message.
+constexpr UINT MK_LBUTTON = 0x0001;
+constexpr UINT MK_RBUTTON = 0x0002;
+constexpr UINT MK_SHIFT = 0x0004;
+constexpr UINT MK_CONTROL = 0x0008;

@@ -10,6 +10,8 @@
 #include <QImage>
 #include <functional>
 
+class QPrinter;
+
 class CDialog;
 class CFileDialog;
 
@@ -45,6 +47,11 @@ public:
     // user-interface thread until it has ended, windows still repainting (user input is held back).
     // work must not show windows itself. The default runs it at once on the caller's thread.
     virtual void HoldWhile(const std::function<void()>& work) { work(); }
+
+    // The print preview of a document, titled after it: render draws the pages on the printer it
+    // is given (the preview's, then the real one when the user prints from the preview through
+    // the platform's print dialog). IDOK when it printed, IDCANCEL otherwise.
+    virtual int PrintPreview(HWND owner, const CString& title, const std::function<void(QPrinter&)>& render) = 0;
 };
 
 // The service in force. Without one installed, a Qt service is created on first use.

@@ -22,6 +22,7 @@ public:
     void EndWaitCursor() override {}
     int ShellOpen(const CString&, const CString&) override { return 0; }
     void HoldFor(DWORD milliseconds) override;
+    int PrintPreview(HWND, const CString&, const std::function<void(QPrinter&)>&) override { return IDCANCEL; }
 
 private:
     bool m_bAnswerYes;
