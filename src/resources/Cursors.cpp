@@ -189,8 +189,6 @@ QCursor LoadCursorResource(UINT id)
     {
         QPainter painter(&pixmap);
         painter.setRenderHint(QPainter::Antialiasing, false);
-        // Pixel centres: a 1-pixel pen at an integer coordinate covers exactly that pixel.
-        painter.translate(0.5, 0.5);
         picture->second.draw(painter);
     }
     const QPoint hot = picture->second.hotSpot;

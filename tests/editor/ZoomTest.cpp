@@ -1,0 +1,250 @@
+// Magnified mode on a running view: the factor and area of each size, the frame that chooses
+// the area, the magnified picture and its grid, and the dots written back at Normal Size.
+
+#include "ViewFixture.h"
+
+using namespace testing_support;
+
+namespace {
+
+class ZoomTest : public ViewFixture {
+protected:
+    static QRgb Dot(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
+    static QImage LogoOf(CEmblazerView* view) { return view->m_dcLogo.Surface()->copy(); }
+    static void InvertCell(CEmblazerView* view, CPoint p)
+    {
+        const CRect cell = view->CellRect(p);
+        const COLORREF now = view->m_dcZoom.GetPixel(p);
+        view->m_dcZoom.FillSolidRect(cell, now == RGB(0, 0, 0) ? RGB(255, 255, 255) : RGB(0, 0, 0));
+    }
+};
+
+} // namespace
+
+TEST_F(ZoomTest, EachSizeSetsItsFactorAndArea)
+{
+    CEmblazerDoc* doc = OpenLogo(PatternLogo(576, 200));
+    ASSERT_NE(doc, nullptr);
+    CEmblazerView* view = View(doc);
+    struct Case {
+        int percent; // 0 for Large Size
+        int factor, dots;
+    } cases[] = {{0, 4, 90},     {250, 2, 180}, {1000, 10, 36}, {200, 2, 180}, {600, 6, 60},
+                 {800, 8, 45},   {199, 1, 360}, {100, 1, 360},  {99, 1, 360},  {0 + 1, 1, 360}};
+    for (const Case& c : cases)
+    {
+        doc->m_nTool = toolNone;
+        if (c.percent == 0)
+            Run(cmd::ID_ZOOM_LARGE);
+        else
+            CustomSize(c.percent);
+        EXPECT_EQ(view->m_nZoomFactor, c.factor) << c.percent;
+        EXPECT_EQ(view->m_nZoomDots, c.dots) << c.percent;
+        EXPECT_EQ(view->m_sizeZoomFrame, CSize(c.dots, c.dots)) << c.percent;
+        EXPECT_EQ(doc->m_nTool, toolZoom) << c.percent;
+        EXPECT_EQ(Pane(cmd::ID_INDICATOR_TOOL), "Tool selected: Zoom");
+        EXPECT_FALSE(view->m_bZoomed);
+    }
+    const auto dialogs = m_ui->Records(UiRecord::Kind::Modal);
+    ASSERT_FALSE(dialogs.empty());
+    EXPECT_EQ(dialogs[0].style, UINT(CZoomDlg::IDD));
+
+    // A cancelled dialog leaves everything as it was.
+    doc->m_nTool = toolNone;
+    m_ui->QueueDialogAnswer(IDCANCEL);
+    Run(cmd::ID_ZOOM_CUSTOM);
+    EXPECT_EQ(doc->m_nTool, toolNone);
+    EXPECT_EQ(view->m_nZoomFactor, 1);
+}
+
+TEST_F(ZoomTest, TheFrameFollowsTheMouseAQuarterInside)
+{
+    CEmblazerDoc* doc = OpenLogo(PatternLogo(576, 200));
+    ASSERT_NE(doc, nullptr);
+    CEmblazerView* view = View(doc);
+    Run(cmd::ID_ZOOM_LARGE);
+    Mouse(doc, QEvent::MouseMove, CPoint(100, 60));
+    EXPECT_EQ(view->m_zoomTracker.m_rect, CRect(100 - 22 - 1, 60 - 22 - 1, 100 - 22 + 90 + 1, 60 - 22 + 90 + 1));
+    const QImage shown = Canvas(doc)->RenderContent();
+    EXPECT_EQ(Dot(shown, 77, 37), 0u) << "the frame's corner is drawn";
+    const QImage logo = PatternLogo(576, 200);
+    EXPECT_EQ(shown.pixel(78, 38), logo.pixel(78, 38)) << "the area inside shows the logo";
+    Mouse(doc, QEvent::MouseMove, CPoint(300, 90));
+    EXPECT_EQ(view->m_zoomTracker.m_rect.TopLeft(), CPoint(300 - 22 - 1, 90 - 22 - 1));
+}
+
+TEST_F(ZoomTest, AFramePastTheClientEdgeMagnifiesNothing)
+{
+    CEmblazerDoc* doc = OpenLogo(PatternLogo(300, 200));
+    ASSERT_NE(doc, nullptr);
+    CEmblazerView* view = View(doc);
+    ASSERT_EQ(view->GetClientSize(), CSize(300, 200));
+    // Large Size: the frame reaches 68 dots right of and below the mouse.
+    struct Case {
+        CPoint click;
+        bool magnified;
+    } cases[] = {{{232, 100}, true}, {{233, 100}, false}, {{100, 132}, true}, {{100, 133}, false}, {{290, 190}, false}};
+    for (const Case& c : cases)
+    {
+        m_ui->ClearRecords();
+        Run(cmd::ID_ZOOM_LARGE);
+        Click(doc, c.click);
+        EXPECT_EQ(view->m_bZoomed != FALSE, c.magnified) << c.click.x << "," << c.click.y;
+        EXPECT_EQ(doc->m_nTool, toolNone);
+        EXPECT_EQ(Pane(cmd::ID_INDICATOR_TOOL), "Tool selected: None");
+        if (c.magnified)
+        {
+            EXPECT_EQ(m_ui->Records(UiRecord::Kind::Hold).size(), 2u);
+            EXPECT_EQ(Canvas(doc)->size(), QSize(360, 360));
+            Run(cmd::ID_ZOOM_NORMAL);
+        }
+        else
+        {
+            EXPECT_TRUE(m_ui->Records(UiRecord::Kind::Hold).empty());
+            EXPECT_EQ(Canvas(doc)->size(), QSize(300, 200));
+        }
+    }
+    EXPECT_EQ(LogoOf(view), PatternLogo(300, 200)) << "nothing magnified, nothing written";
+}
+
+TEST_F(ZoomTest, EveryDotBecomesASharpBlockUnderTheGrid)
+{
+    CEmblazerDoc* doc = OpenLogo(PatternLogo(576, 200));
+    ASSERT_NE(doc, nullptr);
+    CEmblazerView* view = View(doc);
+    const QImage logo = PatternLogo(576, 200);
+    Run(cmd::ID_ZOOM_LARGE);
+    MagnifyAt(doc, CPoint(100, 50));
+    ASSERT_TRUE(view->m_bZoomed);
+    EXPECT_EQ(view->m_ptZoomOrigin, CPoint(100, 50));
+    Pump(10);
+    EXPECT_EQ(view->GetClientSize(), CSize(360, 360)) << "the frame fits the magnified picture";
+    EXPECT_FALSE(static_cast<CChildFrame*>(Frame()->MDIGetActive())->IsCloseEnabled());
+
+    const QImage gridded = Canvas(doc)->RenderContent();
+    Run(cmd::ID_SHOW_GRID);
+    EXPECT_FALSE(view->m_bShowGrid);
+    const QImage plain = Canvas(doc)->RenderContent();
+    ASSERT_EQ(plain.size(), QSize(360, 360));
+    for (int j = 0; j < 90; ++j)
+        for (int i = 0; i < 90; ++i)
+        {
+            const QRgb dot = logo.pixel(100 + i, 50 + j);
+            for (int y = 0; y < 4; ++y)
+                for (int x = 0; x < 4; ++x)
+                {
+                    ASSERT_EQ(plain.pixel(4 * i + x, 4 * j + y), dot) << i << "," << j;
+                    const QRgb expected = (x == 0 || y == 0) ? qRgb(176, 176, 176) : dot;
+                    ASSERT_EQ(gridded.pixel(4 * i + x, 4 * j + y), expected) << i << "," << j;
+                }
+        }
+
+    // The grid setting survives leaving and coming back.
+    Run(cmd::ID_ZOOM_NORMAL);
+    Run(cmd::ID_ZOOM_LARGE);
+    MagnifyAt(doc, CPoint(100, 50));
+    EXPECT_EQ(Canvas(doc)->RenderContent(), plain);
+    Run(cmd::ID_SHOW_GRID);
+    EXPECT_EQ(Canvas(doc)->RenderContent(), gridded);
+}
+
+TEST_F(ZoomTest, NormalSizeWritesBackEveryDotOfTheArea)
+{
+    CEmblazerDoc* doc = OpenLogo(PatternLogo(576, 200));
+    ASSERT_NE(doc, nullptr);
+    CEmblazerView* view = View(doc);
+    QImage expected = PatternLogo(576, 200);
+    CustomSize(250);
+    MagnifyAt(doc, CPoint(200, 10));
+    ASSERT_TRUE(view->m_bZoomed);
+    ASSERT_EQ(view->m_nZoomDots, 180);
+
+    // One cell edited in the magnified picture, and a logo dot under the area changed behind its
+    // back: both end as the magnified picture says.
+    InvertCell(view, CPoint(2 * 7 + 1, 2 * 9));
+    expected.setPixel(207, 19, expected.pixel(207, 19) == qRgb(0, 0, 0) ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    const COLORREF under = view->m_dcLogo.GetPixel(300, 100);
+    view->m_dcLogo.SetPixel(300, 100, under == RGB(0, 0, 0) ? RGB(255, 255, 255) : RGB(0, 0, 0));
+    // A dot outside the area keeps its change.
+    view->m_dcLogo.SetPixel(199, 10, RGB(0, 0, 0));
+    expected.setPixel(199, 10, qRgb(0, 0, 0));
+
+    EXPECT_TRUE(Run(cmd::ID_ZOOM_NORMAL));
+    EXPECT_FALSE(view->m_bZoomed);
+    EXPECT_TRUE(view->m_zoomTracker.m_rect.IsRectEmpty());
+    EXPECT_EQ(doc->m_nTool, toolNone);
+    EXPECT_EQ(Canvas(doc)->size(), QSize(576, 200));
+    EXPECT_TRUE(static_cast<CChildFrame*>(Frame()->MDIGetActive())->IsCloseEnabled());
+    EXPECT_EQ(LogoOf(view), expected);
+}
+
+TEST_F(ZoomTest, WriteBackKeepsEveryDotInPlaceAtEachFactor)
+{
+    // A one-pixel cell is read at its own pixel, an area over the logo's corner or edge writes
+    // only the dots that exist, and a scrolled view magnifies the dots it shows.
+    struct Case {
+        int percent;
+        CSize logo;
+        CPoint scroll, corner;
+    } cases[] = {{100, {576, 400}, {0, 0}, {10, 10}},
+                 {400, {576, 200}, {0, 0}, {-15, -20}},
+                 {800, {576, 200}, {0, 0}, {531, 155}},
+                 {400, {3000, 2000}, {1200, 900}, {40, 30}}};
+    for (const Case& c : cases)
+    {
+        CEmblazerDoc* doc = OpenLogo(PatternLogo(c.logo.cx, c.logo.cy), false, QString("f%1.bmp").arg(c.percent) + QString::number(c.corner.x));
+        ASSERT_NE(doc, nullptr);
+        CEmblazerView* view = View(doc);
+        Scroll(doc, c.scroll.x, c.scroll.y);
+        CustomSize(c.percent);
+        const int d = view->m_nZoomDots / 4;
+        // The frame's corner is where the mouse puts it, even off the window's top-left.
+        Click(doc, CPoint(c.corner.x + d, c.corner.y + d));
+        ASSERT_TRUE(view->m_bZoomed) << c.percent;
+        EXPECT_EQ(view->m_ptZoomScroll, c.scroll);
+        const int f = view->m_nZoomFactor;
+        const QImage logo = PatternLogo(c.logo.cx, c.logo.cy);
+        for (int j = 0; j < view->m_nZoomDots; j += 7)
+            for (int i = 0; i < view->m_nZoomDots; i += 5)
+            {
+                const int x = c.scroll.x + c.corner.x + i, y = c.scroll.y + c.corner.y + j;
+                const bool onLogo = x >= 0 && y >= 0 && x < c.logo.cx && y < c.logo.cy;
+                const COLORREF expected = !onLogo ? RGB(255, 255, 255) : gdi::FromQRgb(logo.pixel(x, y));
+                ASSERT_EQ(view->m_dcZoom.GetPixel(f * i + f - 1, f * j), expected) << c.percent << ": " << i << "," << j;
+            }
+        Run(cmd::ID_ZOOM_NORMAL);
+        EXPECT_EQ(LogoOf(view), logo) << c.percent << " at " << c.corner.x << "," << c.corner.y;
+        EXPECT_EQ(view->GetScrollPosition(), c.scroll) << "back where the area was chosen";
+        doc->SetModifiedFlag(FALSE);
+        Frame()->RunCommand(cmd::ID_FILE_CLOSE);
+        Pump(10);
+    }
+}
+
+TEST_F(ZoomTest, AMagnifiedDocumentClosesOnlyThroughNormalSizeOrWithItsEditsSaved)
+{
+    CEmblazerDoc* doc = OpenLogo(PatternLogo(576, 200));
+    ASSERT_NE(doc, nullptr);
+    CEmblazerView* view = View(doc);
+    const QString path = doc->GetPathName().ToQString();
+    Run(cmd::ID_ZOOM_LARGE);
+    MagnifyAt(doc, CPoint(0, 0));
+    ASSERT_TRUE(view->m_bZoomed);
+    EXPECT_FALSE(Run(cmd::ID_FILE_CLOSE));
+    auto* frame = static_cast<CChildFrame*>(Frame()->MDIGetActive());
+    frame->GetSubWindow()->close();
+    Pump(10);
+    ASSERT_EQ(m_app->GetFirstDocTemplate()->GetDocuments().size(), 1u) << "the window's own close is refused too";
+
+    // Leaving the program asks to save; Yes saves the magnified edit with the logo.
+    InvertCell(view, CPoint(4 * 3 + 2, 4 * 5 + 2));
+    doc->SetModifiedFlag(TRUE);
+    const QRgb before = PatternLogo(576, 200).pixel(3, 5);
+    m_ui->QueueBoxAnswer(IDYES);
+    EXPECT_TRUE(doc->SaveModified());
+    EXPECT_FALSE(view->m_bZoomed);
+    QImage saved(path);
+    ASSERT_FALSE(saved.isNull());
+    EXPECT_NE(saved.pixel(3, 5) & 0xFFFFFF, before & 0xFFFFFF);
+    EXPECT_EQ(saved.pixel(4, 5) & 0xFFFFFF, PatternLogo(576, 200).pixel(4, 5) & 0xFFFFFF);
+}
