@@ -105,10 +105,10 @@ TEST_F(ViewTest, PositionPaneCountsTheOuterTwoPixelsAsOutside)
 
 TEST_F(ViewTest, PositionIsTheLogoDotUnderTheMouseWhenScrolled)
 {
-    CEmblazerDoc* doc = OpenLogo(PatternLogo(3000, 2000));
+    CEmblazerDoc* doc = OpenLogo(PatternLogo(2000, 1600));
     ASSERT_NE(doc, nullptr);
     const CSize client = View(doc)->GetClientSize();
-    ASSERT_LT(client.cx, 3000) << "the frame is smaller than the logo";
+    ASSERT_LT(client.cx, 2000) << "the frame is smaller than the logo";
     Scroll(doc, 1000, 700);
     ASSERT_EQ(View(doc)->GetScrollPosition(), CPoint(1000, 700));
     Mouse(doc, QEvent::MouseMove, CPoint(20, 30));
@@ -194,10 +194,10 @@ TEST_F(ViewTest, FocusRefreshesThePanesFromItsDocument)
 
 TEST_F(ViewTest, ScrollingCarriesTheSelectionFrame)
 {
-    CEmblazerDoc* doc = OpenLogo(QImage(3000, 2000, QImage::Format_RGB32), false);
+    CEmblazerDoc* doc = OpenLogo(QImage(2000, 1600, QImage::Format_RGB32), false);
     ASSERT_NE(doc, nullptr);
     CEmblazerView* view = View(doc);
-    view->m_dcLogo.FillSolidRect(0, 0, 3000, 2000, RGB(255, 255, 255));
+    view->m_dcLogo.FillSolidRect(0, 0, 2000, 1600, RGB(255, 255, 255));
     doc->m_nTool = toolSelection;
     view->m_selectTracker.m_rect = CRect(400, 300, 480, 360); // logo dots
     Scroll(doc, 350, 280);

@@ -189,7 +189,7 @@ TEST_F(ZoomTest, WriteBackKeepsEveryDotInPlaceAtEachFactor)
     } cases[] = {{100, {576, 400}, {0, 0}, {10, 10}},
                  {400, {576, 200}, {0, 0}, {-15, -20}},
                  {800, {576, 200}, {0, 0}, {531, 155}},
-                 {400, {3000, 2000}, {1200, 900}, {40, 30}}};
+                 {400, {2000, 1600}, {1000, 800}, {40, 30}}};
     for (const Case& c : cases)
     {
         CEmblazerDoc* doc = OpenLogo(PatternLogo(c.logo.cx, c.logo.cy), false, QString("f%1.bmp").arg(c.percent) + QString::number(c.corner.x));
