@@ -272,6 +272,10 @@ TEST_F(ShellTest, APictureOpensAsANewLogoThatSaveNeverWritesOver)
         EXPECT_EQ(Frame()->GetMainWindow()->windowTitle(), "Emblazer - " + stem);
         EXPECT_FALSE(doc->IsModified());
 
+        // A picture of another format is a colour logo: it is saved once made black and white.
+        EXPECT_FALSE(Frame()->QueryCommandState(cmd::ID_FILE_SAVE).m_bEnabled);
+        EXPECT_FALSE(Frame()->QueryCommandState(cmd::ID_FILE_SAVE_AS).m_bEnabled);
+        doc->ConvertToBlackWhite(doc->m_nWidth, doc->m_nHeight, 128);
         m_ui->QueueFilePath(CString(m_dir.filePath(stem + ".bmp")));
         Frame()->RunCommand(cmd::ID_FILE_SAVE);
         const auto dialogs = m_ui->Records(UiRecord::Kind::FileDialog);
