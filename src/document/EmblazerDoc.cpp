@@ -145,8 +145,12 @@ BOOL CEmblazerDoc::InitPrinterAttributes(CWnd* pParent)
             ShowError(CString(problem), LoadStringResource(ids::IDS_APP_TITLE));
         return FALSE;
     }
-    if (!m_cfgPrn.GetOptionPrintersToTest(CString("GSImodel"), gsiModel))
+    if (const auto read = logolimits::ReadModelCode(m_cfgPrn, gsiModel, problem); read != logolimits::Read::Ok)
+    {
+        if (read == logolimits::Read::Unusable)
+            ShowError(CString(problem), LoadStringResource(ids::IDS_APP_TITLE));
         return FALSE;
+    }
     // The slot count and the flash-print flag come with the printer too, so that a new logo can be
     // programmed before it is connected; connecting reads them again. Neither is required here.
     if (logolimits::ReadLogoCount(m_cfgPrn, logos, problem) == logolimits::Read::Unusable)

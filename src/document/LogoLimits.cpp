@@ -51,4 +51,9 @@ Read ReadLogoCount(const CLoadCfgPrnFile& cfg, DWORD& count, QString& problem)
     return ReadBounded(cfg, "NLoghi", kMinLogos, kMaxLogos, "a number of logo slots", count, problem);
 }
 
+Read ReadModelCode(const CLoadCfgPrnFile& cfg, DWORD& code, QString& problem)
+{
+    return ReadBounded(cfg, "GSImodel", 0, kMaxModelCode, "a model code", code, problem);
+}
+
 } // namespace logolimits

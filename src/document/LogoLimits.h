@@ -1,6 +1,6 @@
 #pragma once
-// How large a logo can be, and the printer-file values that give its size and slot count, read
-// against those bounds. The bounds are what real printers have, with room to spare; a value
+// How large a logo can be, and the printer-file values that give its size, slot count and model
+// code, read against those bounds. The bounds are what real printers have, with room to spare; a value
 // beyond them is a damaged or hostile file, refused before anything is allocated for it.
 
 #include "framework/Types.h"
@@ -20,6 +20,7 @@ constexpr DWORD kMaxDotY = 4096;
 constexpr qint64 kMaxDots = 2048LL * 2048LL;
 constexpr DWORD kMinLogos = 1;
 constexpr DWORD kMaxLogos = 99; // the numbered print keys have two digits
+constexpr DWORD kMaxModelCode = 0xFFFF; // as in the autodetection list
 
 // "PATH is too large: W × H dots, the limit is N dots".
 QString TooManyDots(const QString& path, qint64 width, qint64 height);
@@ -31,5 +32,7 @@ enum class Read { Ok, Missing, Unusable };
 Read ReadLogoSize(const CLoadCfgPrnFile& cfg, DWORD& dotX, DWORD& dotY, QString& problem);
 // "NLoghi", the same way; count is left as it was unless Ok.
 Read ReadLogoCount(const CLoadCfgPrnFile& cfg, DWORD& count, QString& problem);
+// "GSImodel", the same way.
+Read ReadModelCode(const CLoadCfgPrnFile& cfg, DWORD& code, QString& problem);
 
 } // namespace logolimits

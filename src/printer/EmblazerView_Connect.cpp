@@ -203,9 +203,10 @@ int CEmblazerView::ApplyPrinter(const CString& model, const CString& file)
     // A size or slot count that no printer has is named before the logo is refitted to it (that
     // would allocate gigabytes); a missing value ends the command below, as it always has.
     QString problem;
-    DWORD dotX = 0, dotY = 0, logos = 0;
+    DWORD dotX = 0, dotY = 0, logos = 0, modelCode = 0;
     if (logolimits::ReadLogoSize(cfg, dotX, dotY, problem) == logolimits::Read::Unusable
-        || logolimits::ReadLogoCount(cfg, logos, problem) == logolimits::Read::Unusable)
+        || logolimits::ReadLogoCount(cfg, logos, problem) == logolimits::Read::Unusable
+        || logolimits::ReadModelCode(cfg, modelCode, problem) == logolimits::Read::Unusable)
     {
         doc->ShowError(CString(problem), LoadStringResource(ids::IDS_APP_TITLE));
         return 0;

@@ -147,6 +147,7 @@ TEST_F(NewLogoTest, APrinterFileValueThatCannotBeUsedIsNamedAndNothingIsAllocate
         {"DotX = 4096\nDotY = 2048\n", "DotX × DotY = 4096 × 2048 in %1 is too large: the limit is 4194304 dots"},
         {"DotX = 64\nDotY = 32\nNLoghi = 500\n", "NLoghi = 500 in %1 is not a number of logo slots (1 … 99)"},
         {"DotX = 64\nDotY = 32\nNLoghi = many\n", "NLoghi = many in %1 is not a number of logo slots (1 … 99)"},
+        {"DotX = 64\nDotY = 32\nGSImodel = 0x1G\n", "GSImodel = 0x1G in %1 is not a model code (0 … 65535)"},
     };
     for (const Case& c : cases)
     {
