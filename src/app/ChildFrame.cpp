@@ -1,5 +1,6 @@
 #include "ChildFrame.h"
 #include "MainFrame.h"
+#include "resources/ButtonPictures.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
@@ -41,6 +42,7 @@ CChildFrame::CChildFrame(CMainFrame* mainFrame, CDocument* doc, CView* view)
     // No sizing border, no minimise or maximise box: the view decides the size.
     sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                         Qt::WindowCloseButtonHint);
+    sub->setWindowIcon(res::DocumentIcon());
     if (view && view->GetWidget())
         sub->setWidget(view->GetWidget());
     m_subWindow = sub;

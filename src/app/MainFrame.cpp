@@ -134,12 +134,9 @@ BOOL CMainFrame::LoadFrame(UINT)
     m_window = window;
     window->setWindowTitle(LoadStringResource(ids::IDS_APP_TITLE).ToQString());
     window->setDockOptions(QMainWindow::AnimatedDocks);
-    // The main frame is created maximised; its normal size is most of the screen.
+    // The main frame is created maximised; without a window manager to do it, it covers the screen.
     if (QScreen* screen = QGuiApplication::primaryScreen())
-    {
-        const QRect room = screen->availableGeometry();
-        window->setGeometry(QRect(QPoint(), room.size() * 3 / 4).translated(room.topLeft() + QPoint(room.width() / 8, room.height() / 8)));
-    }
+        window->setGeometry(screen->availableGeometry());
     else
         window->resize(1024, 768);
     window->setWindowState(window->windowState() | Qt::WindowMaximized);

@@ -92,7 +92,7 @@ BOOL CMainFrame::CreateToolBarAndBanner()
     banner->setContentsMargins(8, 0, 8, 0);
     // The banner gives way first when the window is narrow.
     banner->setMinimumWidth(1);
-    banner->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    banner->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     m_wndDlgBar = banner;
     m_wndReBarBannerBand->addWidget(banner);
     ShowWebAddress(m_strWebAddress);

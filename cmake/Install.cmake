@@ -1,0 +1,30 @@
+# cmake --install puts the editor, the command line tool, the emulator, the bundled installation,
+# the icons, the desktop entry and the MIME type of the program's files under the prefix. The
+# program finds its data at <prefix>/share/emblazer/install from its own folder.
+include(GNUInstallDirs)
+
+install(TARGETS emblazer emblazer-cli emblazer-printer-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/install/ DESTINATION ${CMAKE_INSTALL_DATADIR}/emblazer/install)
+install(DIRECTORY ${EMBLAZER_ICON_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+install(FILES ${CMAKE_SOURCE_DIR}/data/linux/emblazer.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/data/linux/emblazer-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+        RENAME emblazer.xml)
+
+# Registers the file type, the desktop entry and the icons with the prefix's databases. A staged
+# install (DESTDIR, packaging) leaves that to the package's own triggers.
+install(CODE [[
+  if(NOT DEFINED ENV{DESTDIR} OR "$ENV{DESTDIR}" STREQUAL "")
+    set(share "${CMAKE_INSTALL_PREFIX}/share")
+    foreach(step IN ITEMS "update-mime-database;${share}/mime"
+                          "update-desktop-database;-q;${share}/applications"
+                          "gtk-update-icon-cache;-q;-t;-f;${share}/icons/hicolor")
+      list(GET step 0 tool)
+      find_program(found_${tool} ${tool})
+      if(found_${tool})
+        list(REMOVE_AT step 0)
+        execute_process(COMMAND ${found_${tool}} ${step} RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET)
+        message(STATUS "Registered with ${tool}: ${result}")
+      endif()
+    endforeach()
+  endif()
+]])
