@@ -224,7 +224,7 @@ TEST_F(ConnectTest, DetectedSerialPrinterIsStoredShownAndTakesATest)
     EXPECT_EQ(m_doc->m_strCfgFile.ToQString(), CfgFile("ZT544"));
     EXPECT_EQ(m_doc->m_strPortStatus, "COM9");
     EXPECT_TRUE(m_view->m_bCutBeforeSend);
-    EXPECT_EQ(m_view->m_pSerialPrn, nullptr);
+    EXPECT_FALSE(m_runner->IsLineOpenByProgram());
     EXPECT_EQ(m_doc->m_dwNLoghi, 6u);
     EXPECT_EQ(m_doc->m_dwDotX, 576u);
     EXPECT_EQ(m_doc->m_dwDotY, 120u);
@@ -293,7 +293,7 @@ TEST_F(ConnectTest, CancelledDetectionLeadsToThePortAndPrinterLists)
         EXPECT_EQ(Modals(), std::vector<UINT>({kPortWindow, kPortWindow, kPrinterList}));
         EXPECT_EQ(m_doc->m_strModel, r.model);
         EXPECT_FALSE(m_view->m_bCutBeforeSend);
-        EXPECT_EQ(m_view->m_pSerialPrn, nullptr);
+        EXPECT_FALSE(m_runner->IsLineOpenByProgram());
         EXPECT_EQ(m_doc->m_dwDotY, r.pickPrinter ? 216u : 0u);
         EXPECT_EQ(m_view->m_bFlashAck, r.pickPrinter ? FALSE : TRUE);
     }
@@ -314,7 +314,7 @@ TEST_F(ConnectTest, SilentPrinterIsReportedBeforeThePortAndPrinterLists)
     EXPECT_TRUE(m_ui->Records(UiRecord::Kind::ModelessOpen).empty()); // no wait window for a silent printer
     EXPECT_EQ(Modals(), std::vector<UINT>({kPortWindow, kPortWindow, kPrinterList}));
     EXPECT_EQ(m_doc->m_strModel, "GF969");
-    EXPECT_EQ(m_view->m_pSerialPrn, nullptr);
+    EXPECT_FALSE(m_runner->IsLineOpenByProgram());
 }
 
 TEST_F(ConnectTest, SharedModelCodeIsToldApartByTheSubModelOnBothRoads)
