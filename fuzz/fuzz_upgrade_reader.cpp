@@ -12,14 +12,14 @@ namespace {
 
 std::vector<QByteArray> Seeds()
 {
-    psw::FileSpec plain;
+    psw::NewFile plain;
     plain.printerName = "TOLVAN6";
     plain.firmware = QByteArray(40, '\x11');
     plain.logos = {{16, 4, QByteArray(8, '\x5A')}, {8, 8, {}}};
-    psw::FileSpec bitmap = plain;
+    psw::NewFile bitmap = plain;
     bitmap.printerName = "RV7364Z";
     bitmap.key = 0xC3;
-    psw::FileSpec none;
+    psw::NewFile none;
     none.printerName = "EJ64";
     return {psw::BuildFile(plain), psw::BuildFile(bitmap), psw::BuildFile(none)};
 }

@@ -95,9 +95,9 @@ TEST_F(HelpAndLink, LoadFromUpgradeFileKeepsTheLogoForUndo)
     doc->m_pMemDC->SetPixel(9, 2, RGB(0, 0, 0));
 
     // One all-white slot of the printer's size (the plain or bitmap form, as the printer's name says).
-    psw::FileSpec spec;
-    spec.printerName = doc->m_strModel.ToQString().toLatin1();
-    const bool bitmap = psw::IsBitmapStoredName(spec.printerName);
+    psw::NewFile plan;
+    plan.printerName = doc->m_strModel.ToQString().toLatin1();
+    const bool bitmap = psw::IsBitmapStoredName(plan.printerName);
     const DWORD length = psw::SlotLength(doc->m_dwDotX, doc->m_dwDotY, bitmap);
     QByteArray data(qsizetype(length), bitmap ? '\xFF' : '\0');
     if (bitmap)
@@ -106,9 +106,9 @@ TEST_F(HelpAndLink, LoadFromUpgradeFileKeepsTheLogoForUndo)
         data.replace(0, 62, QByteArray(62, '\0'));
         data[58] = data[59] = data[60] = data[61] = '\xFF';
     }
-    spec.logos = {{doc->m_dwDotX, doc->m_dwDotY, data}};
+    plan.logos = {{doc->m_dwDotX, doc->m_dwDotY, data}};
     const QString path = m_dir.filePath("white.psw");
-    ASSERT_TRUE(WriteFile(path, psw::BuildFile(spec)));
+    ASSERT_TRUE(WriteFile(path, psw::BuildFile(plan)));
 
     m_ui->ClearRecords();
     m_ui->QueueFilePath(CString(path));

@@ -67,20 +67,20 @@ protected:
         WriteFile(dir.filePath("header.bmp"), QByteArray(reinterpret_cast<const char*>(header.GetpBuf()), 62));
     }
 
-    QString MakeFile(const psw::FileSpec& spec, const char* name = "fw.psw")
+    QString MakeFile(const psw::NewFile& plan, const char* name = "fw.psw")
     {
         const QString path = dir.filePath(name);
-        EXPECT_TRUE(WriteFile(path, psw::BuildFile(spec)));
+        EXPECT_TRUE(WriteFile(path, psw::BuildFile(plan)));
         return path;
     }
 
-    static psw::FileSpec Spec(const char* printer, std::vector<psw::SlotSpec> logos)
+    static psw::NewFile Plan(const char* printer, std::vector<psw::NewSlot> logos)
     {
-        psw::FileSpec spec;
-        spec.printerName = printer;
-        spec.firmware = QByteArray(777, '\xA5');
-        spec.logos = std::move(logos);
-        return spec;
+        psw::NewFile plan;
+        plan.printerName = printer;
+        plan.firmware = QByteArray(777, '\xA5');
+        plan.logos = std::move(logos);
+        return plan;
     }
 
     void DrawPattern(RasterLogo& logo, int width, int height)
@@ -115,7 +115,7 @@ protected:
 
 TEST_F(PswStore, SingleSlotLoadsWithoutChoiceButSavingStillAsks)
 {
-    const QString path = MakeFile(Spec("TOLVAN6", {{64, 16, PlainPattern(64, 16)}}));
+    const QString path = MakeFile(Plan("TOLVAN6", {{64, 16, PlainPattern(64, 16)}}));
     RasterLogo logo(64, 16, 64, 16);
     logo.doc.m_strModel = "TOLVAN6";
 
@@ -142,7 +142,7 @@ TEST_F(PswStore, SingleSlotLoadsWithoutChoiceButSavingStillAsks)
 
 TEST_F(PswStore, SlotListNamesEverySlotAndCancelEndsQuietly)
 {
-    const QString path = MakeFile(Spec("TOLVAN6", {{64, 16, {}}, {8, 8, {}}}));
+    const QString path = MakeFile(Plan("TOLVAN6", {{64, 16, {}}, {8, 8, {}}}));
     const QByteArray before = ReadFile(path);
     RasterLogo logo(64, 16, 64, 16);
     std::vector<CString> shown;
@@ -159,7 +159,7 @@ TEST_F(PswStore, SlotListNamesEverySlotAndCancelEndsQuietly)
 
 TEST_F(PswStore, SlotOfAnotherSizeIsIncompatible)
 {
-    const QString path = MakeFile(Spec("TOLVAN6", {{576, 120, {}}}));
+    const QString path = MakeFile(Plan("TOLVAN6", {{576, 120, {}}}));
     const QByteArray before = ReadFile(path);
     RasterLogo logo(576, 200, 576, 200);
     logo.doc.m_strModel = "TOLVAN6";
@@ -183,7 +183,7 @@ TEST_F(PswStore, BitmapStoredPrinterHoldsHeaderAndRowsFromTheBottom)
 {
     // Two slots, so that the first slot's length shows in the second's offset and in what a save
     // may touch.
-    const QString path = MakeFile(Spec("RV7364Z", {{64, 16, BitmapPattern(64, 16)}, {64, 16, BitmapPattern(64, 16)}}));
+    const QString path = MakeFile(Plan("RV7364Z", {{64, 16, BitmapPattern(64, 16)}, {64, 16, BitmapPattern(64, 16)}}));
     psw::Header header;
     const QByteArray before = ReadFile(path);
     ASSERT_EQ(psw::ParseHeader(before, before.size(), header), psw::Status::Ok);
@@ -210,7 +210,7 @@ TEST_F(PswStore, LoadThenSaveOfTheSameSlotLeavesTheFileAsItWas)
     {
         const bool bitmap = psw::IsBitmapStoredName(printer);
         auto data = [&](int w, int h) { return bitmap ? BitmapPattern(w, h) : PlainPattern(w, h); };
-        const QString path = MakeFile(Spec(printer, {{32, 8, data(32, 8)}, {64, 16, data(64, 16)}, {32, 8, {}}}));
+        const QString path = MakeFile(Plan(printer, {{32, 8, data(32, 8)}, {64, 16, data(64, 16)}, {32, 8, {}}}));
         const QByteArray before = ReadFile(path);
         RasterLogo logo(64, 16, 64, 16);
         ChooseSlot(1);
@@ -223,7 +223,7 @@ TEST_F(PswStore, LoadThenSaveOfTheSameSlotLeavesTheFileAsItWas)
 
 TEST_F(PswStore, SaveChangesOnlyTheSlotsBytes)
 {
-    const QString path = MakeFile(Spec("TOLVAN6", {{32, 8, PlainPattern(32, 8)}, {64, 16, {}}, {32, 8, {}}}));
+    const QString path = MakeFile(Plan("TOLVAN6", {{32, 8, PlainPattern(32, 8)}, {64, 16, {}}, {32, 8, {}}}));
     const QByteArray before = ReadFile(path);
     psw::Header header;
     ASSERT_EQ(psw::ParseHeader(before, before.size(), header), psw::Status::Ok);
@@ -255,7 +255,7 @@ TEST_F(PswStore, SlotOutsideTheFileIsRefusedBeforeAnythingIsReadOrWritten)
     };
     for (const Case& c : cases)
     {
-        QByteArray bytes = psw::BuildFile(Spec("TOLVAN6", {{64, 16, PlainPattern(64, 16)}}));
+        QByteArray bytes = psw::BuildFile(Plan("TOLVAN6", {{64, 16, PlainPattern(64, 16)}}));
         // The logo area claims the whole rest of the file so that only the slot is at fault.
         bytes.replace(int(psw::kHeaderSize) + c.record, c.bytes.size(), c.bytes);
         const QString path = dir.filePath("bad.psw");
@@ -290,14 +290,14 @@ TEST_F(PswStore, FilesThatEndTheOperationWithTheirMessage)
         QByteArray bytes;
         std::vector<std::pair<CString, CString>> boxes; // text (with {path}), caption
     };
-    psw::FileSpec fiscal = Spec("TOLVAN6", {{64, 16, {}}});
+    psw::NewFile fiscal = Plan("TOLVAN6", {{64, 16, {}}});
     fiscal.deviceType = 0x96;
     const Case cases[] = {
         {"empty file", QByteArray(), {{"The file {path} is empty.", "Error"}}},
         {"not an upgrade file", QByteArray(100, 'x'), {{"Unable to load file!", ""}}},
         {"device without logo exchange", psw::BuildFile(fiscal),
          {{"Sorry, but this function is not supported for this device!", ""}}},
-        {"no logos", psw::BuildFile(Spec("TOLVAN6", {})), {{"\nImpossible load data Logo to file: {path}", ""}}},
+        {"no logos", psw::BuildFile(Plan("TOLVAN6", {})), {{"\nImpossible load data Logo to file: {path}", ""}}},
     };
     for (const Case& c : cases)
     {
@@ -364,7 +364,7 @@ TEST_F(PswStore, CommandsAreGreyedForExchangeLessPrintersAndColourLogos)
 
 TEST_F(PswStore, FailedWriteLeavesTheWholeOldFile)
 {
-    const QString path = MakeFile(Spec("TOLVAN6", {{64, 16, PlainPattern(64, 16)}}));
+    const QString path = MakeFile(Plan("TOLVAN6", {{64, 16, PlainPattern(64, 16)}}));
     const QByteArray before = ReadFile(path);
     RasterLogo logo(64, 16, 64, 16);
     logo.Fill(RGB(0, 0, 0));

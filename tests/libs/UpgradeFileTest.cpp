@@ -16,14 +16,14 @@ void PutBe(QByteArray& b, int at, quint32 v, int width)
         b[at + i] = char(quint8(v >> (8 * (width - 1 - i))));
 }
 
-psw::FileSpec TwoSlots()
+psw::NewFile TwoSlots()
 {
-    psw::FileSpec spec;
-    spec.printerName = "TOLVAN6";
-    spec.key = 0x3C;
-    spec.firmware = QByteArray(300, '\x77');
-    spec.logos = {{16, 4, QByteArray(8, '\x0F')}, {24, 2, QByteArray(6, '\xF0')}};
-    return spec;
+    psw::NewFile plan;
+    plan.printerName = "TOLVAN6";
+    plan.key = 0x3C;
+    plan.firmware = QByteArray(300, '\x77');
+    plan.logos = {{16, 4, QByteArray(8, '\x0F')}, {24, 2, QByteArray(6, '\xF0')}};
+    return plan;
 }
 
 } // namespace
@@ -32,8 +32,8 @@ TEST(UpgradeFile, BuiltFileReadsBackThroughTheComponent)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("fw.psw");
-    const psw::FileSpec spec = TwoSlots();
-    ASSERT_TRUE(WriteFile(path, psw::BuildFile(spec)));
+    const psw::NewFile plan = TwoSlots();
+    ASSERT_TRUE(WriteFile(path, psw::BuildFile(plan)));
 
     CHeaderPsw header(nullptr);
     ASSERT_TRUE(header.Init(CString(path)));
@@ -58,12 +58,12 @@ TEST(UpgradeFile, BuiltFileReadsBackThroughTheComponent)
     ASSERT_TRUE(cipher.GetScrByteFromPswFile(key));
     EXPECT_EQ(key, 0x3C);
 
-    const QByteArray file = psw::BuildFile(spec);
+    const QByteArray file = psw::BuildFile(plan);
     const qint64 at = psw::SlotFileOffset(header.GetHeader(), 1);
     CBufferUC data(reinterpret_cast<const BYTE*>(file.constData() + at), 6);
-    EXPECT_NE(QByteArray(reinterpret_cast<const char*>(data.GetpBuf()), 6), spec.logos[1].data) << "stored enciphered";
+    EXPECT_NE(QByteArray(reinterpret_cast<const char*>(data.GetpBuf()), 6), plan.logos[1].data) << "stored enciphered";
     ASSERT_TRUE(cipher.DeCrittoBufferFromPswFile(data, 8, 6, key));
-    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(data.GetpBuf()), 6), spec.logos[1].data);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(data.GetpBuf()), 6), plan.logos[1].data);
     EXPECT_FALSE(cipher.DeCrittoBufferFromPswFile(data, 8, 7, key)) << "longer than the buffer";
 }
 

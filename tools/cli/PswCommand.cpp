@@ -231,7 +231,7 @@ int Insert(const Out& o, const QStringList& args)
 
 int Create(const Out& o, const QStringList& args)
 {
-    psw::FileSpec spec;
+    psw::NewFile plan;
     QString output;
     const auto byteValue = [](const QString& text, BYTE& into) {
         bool ok = false;
@@ -246,29 +246,29 @@ int Create(const Out& o, const QStringList& args)
         const QString& a = args[i];
         const bool hasValue = i + 1 < args.size();
         if (a == "--printer" && hasValue)
-            spec.printerName = args[++i].toLatin1();
+            plan.printerName = args[++i].toLatin1();
         else if (a == "--slot" && hasValue)
         {
             const auto m = QRegularExpression("^(\\d{1,5})x(\\d{1,5})$").match(args[++i]);
             if (!m.hasMatch() || m.captured(1).toUInt() > 0xFFFF || m.captured(2).toUInt() > 0xFFFF)
                 return o.Fail(kUsage, QString("--slot %1: give W x H as, for example, 576x120").arg(args[i]));
-            spec.logos.push_back({m.captured(1).toUInt(), m.captured(2).toUInt(), {}});
+            plan.logos.push_back({m.captured(1).toUInt(), m.captured(2).toUInt(), {}});
         }
         else if (a == "--firmware" && hasValue)
         {
             QFile file(args[++i]);
             if (!file.open(QIODevice::ReadOnly))
                 return o.Fail(kFailed, QString("%1: cannot be read").arg(args[i]));
-            spec.firmware = file.readAll();
+            plan.firmware = file.readAll();
         }
         else if (a == "--key" && hasValue)
         {
-            if (!byteValue(args[++i], spec.key))
+            if (!byteValue(args[++i], plan.key))
                 return o.Fail(kUsage, "--key needs a number from 0 to 255");
         }
         else if (a == "--device" && hasValue)
         {
-            if (!byteValue(args[++i], spec.deviceType))
+            if (!byteValue(args[++i], plan.deviceType))
                 return o.Fail(kUsage, "--device needs a number from 0 to 255");
         }
         else if (a.startsWith("-"))
@@ -278,19 +278,19 @@ int Create(const Out& o, const QStringList& args)
         else
             return o.Fail(kUsage, "psw create makes one file");
     }
-    if (output.isEmpty() || spec.printerName.isEmpty() || spec.logos.empty())
+    if (output.isEmpty() || plan.printerName.isEmpty() || plan.logos.empty())
         return o.Fail(kUsage, "psw create needs OUT.psw, --printer and at least one --slot");
-    if (spec.printerName.size() > psw::kNameSize || spec.logos.size() > size_t(psw::kMaxSlots))
+    if (plan.printerName.size() > psw::kNameSize || plan.logos.size() > size_t(psw::kMaxSlots))
         return o.Fail(kUsage, "a printer name has at most 16 characters and a file at most 255 slots");
     quint64 area = 0;
-    for (const psw::SlotSpec& s : spec.logos)
+    for (const psw::NewSlot& s : plan.logos)
         area += psw::SlotLength(s.width, s.height, true);
     if (area > psw::kMaxSlotOffset)
         return o.Fail(kUsage, "the slots do not fit the 24-bit slot offsets");
 
     // White slots in the form the printer name asks for.
-    const bool bitmapForm = psw::IsBitmapStoredName(spec.printerName);
-    for (psw::SlotSpec& s : spec.logos)
+    const bool bitmapForm = psw::IsBitmapStoredName(plan.printerName);
+    for (psw::NewSlot& s : plan.logos)
     {
         const DWORD rows = psw::SlotLength(s.width, s.height, false);
         if (!bitmapForm)
@@ -304,9 +304,9 @@ int Create(const Out& o, const QStringList& args)
         s.data = bytes;
     }
     QString error;
-    if (!bmpfile::WriteFileAtomically(output, psw::BuildFile(spec), &error))
+    if (!bmpfile::WriteFileAtomically(output, psw::BuildFile(plan), &error))
         return o.Fail(kFailed, QString("cannot write %1: %2").arg(output, error));
-    o.Line(QString("%1: %2 slots for %3").arg(output).arg(spec.logos.size()).arg(QString::fromLatin1(spec.printerName)));
+    o.Line(QString("%1: %2 slots for %3").arg(output).arg(plan.logos.size()).arg(QString::fromLatin1(plan.printerName)));
     return kOk;
 }
 

@@ -117,42 +117,42 @@ DWORD SlotLength(DWORD width, DWORD height, bool bitmapForm)
     return DWORD((quint64(width) * quint64(height)) / 8) + (bitmapForm ? 62u : 0u);
 }
 
-QByteArray BuildFile(const FileSpec& spec)
+QByteArray BuildFile(const NewFile& plan)
 {
-    const bool bitmapForm = IsBitmapStoredName(spec.printerName);
-    const int count = int(std::min<size_t>(spec.logos.size(), kMaxSlots));
+    const bool bitmapForm = IsBitmapStoredName(plan.printerName);
+    const int count = int(std::min<size_t>(plan.logos.size(), kMaxSlots));
     std::vector<DWORD> lengths;
     DWORD areaSize = 0;
     for (int i = 0; i < count; ++i)
     {
-        const SlotSpec& s = spec.logos[size_t(i)];
-        const DWORD own = size_t(i) < spec.slotLengths.size() ? spec.slotLengths[size_t(i)] : 0;
+        const NewSlot& s = plan.logos[size_t(i)];
+        const DWORD own = size_t(i) < plan.slotLengths.size() ? plan.slotLengths[size_t(i)] : 0;
         lengths.push_back(own ? own : SlotLength(s.width, s.height, bitmapForm));
         areaSize += lengths.back();
     }
     const DWORD tableEnd = kHeaderSize + DWORD(count) * kSlotRecordSize;
     const DWORD firmware = tableEnd;
-    const DWORD area = firmware + DWORD(spec.firmware.size());
+    const DWORD area = firmware + DWORD(plan.firmware.size());
 
     QByteArray file(qsizetype(area) + areaSize, '\0');
     std::memcpy(file.data() + at::Magic, kMagic, sizeof kMagic);
     file[at::Version] = char(kFormatVersion);
-    QByteArray name = spec.printerName.left(kNameSize);
+    QByteArray name = plan.printerName.left(kNameSize);
     name += QByteArray(kNameSize - name.size(), ' ');
     std::memcpy(file.data() + at::Name, name.constData(), kNameSize);
-    file[at::DeviceType] = char(spec.deviceType);
-    file[at::Key] = char(spec.key);
+    file[at::DeviceType] = char(plan.deviceType);
+    file[at::Key] = char(plan.key);
     file[at::LogoCount] = char(count);
     PutBe(file, at::LogoArea, area, 4);
     PutBe(file, at::LogoAreaSize, areaSize, 4);
     PutBe(file, at::Firmware, firmware, 4);
-    PutBe(file, at::FirmwareSize, DWORD(spec.firmware.size()), 4);
-    std::memcpy(file.data() + firmware, spec.firmware.constData(), size_t(spec.firmware.size()));
+    PutBe(file, at::FirmwareSize, DWORD(plan.firmware.size()), 4);
+    std::memcpy(file.data() + firmware, plan.firmware.constData(), size_t(plan.firmware.size()));
 
     DWORD offset = 0;
     for (int i = 0; i < count; ++i)
     {
-        const SlotSpec& s = spec.logos[size_t(i)];
+        const NewSlot& s = plan.logos[size_t(i)];
         const qint64 record = kHeaderSize + qint64(i) * kSlotRecordSize;
         file[record] = char(i);
         PutBe(file, record + 3, s.width & 0xFFFF, 2);
@@ -160,7 +160,7 @@ QByteArray BuildFile(const FileSpec& spec)
         PutBe(file, record + 7, offset & kMaxSlotOffset, 3);
         QByteArray data = s.data.left(qsizetype(lengths[size_t(i)]));
         data += QByteArray(qsizetype(lengths[size_t(i)]) - data.size(), '\0');
-        ApplyCipher(reinterpret_cast<BYTE*>(data.data()), DWORD(data.size()), offset, spec.key);
+        ApplyCipher(reinterpret_cast<BYTE*>(data.data()), DWORD(data.size()), offset, plan.key);
         std::memcpy(file.data() + area + offset, data.constData(), size_t(data.size()));
         offset += lengths[size_t(i)];
     }

@@ -91,22 +91,22 @@ BYTE KeyStream(BYTE key, DWORD position);
 void ApplyCipher(BYTE* data, DWORD length, DWORD position, BYTE key);
 
 // What a new file holds; used by the tools and tests to make files.
-struct SlotSpec {
+struct NewSlot {
     DWORD width = 0;
     DWORD height = 0;
     QByteArray data; // deciphered slot bytes; padded with zeros or cut to the slot's length
 };
-struct FileSpec {
+struct NewFile {
     QByteArray printerName;
     BYTE deviceType = 0x10;
     BYTE key = 0x5A;
     QByteArray firmware;
-    std::vector<SlotSpec> logos;
+    std::vector<NewSlot> logos;
     // Bytes per slot (0: the width x height / 8 plus 62 for the bitmap-stored names).
     std::vector<DWORD> slotLengths;
 };
 // Lays the file out: header, slot table, firmware body, then the slots one after another.
-QByteArray BuildFile(const FileSpec& spec);
+QByteArray BuildFile(const NewFile& plan);
 
 // Printer names whose slots hold the bitmap form (62-byte header, rows bottom up, byte pairs
 // exchanged). The name is compared after its trailing spaces are removed, with regard to case.
