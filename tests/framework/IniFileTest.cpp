@@ -121,6 +121,19 @@ TEST_F(IniFileTest, SavingReplacesTheFileAtomically)
     EXPECT_EQ(ReadFile(m_path), QByteArray("[A]\nx=new\n"));
     EXPECT_EQ(ReadFile(link), QByteArray("[A]\nx=old\n"));
 
+    // A file reached through a symbolic link is replaced where it lies; the link stays.
+    const QString target = m_dir.filePath("real.ini");
+    const QString symlink = m_dir.filePath("linked.ini");
+    ASSERT_TRUE(WriteFile(target, "[A]\nx=1\n"));
+    ASSERT_TRUE(QFile::link(target, symlink));
+    const auto privateRights = QFile::ReadOwner | QFile::WriteOwner;
+    ASSERT_TRUE(QFile::setPermissions(target, privateRights));
+    ASSERT_TRUE(CIniFile::Update(symlink, [](CIniFile& ini) { ini.SetValue("A", "x", "2"); }));
+    EXPECT_TRUE(QFileInfo(symlink).isSymLink());
+    EXPECT_EQ(QFile::permissions(target) & 0x7077, privateRights) << "the file keeps its rights";
+    EXPECT_EQ(ReadFile(target), QByteArray("[A]\nx=2\n"));
+    ASSERT_TRUE(QFile::remove(symlink) && QFile::remove(target));
+
     // A write that fails half-way leaves the old file whole and no temporary file behind.
     ASSERT_TRUE(QFile::remove(link));
     struct rlimit saved {};
