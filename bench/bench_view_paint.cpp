@@ -1,0 +1,105 @@
+// Painting the editor view: a full repaint of a large logo magnified 800 % with the grid, the
+// same logo dot for dot, and scrolling across it, each through the view's real widget on the
+// offscreen platform (paint events, the backing store and all).
+
+#include "BenchPictures.h"
+#include "document/EmblazerDoc.h"
+#include "editor/EmblazerView.h"
+#include "editor/LogoCanvas.h"
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct ShownLogo {
+    ShownLogo(int width, int height, QSize window)
+    {
+        doc.m_bitmap.CreateFromImage(BenchLogo(width, height), true);
+        doc.m_nWidth = width;
+        doc.m_nHeight = height;
+        view.SetDocument(&doc);
+        view.OnInitialUpdate();
+        QWidget* widget = view.GetWidget();
+        widget->resize(window);
+        widget->show();
+        QApplication::processEvents();
+    }
+    ~ShownLogo()
+    {
+        view.OnDestroy();
+        doc.RemoveView(&view);
+    }
+    CEmblazerDoc doc;
+    CEmblazerView view;
+};
+
+// 832 x 1200 dots magnified at 800 %: 45 x 45 dots in a 360-pixel square, grid on.
+void BM_RepaintMagnified800WithGrid(benchmark::State& state)
+{
+    ShownLogo logo(832, 1200, QSize(362, 362));
+    logo.view.BeginZoomChoice(8, 45);
+    logo.view.EnterZoom(CPoint(300, 500));
+    logo.view.m_bZoomed = TRUE;
+    logo.view.m_bShowGrid = TRUE;
+    LogoCanvas* canvas = logo.view.GetCanvas();
+    QApplication::processEvents();
+    for (auto _ : state)
+        canvas->repaint();
+    state.counters["px"] = double(canvas->width()) * canvas->height();
+}
+BENCHMARK(BM_RepaintMagnified800WithGrid)->Unit(benchmark::kMillisecond);
+
+// The whole 832 x 1200 logo dot for dot, every pixel exposed.
+void BM_RepaintWholeLogo(benchmark::State& state)
+{
+    ShownLogo logo(832, 1200, QSize(834, 1202));
+    LogoCanvas* canvas = logo.view.GetCanvas();
+    for (auto _ : state)
+        canvas->repaint();
+    state.counters["px"] = double(canvas->width()) * canvas->height();
+}
+BENCHMARK(BM_RepaintWholeLogo)->Unit(benchmark::kMillisecond);
+
+// Scrolling a 600 x 400 window across the 832 x 1200 logo, 16 pixels a step, down then right,
+// each step painted before the next.
+void BM_ScrollAcrossLogo(benchmark::State& state)
+{
+    ShownLogo logo(832, 1200, QSize(600, 400));
+    QScrollArea* area = logo.view.GetScrollArea();
+    QScrollBar* vertical = area->verticalScrollBar();
+    QScrollBar* horizontal = area->horizontalScrollBar();
+    int steps = 0;
+    for (auto _ : state)
+    {
+        for (int y = 0; y <= vertical->maximum(); y += 16, ++steps)
+        {
+            vertical->setValue(y);
+            QApplication::processEvents();
+        }
+        for (int x = 0; x <= horizontal->maximum(); x += 16, ++steps)
+        {
+            horizontal->setValue(x);
+            QApplication::processEvents();
+        }
+        vertical->setValue(0);
+        horizontal->setValue(0);
+        QApplication::processEvents();
+    }
+    state.counters["step"] = benchmark::Counter(double(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ScrollAcrossLogo)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
