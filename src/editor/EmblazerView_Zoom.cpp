@@ -94,8 +94,10 @@ void CEmblazerView::ClickZoomFrame(CPoint window)
         return;
     }
     EnterZoom(m_ptZoomOrigin);
-    Ui().HoldFor(100);
+    // Magnified from here on: whatever runs while the screen settles (a paint, the focus that the
+    // click gives the view) sees the magnified picture and its size.
     m_bZoomed = TRUE;
+    Ui().HoldFor(100);
     doc->m_nTool = toolNone;
     ShowToolPane("None");
     Ui().HoldFor(100);

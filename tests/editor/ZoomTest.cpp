@@ -3,6 +3,8 @@
 
 #include "ViewFixture.h"
 
+#include <QFocusEvent>
+
 using namespace testing_support;
 
 namespace {
@@ -120,6 +122,11 @@ TEST_F(ZoomTest, EveryDotBecomesASharpBlockUnderTheGrid)
     Pump(10);
     EXPECT_EQ(view->GetClientSize(), CSize(360, 360)) << "the frame fits the magnified picture";
     EXPECT_FALSE(static_cast<CChildFrame*>(Frame()->MDIGetActive())->IsCloseEnabled());
+
+    // The focus the click gives the view keeps the magnified size.
+    QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(Canvas(doc), &focus);
+    EXPECT_EQ(Canvas(doc)->size(), QSize(360, 360));
 
     const QImage gridded = Canvas(doc)->RenderContent();
     Run(cmd::ID_SHOW_GRID);
