@@ -23,6 +23,8 @@ constexpr UINT AFX_IDW_DIALOGBAR = 0xE805;
 class DockGrip : public QWidget {
 public:
     explicit DockGrip(QWidget* parent) : QWidget(parent) { setFixedHeight(7); }
+    // The dock takes its title area, where a drag or a double click floats it, from this hint.
+    QSize sizeHint() const override { return QSize(20, 7); }
 
 protected:
     void paintEvent(QPaintEvent*) override

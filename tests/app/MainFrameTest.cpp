@@ -390,6 +390,15 @@ TEST_F(MainFrameTest, PalettesDockInOneColumnOnTheRightAndFloatWithTheirTitle)
     Frame()->FloatControlBar(draw, window->geometry().topLeft() + QPoint(200, 200));
     EXPECT_TRUE(Frame()->GetDockOf(draw)->isFloating());
     EXPECT_EQ(Frame()->GetDockOf(draw)->windowTitle(), "Draw");
+    EXPECT_EQ(Frame()->GetDockOf(draw)->titleBarWidget(), nullptr) << "floating, the palette shows its title";
+
+    // A docked palette's grip is its title area: a double click there floats it.
+    QDockWidget* actions = Frame()->GetDockOf(*Frame()->GetPalette(cmd::ID_PALETTE_ACTIONS));
+    ASSERT_NE(actions->titleBarWidget(), nullptr);
+    QTest::mouseDClick(actions->titleBarWidget(), Qt::LeftButton, {}, QPoint(10, 3));
+    EXPECT_TRUE(actions->isFloating());
+    actions->setFloating(false);
+    EXPECT_NE(actions->titleBarWidget(), nullptr) << "docked again: the grip is back";
 
     // The View menu hides a palette and takes its check mark away; the next start shows it again.
     Frame()->RunCommand(cmd::ID_PALETTE_FRAMES);
