@@ -752,8 +752,10 @@ TEST_F(SerialJob, ClosingTheViewWhileASilentJuv92IsAwaitedEndsTheJobAndClosesThe
     EXPECT_FALSE(view->m_bThreadRunning);
     EXPECT_EQ(view->m_pThreadLogo, nullptr);
     EXPECT_FALSE(runner->IsLineOpenByProgram());
-    // The wait ended on the close, not at its time-out.
-    EXPECT_TRUE(testing_support::ReadFile(dir.filePath("logobmp.log")).contains("reply short: 0 of 1 bytes, cancelled"));
+    // The wait ended on the close, not at its time-out: the query's line time or its reply wait.
+    const QByteArray portLog = testing_support::ReadFile(dir.filePath("logobmp.log"));
+    EXPECT_TRUE(portLog.contains("reply short: 0 of 1 bytes, cancelled") || portLog.contains("send cancelled: 10 04 01"))
+        << portLog.toStdString();
     EXPECT_TRUE(MainLog().contains("CEmblazerView::OnKillThread() thread killed !!!!"));
 }
 

@@ -15,10 +15,20 @@
 
 namespace {
 
-qint64 NowMs()
+QElapsedTimer& Clock()
 {
     static QElapsedTimer clock = [] { QElapsedTimer t; t.start(); return t; }();
-    return clock.elapsed();
+    return clock;
+}
+
+qint64 NowMs()
+{
+    return Clock().elapsed();
+}
+
+qint64 NowUs()
+{
+    return Clock().nsecsElapsed() / 1000;
 }
 
 speed_t SpeedConstant(DWORD baud)
@@ -153,6 +163,7 @@ void SerialLine::Close()
     m_fd = -1;
     m_bTerminal = false;
     m_bExclusive = false;
+    m_lineFreeUs = 0;
 }
 
 void SerialLine::SetCancel(std::shared_ptr<CEvent> cancel)
@@ -246,6 +257,18 @@ int SerialLine::LineTimeMs(size_t bytes) const
     return int((qint64(bytes) * 10 * 1000 + baud - 1) / baud);
 }
 
+bool SerialLine::WaitLineTime()
+{
+    for (;;)
+    {
+        const qint64 left = m_lineFreeUs - NowUs();
+        if (left <= 0)
+            return true;
+        if (!Pause(int(std::min<qint64>((left + 999) / 1000, 20))))
+            return false;
+    }
+}
+
 bool SerialLine::WaitDrained(int stallMs, qint64 hardDeadline)
 {
     if (!m_bTerminal)
@@ -263,10 +286,10 @@ bool SerialLine::WaitDrained(int stallMs, qint64 hardDeadline)
                 MarkLost(errno);
                 return false;
             }
-            return ::tcdrain(m_fd) == 0;
+            return ::tcdrain(m_fd) == 0 && WaitLineTime();
         }
         if (queued <= 0)
-            return true;
+            return WaitLineTime();
         if (last >= 0 && queued < last)
             deadline = std::min(NowMs() + stallMs, hardDeadline);
         last = queued;
@@ -296,6 +319,11 @@ bool SerialLine::Write(const BYTE* bytes, size_t length, int timeoutMs)
         if (n > 0)
         {
             done += size_t(n);
+            if (m_bTerminal)
+            {
+                const qint64 now = NowUs();
+                m_lineFreeUs = std::max(m_lineFreeUs, now) + qint64(n) * 10 * 1000000 / (m_dwBaud ? m_dwBaud : 9600);
+            }
             deadline = std::min(NowMs() + stallMs, hardDeadline);
             continue;
         }

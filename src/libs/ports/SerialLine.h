@@ -51,7 +51,11 @@ public:
     // The most a device frees at once as its buffer empties.
     static constexpr size_t kRefillChunk = 4096;
 
-    // Writes every byte and waits until they have left the port. It fails when the device takes no
+    // Writes every byte and waits until they have left the port. On a terminal that is also no sooner
+    // than their line time at the current speed after the line was free: a pseudo-terminal takes
+    // kilobytes at once and reports them gone, where a serial line sends them at its speed, so a
+    // sender (and its progress) keeps to the line and never runs ahead of the printer by more than
+    // what is being written. It fails when the device takes no
     // byte for timeoutMs + the line time of kRefillChunk, and in any case after that + the line
     // time of kMaxBufferedAhead.
     bool Write(const BYTE* bytes, size_t length, int timeoutMs);
@@ -72,6 +76,8 @@ public:
 private:
     void MarkLost(int error);
     bool WaitDrained(int stallMs, qint64 hardDeadline);
+    // Pauses until the bytes written so far have had their line time; false when cancelled.
+    bool WaitLineTime();
     static constexpr int kCancelled = -2;
     // poll() on the line and the cancel: poll's result for the line, or kCancelled.
     int WaitFor(short events, int timeoutMs, short& revents);
@@ -82,6 +88,8 @@ private:
     bool m_bLost = false;
     int m_nLastError = 0;
     DWORD m_dwBaud = 9600;
+    // When the last byte written will have left the line at its speed (microseconds, NowUs clock).
+    qint64 m_lineFreeUs = 0;
     QString m_path;
     std::shared_ptr<CEvent> m_cancel;
 };
