@@ -241,6 +241,7 @@ int CEmblazerView::SelectComPort()
         int usb = 0;
         doc->m_cfgPrn.GetOptionPrintersToTest("USBInterface", usb, FALSE);
         dialog.m_bUsbAllowed = TRUE;
+        dialog.RefreshPorts(); // with the USB line, so that a current "USB" is the line chosen
         if (dialog.DoModal() != IDOK)
             return 0;
         doc->m_strPortStatus = dialog.GetComPort();

@@ -1,6 +1,7 @@
 #include "DiaologSelectComPort.h"
 #include "ListChoice.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QVBoxLayout>
@@ -27,11 +28,18 @@ void CDiaologSelectComPort::RefreshPorts()
         m_nSelected = 0;
 }
 
+bool CDiaologSelectComPort::IsDeviceMissing(const ports::PortInfo& port)
+{
+    return !port.device.IsEmpty() && !QFileInfo::exists(port.device.ToQString());
+}
+
 CString CDiaologSelectComPort::LineText(const ports::PortInfo& port)
 {
     QString text = port.name.ToQString();
     if (!port.device.IsEmpty())
         text += QStringLiteral("  —  ") + port.device.ToQString();
+    if (IsDeviceMissing(port))
+        text += QStringLiteral("  [device missing]");
     if (!port.description.IsEmpty())
         text += QStringLiteral("  (") + port.description.ToQString() + QLatin1Char(')');
     if (!port.byId.IsEmpty())

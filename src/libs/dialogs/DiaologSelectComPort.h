@@ -30,6 +30,7 @@ public:
     CString m_strComPort;
 
     void RefreshPorts();
-    // The text of one line of the list.
+    // The text of one line of the list; a port mapped to a device that is not there says so.
     static CString LineText(const ports::PortInfo& port);
+    static bool IsDeviceMissing(const ports::PortInfo& port);
 };

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -70,6 +71,35 @@ TEST(SelectComPortDialogTest, WithoutParallelNoLptAndCancelKeepsTheCurrentPort)
     Click(widget.get(), QDialogButtonBox::Cancel);
     EXPECT_EQ(Finish(d, widget.get()), IDCANCEL);
     EXPECT_EQ(d.GetComPort(), CString("COM9"));
+}
+
+TEST(SelectComPortDialogTest, TheCurrentPortIsChosenAndAMappedPortWithoutItsDeviceIsMarked)
+{
+    rig::SimRig rig; // COM9 and LPT3 are mapped; their devices appear when the printer starts
+    auto lines = [](const CString& current) {
+        CDiaologSelectComPort d(nullptr, current, TRUE);
+        std::unique_ptr<QDialog> widget(d.CreateQtDialog(nullptr));
+        auto* list = widget->findChild<QListWidget*>("portList");
+        QStringList texts;
+        for (int i = 0; i < list->count(); ++i)
+            texts << list->item(i)->text();
+        return std::make_pair(texts, list->currentRow());
+    };
+    for (const char* current : {"COM9", "LPT3"})
+    {
+        SCOPED_TRACE(current);
+        const auto [texts, row] = lines(CString(current));
+        const int at = int(std::find_if(texts.begin(), texts.end(), [&](const QString& t) { return t.startsWith(current); })
+                           - texts.begin());
+        ASSERT_LT(at, texts.size());
+        EXPECT_EQ(row, at);
+        EXPECT_TRUE(texts[at].contains("[device missing]")) << texts[at].toStdString();
+    }
+    ASSERT_TRUE(rig.Start("ZT544", rig::Brix744Config()));
+    const auto [texts, row] = lines(CString("COM9"));
+    ASSERT_GE(row, 0);
+    EXPECT_TRUE(texts[row].startsWith("COM9"));
+    EXPECT_FALSE(texts[row].contains("[device missing]")) << texts[row].toStdString();
 }
 
 TEST(SelectComPortDialogTest, ScriptedAnswerGoesThroughTheUserInterfaceService)
