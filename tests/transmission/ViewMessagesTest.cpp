@@ -6,6 +6,7 @@
 #include "editor/EmblazerView.h"
 #include "framework/ScriptedUserInterface.h"
 #include "libs/dialogs/DialogThreadStatus.h"
+#include "ports/PortTestRig.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -166,4 +167,34 @@ TEST(JobChecks, ClosingTheViewAnswersTheBoxTheWorkerWaitsFor)
     EXPECT_EQ(f.view.m_pThreadLogo, nullptr);
     EXPECT_EQ(f.ui->Boxes()[0].answer, IDCANCEL);
     f.ui->SetBoxesWaitForAnswer(false);
+}
+
+TEST(JobChecks, CancelInTheParallelPrinterInitialisationWindowSendsNothing)
+{
+    ScopedScriptedUi ui;
+    rig::SimRig rig; // LPT3 is the FIFO of a one-way printer
+    sim::SimOptions o;
+    o.parallel = true;
+    o.lineSpeed = false;
+    sim::RunnerOptions r;
+    r.fifo = true;
+    ASSERT_TRUE(rig.Start("BRIX744", rig::Brix744Config(), o, r));
+    CEmblazerDoc doc;
+    doc.m_strModel = "BRIX744";
+    doc.m_strPortStatus = "LPT3";
+    ASSERT_TRUE(doc.m_cfgPrn.LoadPublicCfgFile(CString(rig.Path("BRIX744.cfg"))));
+    CEmblazerView view;
+    view.SetDocument(&doc);
+    // The printer's RAM holds the logo: the job would only print it, once the window is answered.
+    view.m_bPrinterLogoCurrent = TRUE;
+    view.OnTestLogo(); // no answer queued: the initialisation window is cancelled
+    ASSERT_TRUE(testing_support::PumpUntil([&] { return !view.m_bThreadRunning; }, 10000));
+    const auto windows = ui->Records(UiRecord::Kind::Modal);
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(windows[0].caption, "Printer initialisation");
+    EXPECT_TRUE(ui->Boxes().empty());
+    rig.runner->WithEngine([](sim::SimEngine& e) { EXPECT_EQ(e.ReceivedBytes(), 0); });
+    EXPECT_FALSE(rig.runner->IsLineOpenByProgram());
+    view.OnDestroy();
+    doc.RemoveView(&view);
 }
