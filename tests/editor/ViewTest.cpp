@@ -76,8 +76,8 @@ TEST_F(ViewTest, CommandStatesFollowMagnificationAndColour)
 
     CEmblazerDoc* colour = OpenLogo(PatternLogo(200, 150).convertToFormat(QImage::Format_RGB32), true, "colour.bmp");
     ASSERT_NE(colour, nullptr);
-    // A picture with only black and white dots still counts as colour until converted.
-    colour->m_bMonochrome = FALSE;
+    // Black and white dots in a 24-bit file: a colour logo until it is converted.
+    ASSERT_FALSE(colour->m_bMonochrome);
     for (const Expect& e : table)
         EXPECT_EQ(Enabled(e.id), e.colour) << "colour logo, command " << e.id;
 }

@@ -217,7 +217,10 @@ TEST_F(ZoomTest, WriteBackKeepsEveryDotInPlaceAtEachFactor)
                 const int x = c.scroll.x + c.corner.x + i, y = c.scroll.y + c.corner.y + j;
                 const bool onLogo = x >= 0 && y >= 0 && x < c.logo.cx && y < c.logo.cy;
                 const COLORREF expected = !onLogo ? RGB(255, 255, 255) : gdi::FromQRgb(logo.pixel(x, y));
-                ASSERT_EQ(view->m_dcZoom.GetPixel(f * i + f - 1, f * j), expected) << c.percent << ": " << i << "," << j;
+                for (int y = 0; y < f; ++y)
+                    for (int x = 0; x < f; ++x)
+                        ASSERT_EQ(view->m_dcZoom.GetPixel(f * i + x, f * j + y), expected)
+                            << c.percent << ": dot " << i << "," << j << " is one sharp square";
             }
         Run(cmd::ID_ZOOM_NORMAL);
         EXPECT_EQ(LogoOf(view), logo) << c.percent << " at " << c.corner.x << "," << c.corner.y;
