@@ -7,8 +7,10 @@
 // EmblazerView_Mouse.cpp (mouse routing, position report, cursors, scrolling),
 // EmblazerView_Print.cpp (the printed page and its preview), EmblazerView_Undo.cpp (the undo
 // copy), EmblazerView_Refit.cpp (fitting the logo to a new printer size). In transmission/:
-// EmblazerView_Job.cpp (the send job and its view messages), EmblazerView_Serial.cpp (the serial
-// route and transfer), EmblazerView_Store.cpp (the store and print commands). In printer/:
+// EmblazerView_Job.cpp (the send job and its view messages), EmblazerView_Serial.cpp,
+// EmblazerView_Usb.cpp and EmblazerView_Parallel.cpp (the routes and transfers of each port),
+// EmblazerView_Packets.cpp (the transfer data and its packets), EmblazerView_Store.cpp (the store
+// and print commands), EmblazerView_PrintLogo.cpp (printing a stored logo). In printer/:
 // EmblazerView_Connect.cpp (the connect command and port choice), EmblazerView_Autodetect.cpp
 // (printer identification), EmblazerView_Links.cpp (parallel and USB links).
 //
@@ -43,6 +45,8 @@ class QPainter;
 class QPlainTextEdit;
 class QPrinter;
 class QScrollArea;
+class CBufferUC;
+struct TransferPackets;
 
 // View messages: the only way a job's worker and the port libraries reach the view.
 constexpr UINT WM_SER_CONFIG = WM_USER + 0x7D0;
@@ -221,6 +225,28 @@ public:
     BYTE* CommandToSendLogo(BYTE* p, DWORD n);
     static void MySleep(DWORD ms);
 
+    // The USB route and transfer (EmblazerView_Usb.cpp).
+    int SendDataToGenericUsb();
+    // Writes n bytes from p; p + n when all were written, null otherwise.
+    BYTE* CommandToSendLogoUsb(BYTE* p, DWORD n);
+
+    // The parallel route and transfer (EmblazerView_Parallel.cpp).
+    int SendDataToParallel();
+    int SendDataToLptPort();
+    // Sends n bytes from p; p + n on success, null on failure.
+    BYTE* CommandToSendLogoLpt(BYTE* p, DWORD n);
+
+    // Printing a logo the printer keeps in flash (EmblazerView_PrintLogo.cpp), on the
+    // user-interface thread. 1 success, 0 at the first failed step.
+    void OnPrintLogo();
+    int DoPrintLogo();
+    int PrintStoredLogo();
+    int PrintStoredLogoLpt();
+    int PrintStoredLogoUsb();
+    int PrintSubLogos();
+    // 0xFF for the whole logo, else the sum of 1, 2, 4 and 8 for sub-logos 01 to 04.
+    BYTE m_nSubLogoBits = 0xFF;
+
     // Connecting the logo to a printer and choosing its port (EmblazerView_Connect.cpp).
     void OnConnectPrinter();
     void OnUpdateConnectPrinter(CCmdUI* pCmdUI);
@@ -301,8 +327,28 @@ private:
     int SerialRamLogoShortcut(int bTest);
     int ParallelRoute(int bTest);
     int UsbRoute(int bTest);
+    // The USB printer is the logo's: present, not offline, and answering the logo's model code.
+    // Shows the box and closes the link when it is not.
+    int CheckUsbPrinter();
+    // The USB printer's model code; 0x5F with a second code 0xA3 counts as 0xA3.
+    BYTE ReadUsbPrinterCode();
+    // The configured transfer command followed by the logo prepared for the model (EmblazerView_Packets.cpp).
+    int BuildTransferData(const CString& command, BOOL bitmapForm, CBufferUC& data);
+    // Sends data in packets with progress, cancel test before each whole packet, log lines and the
+    // send error box; 1 when every byte went out.
+    int SendInPackets(CBufferUC& data, const TransferPackets& how);
+    void RegisterPrintLogoHandlers();
+    int PrintLogoSerial();
+    int PrintLogoParallel();
+    int PrintLogoUsb();
+    // Shows the printer initialisation notice when it is due: 0 when the user cancelled it.
+    int ShowPrintInitNotice();
+    // Logs why Print Logo failed without a message of its own, for the box at its end; 0.
+    int PrintFailed(const CString& reason);
+    CString m_strPrintFailure;
     int SendToFamily(int family);
-    int PrepareJuv92Line();
+    // The JUV92's longer time-outs and its modem lines (ctsFlag 0 CTS, 1 CTS and DSR); 1 when ready.
+    int PrepareJuv92Line(DWORD ctsFlag = 0);
     int AutodetectJobSpeed();
     int SetJobLineSpeed();
     void RegisterConnectHandlers();

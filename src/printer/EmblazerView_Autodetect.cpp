@@ -16,9 +16,6 @@ const CString kAutodetectCaption = "Autodetect printer";
 // The model code that two printers share; the sub-model tells them apart.
 constexpr BYTE kSharedCode = 0x6F;
 constexpr BYTE kSubModelFiva = 2;
-// The code some printers give first, and the second code that then stands for it.
-constexpr BYTE kFirstCodeOfTwo = 0x5F;
-constexpr BYTE kSecondCode = 0xA3;
 constexpr DWORD kSubModelReplyMs = 1000;
 
 // The wait window and wait cursor of a detection, from the start to every end.
@@ -222,16 +219,7 @@ int CEmblazerView::AutodetectUsbPrinter()
     if (!IsWindowsPrinterReady(m_strUsbPrinter))
         return offline();
     BYTE code = 0;
-    Ui().HoldWhile([&] {
-        code = m_pUsbPrn->GetPrinterGSI();
-        if (code == kFirstCodeOfTwo)
-        {
-            BOOL answered = FALSE;
-            const BYTE second = m_pUsbPrn->GetPrinterGSI5(answered);
-            if (answered && second == kSecondCode)
-                code = second;
-        }
-    });
+    Ui().HoldWhile([&] { code = ReadUsbPrinterCode(); });
     const auto found = std::find(codes.begin(), codes.end(), code);
     if (found == codes.end())
         return offline();

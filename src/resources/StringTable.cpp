@@ -146,6 +146,8 @@ const std::unordered_map<UINT, const char*>& Table()
         {61528, "\nError! The Logo %d from the file %s, isn't compatible with this Printer!"},
         {61530, "It's impossible loading timeout settings for this communication port."},
         {61531, "It's impossible setting new timeout settings for this communication port."},
+        {61533, "Warning!\nPlease check if in your Printer, the \"Select Line\" is Set to \"Select\" and the \"Fault "
+                "Line\" is set to \"Fault\"."},
         {61534, "Please, select al least one logo!"},
         {61536, "Error!The X Position must be less than %d, and the Y Position must be less than %d."},
         {61542, "Sorry, but this function is not supported for this device!"},

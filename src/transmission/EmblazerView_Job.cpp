@@ -29,6 +29,7 @@ void CEmblazerView::RegisterSendHandlers()
     OnUpdateCommand(ID_PROGRAM_LOGO, [this](CCmdUI* ui) { OnUpdateProgramLogo(ui); });
     OnUpdateCommand(ID_TEST_LOGO, [this](CCmdUI* ui) { OnUpdateTestLogo(ui); });
     OnUpdateCommand(ID_PRINT_LOGO, [this](CCmdUI* ui) { OnUpdatePrintLogo(ui); });
+    RegisterPrintLogoHandlers();
     RegisterConnectHandlers();
 
     OnMessage(WM_SER_CONFIG, [this](WPARAM w, LPARAM l) { return OnSerialConfigChanged(w, l); });
@@ -336,16 +337,6 @@ int CEmblazerView::ParallelRoute(int bTest)
     return result;
 }
 
-int CEmblazerView::UsbRoute(int /*bTest*/)
-{
-    // The USB object outlives jobs: it wakes on this job's close event from now on.
-    if (m_pUsbPrn)
-        m_pUsbPrn->SetCancelEvent(m_hCloseEvent);
-    // The USB transfer is not built yet: the job fails rather than report a logo it never sent.
-    return Fail("[CEmblazerView::TestOrProgRamLogo()] USB logo transfer not available for port "
-                + GetDocument()->m_strPortStatus);
-}
-
 int CEmblazerView::SendDataToPrinter()
 {
     CEmblazerDoc* doc = GetDocument();
@@ -361,12 +352,10 @@ int CEmblazerView::SendDataToPrinter()
         return result;
     }
     if (models::IsSelectLineWarningModel(doc->m_strModel))
-        BoxOwned("Warning!\nPlease check if in your Printer, the \"Select Line\" is Set to \"Select\" and the \"Fault "
-                 "Line\" is set to \"Fault\".",
-                 appName, MB_OK | MB_ICONEXCLAMATION);
-    // The parallel transfer is not built yet: the job fails rather than report a logo it never sent.
+        BoxOwned(LoadStringResource(ids::IDS_SELECT_LINE), appName, MB_OK | MB_ICONEXCLAMATION);
+    const int result = SendDataToParallel();
     ReleaseParallelPrn();
-    return Fail("[CEmblazerView::SendDataToPrinter()] Parallel logo transfer not available for port " + doc->m_strPortStatus);
+    return result;
 }
 
 // Port objects

@@ -94,7 +94,7 @@ int CEmblazerView::SendDataToSerial()
     return stored ? 1 : CommandFailed(messages);
 }
 
-int CEmblazerView::PrepareJuv92Line()
+int CEmblazerView::PrepareJuv92Line(DWORD ctsFlag)
 {
     _CalcTimeout timeouts;
     if (!m_pSerialPrn || !m_pSerialPrn->GetCurrentTimeoutSystem(timeouts))
@@ -104,7 +104,7 @@ int CEmblazerView::PrepareJuv92Line()
     if (!m_pSerialPrn->SetNewTimeoutSystem(timeouts))
         return 0;
     DWORD status = 0;
-    return m_pSerialPrn->GetCtsStatusPrinter(status, 0) ? 0 : 1;
+    return m_pSerialPrn->GetCtsStatusPrinter(status, ctsFlag) ? 0 : 1;
 }
 
 int CEmblazerView::AutodetectJobSpeed()

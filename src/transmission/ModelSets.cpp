@@ -163,14 +163,48 @@ BOOL IsNoCutModel(const CString& model)
     return InSet(model, {"DYN7364", "FIVAUSB", "ALTOREX", "UQE2", "AL2"});
 }
 
+BOOL IsUsbModel(const CString& model)
+{
+    return InSet(model, {"AL2",     "ALTOREX", "W5",     "W5JB",   "HLD594",     "RV7314Z",  "RV7364Z", "EJ14",
+                         "EJ64",    "BRIX744", "BRIXQNX", "BRIXNN", "MUX64",     "RV5714",   "RV7314",  "RV7314EG",
+                         "RV7364",  "NSR64-67.9", "NSKQV557", "NSKQV14", "OWS557", "SMIRO",   "UQE2",    "FIVAUSB"});
+}
+
+BOOL IsUsbNumberedCommandModel(const CString& model)
+{
+    return InSet(model, {"AL2",    "ALTOREX", "UQE2",   "W5",     "W5JB",     "HLD594", "RV7314Z",
+                         "RV7364Z", "EJ14",   "EJ64",   "BRIX744", "BRIXNN",  "RV5714", "RV7314",
+                         "RV7314EG", "RV7364", "BRIXQNX", "SMIRO", "FIVAUSB"});
+}
+
+BOOL IsUsbRamFlashModel(const CString& model)
+{
+    return InSet(model, {"BRIXQNX", "BRIX744", "BRIXNN", "W5", "W5JB", "HLD244", "SMIRO", "MIRO-XY"});
+}
+
+BOOL IsLpt22ByteModel(const CString& model)
+{
+    return InSet(model, {"BRIXQNX", "BRIX744", "BRIXNN", "W5", "HLD244", "MIRO-XY"});
+}
+
+BOOL IsLongFeedModel(const CString& model)
+{
+    return InSet(model, {"RV7314", "RV7314EG", "RV7364", "RV5714", "RV996-96", "RV996-29", "DOMB996", "HLD544", "ZT544"});
+}
+
 } // namespace models
 
 namespace models {
 
 PacketPlan PlanPackets(DWORD total, BOOL bitmapFileModel)
 {
+    return PlanPacketsOfSize(total, bitmapFileModel ? 1536 : 2048);
+}
+
+PacketPlan PlanPacketsOfSize(DWORD total, DWORD size)
+{
     PacketPlan plan;
-    plan.size = bitmapFileModel ? 1536 : 2048;
+    plan.size = size > 0 ? size : 1;
     plan.full = total / plan.size;
     plan.rest = total - plan.full * plan.size;
     return plan;

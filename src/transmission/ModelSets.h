@@ -55,6 +55,17 @@ DWORD LptResetWait(const CString& model);
 BOOL IsNoFeedBeforeSendModel(const CString& model);
 BOOL IsNoCutModel(const CString& model);
 
+// The USB road sends, and prints stored logos, only to these.
+BOOL IsUsbModel(const CString& model);
+// The USB road's own numbered-command and RAM-flash sets.
+BOOL IsUsbNumberedCommandModel(const CString& model);
+BOOL IsUsbRamFlashModel(const CString& model);
+// Parallel transfers: these take the numbered command in 22-byte packets, every other model
+// "CmdTxLogo" one byte at a time.
+BOOL IsLpt22ByteModel(const CString& model);
+// Printing a stored logo: twelve more line feeds after the six.
+BOOL IsLongFeedModel(const CString& model);
+
 } // namespace models
 
 namespace models {
@@ -67,5 +78,6 @@ struct PacketPlan {
     DWORD Steps() const { return rest > 0 ? full + 1 : full; }
 };
 PacketPlan PlanPackets(DWORD total, BOOL bitmapFileModel);
+PacketPlan PlanPacketsOfSize(DWORD total, DWORD size);
 
 } // namespace models

@@ -1,0 +1,88 @@
+#include "editor/EmblazerView.h"
+
+#include "document/EmblazerDoc.h"
+#include "document/PrinterData.h"
+#include "framework/GuiThread.h"
+#include "resources/StringTable.h"
+#include "transmission/ModelSets.h"
+#include "transmission/TransferPackets.h"
+
+#include <vector>
+
+int CEmblazerView::BuildTransferData(const CString& command, BOOL bitmapForm, CBufferUC& data)
+{
+    CEmblazerDoc* doc = GetDocument();
+    if (!doc)
+        return 0;
+    DWORD length = 0;
+    DWORD extra = 0;
+    if (!doc->m_cfgPrn.GetNumBytePrintersComando(command, length, extra) || length == 0)
+        return 0;
+
+    PrinterDataOptions options;
+    options.bReverseImage = m_bReverseImage;
+    options.bReverseRow = m_bReverseRow;
+    options.bReverseColor = m_bReverseColor;
+    options.bThinFrame = m_bThinFrame;
+    options.bBoldFrame = m_bBoldFrame;
+    options.bDoubleFrame = m_bDoubleFrame;
+    options.bExemptFromComplement = bitmapForm != FALSE;
+    options.bBitmapForm = bitmapForm != FALSE;
+    options.pOwner = this;
+    // The logo is read where it is painted and edited: on the user-interface thread.
+    CBufferUC payload;
+    if (!gui::Call(GetCallToken(), [&] { payload = BuildPrinterData(*doc, &m_dcLogo, options); }))
+        return 0;
+
+    CBufferUC head(length, 0);
+    DWORD configured = 0;
+    if (!doc->m_cfgPrn.GetCommandPrinters(command, head.GetpBuf(), length, configured, extra))
+        return 0;
+    data = head + payload;
+    return 1;
+}
+
+int CEmblazerView::SendInPackets(CBufferUC& data, const TransferPackets& how)
+{
+    const models::PacketPlan plan = models::PlanPacketsOfSize(data.GetSize(), how.size);
+    const CString prefix = "[CEmblazerView::" + how.method + "] ";
+    PostMessage(WM_PROGRESS_OPEN, 0, LPARAM(plan.Steps()));
+    Log("--- " + prefix + "Log file for send data operation is initialized ---");
+    if (how.countInBeginLine)
+        Log(CString::Formatted("%sBegin send logo to printer (%d)", prefix.ToLatin1().constData(), int(plan.full)));
+    else
+        Log(prefix + "Begin send logo to printer");
+
+    auto sendError = [this] {
+        BoxOwned(LoadStringResource(ids::IDS_SEND_LOGO_ERROR), LoadStringResource(ids::IDS_ERROR), MB_OK | MB_ICONSTOP);
+        PostMessage(WM_PROGRESS_CLOSE, 0, 0);
+        return 0;
+    };
+    auto stopped = [&](DWORD i) {
+        Log(prefix + CString::Formatted("Process send data stopped by user at: %d-esimo data packet", int(i)));
+        PostMessage(WM_PROGRESS_CLOSE, 0, 0);
+        return 0;
+    };
+    // A closing view cuts the packet in flight short: that is its stop, not a send error.
+    auto closing = [this] { return m_hCloseEvent && m_hCloseEvent->IsSet(); };
+    const QByteArray blockLine = (prefix + "Block data: %d succesfully send").ToLatin1();
+    BYTE* p = data.GetpBuf();
+    for (DWORD i = 0; i < plan.full; ++i)
+    {
+        if (m_hCancelEvent && m_hCancelEvent->Wait(0) == WAIT_OBJECT_0)
+            return stopped(i);
+        p = how.send(p, plan.size);
+        if (!p)
+            return closing() ? stopped(i) : sendError();
+        PostMessage(WM_PROGRESS_STEP, 0, 0);
+        Log(CString::Formatted(blockLine.constData(), int(i)));
+    }
+    if (plan.rest > 0)
+    {
+        std::vector<BYTE> last(p, p + plan.rest);
+        last.resize(plan.rest + how.fill, 0);
+        if (!how.send(last.data(), DWORD(last.size())))
+            return closing() ? stopped(plan.full) : sendError();
+    }
+    return 1;
+}

@@ -1,0 +1,74 @@
+#include "editor/EmblazerView.h"
+
+#include "document/EmblazerDoc.h"
+#include "libs/ports/ParallelPort.h"
+#include "transmission/ModelSets.h"
+#include "transmission/TransferPackets.h"
+
+// The parallel route: one-way, so nothing is asked of the printer; the logo goes out and the store
+// or print command follows.
+
+int CEmblazerView::SendDataToParallel()
+{
+    CEmblazerDoc* doc = GetDocument();
+    if (!m_pParallelPrn || !doc)
+        return 0;
+    if (!OpenLptLink())
+    {
+        CloseLptLink();
+        ReleaseParallelPrn();
+        return 0;
+    }
+    if (doc->m_strModel == "FIVA")
+    {
+        // The firmware-family transfer of this printer is not built: no success without it.
+        Log("[CEmblazerView::SendDataToParallel()] Firmware-family logo transfer not available for FIVA");
+        CloseLptLink();
+        return 0;
+    }
+    if (!SendDataToLptPort() || ViewClosing())
+    {
+        CloseLptLink();
+        return 0;
+    }
+    const int done = m_bProgramMode ? ProgRamLogoToFlashLpt() : PrintRamLogoLpt();
+    CloseLptLink();
+    return done ? 1 : 0;
+}
+
+int CEmblazerView::SendDataToLptPort()
+{
+    CEmblazerDoc* doc = GetDocument();
+    if (!m_pParallelPrn || !doc)
+        return 0;
+    PostMessage(WM_SER_CONFIG, 0, 1);
+    const BOOL packets22 = models::IsLpt22ByteModel(doc->m_strModel);
+    CString command("CmdTxLogo");
+    if (packets22)
+        command += char(48 + m_nLogoNumber);
+    CBufferUC data;
+    if (!BuildTransferData(command, FALSE, data))
+        return 0;
+
+    TransferPackets how;
+    how.method = "SendDataToLptPort()";
+    how.size = packets22 ? 22 : 1;
+    how.countInBeginLine = true;
+    how.send = [this](BYTE* p, DWORD n) { return CommandToSendLogoLpt(p, n); };
+    if (!SendInPackets(data, how))
+        return 0;
+    // The transfer ends here without raising the job's cancel: that would stop the store or print
+    // that follows and warn the user about a transfer that went well.
+    Log("[CEmblazerView::SendDataToLptPort()] Stop Send Data Thread");
+    Log("[CEmblazerView::SendDataToLptPort()] Delete Send Data Thread");
+    PostMessage(WM_PROGRESS_CLOSE, 0, 0);
+    m_bSkipRamFlashCmd = FALSE;
+    return 1;
+}
+
+BYTE* CEmblazerView::CommandToSendLogoLpt(BYTE* p, DWORD n)
+{
+    if (!m_pParallelPrn || !m_pParallelPrn->SendPacketToComm(p, n))
+        return nullptr;
+    return p + n;
+}

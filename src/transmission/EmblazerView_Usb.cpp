@@ -1,0 +1,134 @@
+#include "editor/EmblazerView.h"
+
+#include "document/EmblazerDoc.h"
+#include "framework/UserInterface.h"
+#include "libs/ports/UsbPort.h"
+#include "resources/StringTable.h"
+#include "transmission/ModelSets.h"
+#include "transmission/TransferPackets.h"
+
+// The USB route. The link stays open across jobs: only an offline or foreign printer closes it,
+// and a job without an object or a chosen printer opens it again.
+
+int CEmblazerView::UsbRoute(int bTest)
+{
+    CEmblazerDoc* doc = GetDocument();
+    if (!doc)
+        return 0;
+    if (!m_pUsbPrn || m_strUsbPrinter.IsEmpty())
+    {
+        if (!OpenUsbLink())
+        {
+            CloseUsbLink();
+            return 0;
+        }
+    }
+    // The object outlives jobs: it wakes on this job's close event from now on.
+    m_pUsbPrn->SetCancelEvent(m_hCloseEvent);
+    if (!CheckUsbPrinter())
+        return 0;
+
+    const CString& model = doc->m_strModel;
+    if (!models::IsUsbModel(model))
+    {
+        // Nothing goes to such a printer: the job is no success.
+        Log("[CEmblazerView::TestOrProgRamLogo()] The printer " + model + " takes no logo on a USB port: nothing sent");
+        return 0;
+    }
+    if (!SendDataToGenericUsb() || ViewClosing())
+        return 0;
+    if (bTest)
+        return PrintRamLogoUsb();
+    if (models::IsBitmapFileModel(model))
+        return 1; // the numbered transfer stored the logo
+    return ProgRamLogoToFlashUsb();
+}
+
+BYTE CEmblazerView::ReadUsbPrinterCode()
+{
+    if (!m_pUsbPrn)
+        return 0;
+    BYTE code = m_pUsbPrn->GetPrinterGSI();
+    // A printer that answers 0x5F may be one of two: its second code tells.
+    if (code == 0x5F)
+    {
+        BOOL answered = FALSE;
+        const BYTE second = m_pUsbPrn->GetPrinterGSI5(answered);
+        if (answered && second == 0xA3)
+            code = second;
+    }
+    return code;
+}
+
+int CEmblazerView::CheckUsbPrinter()
+{
+    CEmblazerDoc* doc = GetDocument();
+    const CString error = LoadStringResource(ids::IDS_ERROR);
+    // On the user-interface thread the queries are held work, so the windows keep painting; the
+    // boxes are shown outside it.
+    BOOL ready = FALSE;
+    BYTE code = 0;
+    Ui().HoldWhile([&] {
+        ready = m_pUsbPrn && IsWindowsPrinterReady(m_strUsbPrinter);
+        if (ready)
+            code = ReadUsbPrinterCode();
+    });
+    if (!doc || !ready)
+    {
+        BoxOwned(LoadStringResource(ids::IDS_PRINTER_OFFLINE), error, MB_OK | MB_ICONSTOP);
+        CloseUsbLink();
+        return 0;
+    }
+    if (code != doc->m_bGSImodel)
+    {
+        BoxOwned(LoadStringResource(ids::IDS_PRINTER_MISMATCH), error, MB_OK | MB_ICONSTOP);
+        CloseUsbLink();
+        return 0;
+    }
+    return 1;
+}
+
+int CEmblazerView::SendDataToGenericUsb()
+{
+    CEmblazerDoc* doc = GetDocument();
+    if (!doc || !m_pUsbPrn)
+        return 0;
+    const CString model = doc->m_strModel;
+    const BOOL bitmapFile = models::IsBitmapFileModel(model);
+
+    CString command("CmdTxLogo");
+    if (models::IsUsbNumberedCommandModel(model))
+        command += char(48 + m_nLogoNumber);
+    CBufferUC data;
+    if (!BuildTransferData(command, bitmapFile, data))
+        return 0;
+
+    TransferPackets how;
+    how.method = "SendDataToGeneric()";
+    how.size = models::PlanPackets(data.GetSize(), bitmapFile).size;
+    how.fill = models::PaddingBytes(model);
+    how.send = [this](BYTE* p, DWORD n) { return CommandToSendLogoUsb(p, n); };
+    if (!SendInPackets(data, how))
+        return 0;
+    PostMessage(WM_PROGRESS_CLOSE, 0, 0);
+
+    if (models::IsUsbRamFlashModel(model))
+        m_bSkipRamFlashCmd = FALSE;
+    else if (models::IsFlashDirectModel(model))
+        m_bSkipRamFlashCmd = TRUE;
+    else
+        m_bPrinterLogoCurrent = models::IsNoRamLogoModel(model) ? FALSE : TRUE;
+
+    if (bitmapFile)
+        BoxOwned(LoadStringResource(ids::IDS_LOGO_PROGRAMMED), LoadStringResource(ids::IDS_SEND_LOGO_CAPTION),
+                 MB_OK | MB_ICONINFORMATION);
+    return 1;
+}
+
+BYTE* CEmblazerView::CommandToSendLogoUsb(BYTE* p, DWORD n)
+{
+    DWORD written = 0;
+    if (!m_pUsbPrn || m_pUsbPrn->UsbWrite(p, n, written) != n || written != n)
+        return nullptr;
+    return p + n;
+}
