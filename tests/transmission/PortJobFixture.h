@@ -41,6 +41,8 @@ struct Printer {
     std::vector<int> storedSlots;
     // The power goes after this many bytes received (-1: never).
     qint64 powerLossAfter = -1;
+    // The emulator does not read its line until the test starts it (m_runner->StartThread()).
+    bool paused = false;
 };
 
 // What dot (x, y) of a test logo is: a pattern that shows where every dot went.
@@ -106,7 +108,8 @@ protected:
         runnerOptions.powerLossAfter = printer.powerLossAfter;
         m_runner = std::make_unique<sim::SimRunner>(*m_engine, runnerOptions);
         ASSERT_TRUE(m_runner->Open(&error)) << error.toStdString();
-        m_runner->StartThread();
+        if (!printer.paused)
+            m_runner->StartThread();
 
         const char* port = road == Road::Serial ? "COM9" : road == Road::Usb ? "USB1" : "LPT1";
         const QString registry = m_dir.filePath("registry.ini");
