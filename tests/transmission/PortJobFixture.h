@@ -43,6 +43,7 @@ struct Printer {
     qint64 powerLossAfter = -1;
     // The emulator does not read its line until the test starts it (m_runner->StartThread()).
     bool paused = false;
+    bool silent = false; // answers nothing
 };
 
 // What dot (x, y) of a test logo is: a pattern that shows where every dot went.
@@ -94,6 +95,7 @@ protected:
         options.parallel = road == Road::Parallel;
         options.wrongModelCode = printer.code;
         options.secondCode = printer.secondCode;
+        options.noAnswer = printer.silent;
         if (!printer.storedSlots.empty())
         {
             options.stateFile = m_dir.filePath("state.json");
