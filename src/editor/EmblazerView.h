@@ -333,9 +333,11 @@ private:
     // The USB printer's model code; 0x5F with a second code 0xA3 counts as 0xA3.
     BYTE ReadUsbPrinterCode();
     // The configured transfer command followed by the logo prepared for the model (EmblazerView_Packets.cpp).
-    int BuildTransferData(const CString& command, BOOL bitmapForm, CBufferUC& data);
-    // Sends data in packets with progress, cancel test before each whole packet, log lines and the
-    // send error box; 1 when every byte went out.
+    // Its failures are logged as the method's (Fail).
+    int BuildTransferData(const CString& command, BOOL bitmapForm, CBufferUC& data, const CString& method);
+    // Sends data in packets with progress, a cancel test at every packet boundary, log lines and
+    // the send error box; 1 when every byte went out and no cancel came. The caller closes the
+    // progress window after a complete transfer.
     int SendInPackets(CBufferUC& data, const TransferPackets& how);
     void RegisterPrintLogoHandlers();
     int PrintLogoSerial();

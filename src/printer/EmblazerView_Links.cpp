@@ -47,10 +47,12 @@ int CEmblazerView::CloseLptLink()
 
 int CEmblazerView::OpenUsbLink()
 {
+    // Cancel in the initialisation notice is the user's no, as on the other ports.
     if (m_bShowInitDialog)
     {
         CDialogInitGenericPrn dialog(this, &m_bShowInitDialog);
-        dialog.DoModal();
+        if (dialog.DoModal() != IDOK)
+            return 0;
     }
     CloseUsbLink();
     m_pUsbPrn = new (std::nothrow) CPvComAm;

@@ -9,15 +9,16 @@
 
 #include <vector>
 
-int CEmblazerView::BuildTransferData(const CString& command, BOOL bitmapForm, CBufferUC& data)
+int CEmblazerView::BuildTransferData(const CString& command, BOOL bitmapForm, CBufferUC& data, const CString& method)
 {
     CEmblazerDoc* doc = GetDocument();
     if (!doc)
         return 0;
+    const CString missing = "[CEmblazerView::" + method + "] " + command + " is not in the printer configuration";
     DWORD length = 0;
     DWORD extra = 0;
     if (!doc->m_cfgPrn.GetNumBytePrintersComando(command, length, extra) || length == 0)
-        return 0;
+        return Fail(missing);
 
     PrinterDataOptions options;
     options.bReverseImage = m_bReverseImage;
@@ -29,15 +30,19 @@ int CEmblazerView::BuildTransferData(const CString& command, BOOL bitmapForm, CB
     options.bExemptFromComplement = bitmapForm != FALSE;
     options.bBitmapForm = bitmapForm != FALSE;
     options.pOwner = this;
-    // The logo is read where it is painted and edited: on the user-interface thread.
+    // The logo is read where it is painted and edited: on the user-interface thread. Its edit count
+    // goes with it, so that the RAM-logo shortcut knows which logo the printer got.
     CBufferUC payload;
-    if (!gui::Call(GetCallToken(), [&] { payload = BuildPrinterData(*doc, &m_dcLogo, options); }))
+    if (!gui::Call(GetCallToken(), [&] {
+            m_nJobLogoEdits = doc->GetLogoEdits();
+            payload = BuildPrinterData(*doc, &m_dcLogo, options);
+        }))
         return 0;
 
     CBufferUC head(length, 0);
     DWORD configured = 0;
     if (!doc->m_cfgPrn.GetCommandPrinters(command, head.GetpBuf(), length, configured, extra))
-        return 0;
+        return Fail(missing);
     data = head + payload;
     return 1;
 }
@@ -54,7 +59,7 @@ int CEmblazerView::SendInPackets(CBufferUC& data, const TransferPackets& how)
         Log(prefix + "Begin send logo to printer");
 
     auto sendError = [this] {
-        BoxOwned(LoadStringResource(ids::IDS_SEND_LOGO_ERROR), LoadStringResource(ids::IDS_ERROR), MB_OK | MB_ICONSTOP);
+        ShowSendError();
         PostMessage(WM_PROGRESS_CLOSE, 0, 0);
         return 0;
     };
@@ -69,7 +74,7 @@ int CEmblazerView::SendInPackets(CBufferUC& data, const TransferPackets& how)
     BYTE* p = data.GetpBuf();
     for (DWORD i = 0; i < plan.full; ++i)
     {
-        if (m_hCancelEvent && m_hCancelEvent->Wait(0) == WAIT_OBJECT_0)
+        if (JobCancelled())
             return stopped(i);
         p = how.send(p, plan.size);
         if (!p)
@@ -77,12 +82,18 @@ int CEmblazerView::SendInPackets(CBufferUC& data, const TransferPackets& how)
         PostMessage(WM_PROGRESS_STEP, 0, 0);
         Log(CString::Formatted(blockLine.constData(), int(i)));
     }
+    // The rest packet and the end of the transfer are boundaries too: a cancel there stops the job
+    // before the printer is told what to do with the logo.
     if (plan.rest > 0)
     {
+        if (JobCancelled())
+            return stopped(plan.full);
         std::vector<BYTE> last(p, p + plan.rest);
         last.resize(plan.rest + how.fill, 0);
         if (!how.send(last.data(), DWORD(last.size())))
             return closing() ? stopped(plan.full) : sendError();
     }
+    if (JobCancelled())
+        return stopped(plan.Steps());
     return 1;
 }

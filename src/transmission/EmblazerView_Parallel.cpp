@@ -17,23 +17,28 @@ int CEmblazerView::SendDataToParallel()
     {
         CloseLptLink();
         ReleaseParallelPrn();
-        return 0;
+        return ViewClosing() || JobCancelled()
+            ? 0
+            : Fail("[CEmblazerView::SendDataToParallel()] The parallel port " + doc->m_strPortStatus + " could not be opened");
     }
     if (doc->m_strModel == "FIVA")
     {
         // The firmware-family transfer of this printer is not built: no success without it.
-        Log("[CEmblazerView::SendDataToParallel()] Firmware-family logo transfer not available for FIVA");
         CloseLptLink();
-        return 0;
+        return Fail("[CEmblazerView::SendDataToParallel()] Firmware-family logo transfer not available for FIVA");
     }
-    if (!SendDataToLptPort() || ViewClosing())
+    // A cancel that came after the transfer's last check still stops the job before its command.
+    if (!SendDataToLptPort() || ViewClosing() || JobCancelled())
     {
+        if (JobCancelled() && !ViewClosing())
+            LogStopped(DWORD(-1));
         CloseLptLink();
         return 0;
     }
+    const int messages = m_nJobMessages;
     const int done = m_bProgramMode ? ProgRamLogoToFlashLpt() : PrintRamLogoLpt();
     CloseLptLink();
-    return done ? 1 : 0;
+    return done ? 1 : CommandFailed(messages);
 }
 
 int CEmblazerView::SendDataToLptPort()
@@ -47,7 +52,7 @@ int CEmblazerView::SendDataToLptPort()
     if (packets22)
         command += char(48 + m_nLogoNumber);
     CBufferUC data;
-    if (!BuildTransferData(command, FALSE, data))
+    if (!BuildTransferData(command, FALSE, data, "SendDataToLptPort()"))
         return 0;
 
     TransferPackets how;

@@ -11,6 +11,7 @@
 #include "libs/ports/SerialPort.h"
 #include "resources/StringTable.h"
 #include "transmission/ModelSets.h"
+#include "transmission/TransferPackets.h"
 
 #include <cstring>
 #include <memory>
@@ -358,80 +359,16 @@ int CEmblazerView::SendDataToGeneric()
     CString command("CmdTxLogo");
     if (models::IsNumberedCommandModel(model))
         command += char(48 + m_nLogoNumber);
-    DWORD length = 0;
-    DWORD extra = 0;
-    if (!doc->m_cfgPrn.GetNumBytePrintersComando(command, length, extra) || length == 0)
-        return Fail("[CEmblazerView::SendDataToGeneric()] " + command + " is not in the printer configuration");
-
-    PrinterDataOptions options;
-    options.bReverseImage = m_bReverseImage;
-    options.bReverseRow = m_bReverseRow;
-    options.bReverseColor = m_bReverseColor;
-    options.bThinFrame = m_bThinFrame;
-    options.bBoldFrame = m_bBoldFrame;
-    options.bDoubleFrame = m_bDoubleFrame;
-    options.bExemptFromComplement = bitmapFile != FALSE;
-    options.bBitmapForm = bitmapFile != FALSE;
-    options.pOwner = this;
-    // The logo is read where it is painted and edited: on the user-interface thread.
-    CBufferUC payload;
-    if (!gui::Call(GetCallToken(), [&] {
-            m_nJobLogoEdits = doc->GetLogoEdits();
-            payload = BuildPrinterData(*doc, &m_dcLogo, options);
-        }))
+    CBufferUC data;
+    if (!BuildTransferData(command, bitmapFile, data, "SendDataToGeneric()"))
         return 0;
-
-    CBufferUC head(length, 0);
-    DWORD configured = 0;
-    if (!doc->m_cfgPrn.GetCommandPrinters(command, head.GetpBuf(), length, configured, extra))
-        return Fail("[CEmblazerView::SendDataToGeneric()] " + command + " is not in the printer configuration");
-    CBufferUC data = head + payload;
-
-    const models::PacketPlan plan = models::PlanPackets(data.GetSize(), bitmapFile);
-    const DWORD packet = plan.size;
-    const DWORD full = plan.full;
-    const DWORD rest = plan.rest;
-    PostMessage(WM_PROGRESS_OPEN, 0, LPARAM(plan.Steps()));
-    Log("--- [CEmblazerView::SendDataToGeneric()] Log file for send data operation is initialized ---");
-    Log("[CEmblazerView::SendDataToGeneric()] Begin send logo to printer");
-
-    auto sendError = [this] {
-        ShowSendError();
-        PostMessage(WM_PROGRESS_CLOSE, 0, 0);
+    TransferPackets how;
+    how.method = "SendDataToGeneric()";
+    how.size = models::PlanPackets(data.GetSize(), bitmapFile).size;
+    how.fill = models::PaddingBytes(model);
+    how.send = [this](BYTE* p, DWORD n) { return CommandToSendLogo(p, n); };
+    if (!SendInPackets(data, how))
         return 0;
-    };
-    auto stopped = [this](DWORD i) {
-        LogStopped(i);
-        PostMessage(WM_PROGRESS_CLOSE, 0, 0);
-        return 0;
-    };
-    // A closing view cuts the packet in flight short: that is its stop, not a send error.
-    auto closing = [this] { return m_hCloseEvent && m_hCloseEvent->IsSet(); };
-    BYTE* p = data.GetpBuf();
-    for (DWORD i = 0; i < full; ++i)
-    {
-        if (JobCancelled())
-            return stopped(i);
-        p = CommandToSendLogo(p, packet);
-        if (!p)
-            return closing() ? stopped(i) : sendError();
-        PostMessage(WM_PROGRESS_STEP, 0, 0);
-        Log(CString::Formatted("[CEmblazerView::SendDataToGeneric()] Block data: %d succesfully send", int(i)));
-    }
-    // The rest packet and the end of the transfer are boundaries too: a cancel there stops the job
-    // before the printer is told what to do with the logo.
-    if (rest > 0)
-    {
-        if (JobCancelled())
-            return stopped(full);
-        const DWORD fill = models::PaddingBytes(model);
-        std::vector<BYTE> last(p, p + rest);
-        last.resize(rest + fill, 0);
-        if (!CommandToSendLogo(last.data(), DWORD(last.size())))
-            return closing() ? stopped(full) : sendError();
-    }
-    if (JobCancelled())
-        return stopped(plan.Steps());
     PostMessage(WM_PROGRESS_CLOSE, 0, 0);
 
     if (models::IsRamFlashModel(model))

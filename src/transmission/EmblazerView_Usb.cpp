@@ -17,9 +17,13 @@ int CEmblazerView::UsbRoute(int bTest)
         return 0;
     if (!m_pUsbPrn || m_strUsbPrinter.IsEmpty())
     {
+        const int messages = m_nJobMessages;
         if (!OpenUsbLink())
         {
             CloseUsbLink();
+            // Without a box of its own the link was refused by the user (notice or printer choice).
+            if (m_nJobMessages == messages)
+                CancelByUser("[CEmblazerView::OpenUsbLink()] Printer choice cancelled by user");
             return 0;
         }
     }
@@ -29,19 +33,21 @@ int CEmblazerView::UsbRoute(int bTest)
         return 0;
 
     const CString& model = doc->m_strModel;
+    // Nothing goes to such a printer: the job is no success.
     if (!models::IsUsbModel(model))
+        return Fail("[CEmblazerView::TestOrProgRamLogo()] The printer " + model + " takes no logo on a USB port: nothing sent");
+    // A cancel that came after the transfer's last check still stops the job before its command.
+    if (!SendDataToGenericUsb() || ViewClosing() || JobCancelled())
     {
-        // Nothing goes to such a printer: the job is no success.
-        Log("[CEmblazerView::TestOrProgRamLogo()] The printer " + model + " takes no logo on a USB port: nothing sent");
+        if (JobCancelled() && !ViewClosing())
+            LogStopped(DWORD(-1));
         return 0;
     }
-    if (!SendDataToGenericUsb() || ViewClosing())
-        return 0;
-    if (bTest)
-        return PrintRamLogoUsb();
-    if (models::IsBitmapFileModel(model))
+    if (!bTest && models::IsBitmapFileModel(model))
         return 1; // the numbered transfer stored the logo
-    return ProgRamLogoToFlashUsb();
+    const int messages = m_nJobMessages;
+    const int done = bTest ? PrintRamLogoUsb() : ProgRamLogoToFlashUsb();
+    return done ? 1 : CommandFailed(messages);
 }
 
 BYTE CEmblazerView::ReadUsbPrinterCode()
@@ -100,7 +106,7 @@ int CEmblazerView::SendDataToGenericUsb()
     if (models::IsUsbNumberedCommandModel(model))
         command += char(48 + m_nLogoNumber);
     CBufferUC data;
-    if (!BuildTransferData(command, bitmapFile, data))
+    if (!BuildTransferData(command, bitmapFile, data, "SendDataToGeneric()"))
         return 0;
 
     TransferPackets how;
@@ -117,7 +123,10 @@ int CEmblazerView::SendDataToGenericUsb()
     else if (models::IsFlashDirectModel(model))
         m_bSkipRamFlashCmd = TRUE;
     else
+    {
         m_bPrinterLogoCurrent = models::IsNoRamLogoModel(model) ? FALSE : TRUE;
+        m_nPrinterLogoEdits = m_nJobLogoEdits;
+    }
 
     if (bitmapFile)
         BoxOwned(LoadStringResource(ids::IDS_LOGO_PROGRAMMED), LoadStringResource(ids::IDS_SEND_LOGO_CAPTION),

@@ -125,9 +125,11 @@ TEST_F(ParallelJob, FivaIsNoSuccessUntilItsTransferExists)
     Run(true, 1);
     EXPECT_TRUE(MainLog().contains("[CEmblazerView::SendDataToParallel()] Firmware-family logo transfer not available for FIVA"));
     EXPECT_FALSE(MainLog().contains("SendDataToLptPort"));
-    for (const UiRecord& box : m_ui->Boxes())
-        EXPECT_NE(box.text.ToStdString(), kProgrammed.ToStdString());
+    ASSERT_EQ(m_ui->Boxes().size(), 1u);
+    ExpectBox(m_ui->Boxes()[0], "The logo was not sent to the printer.\nFirmware-family logo transfer not available for FIVA",
+              "Error", MB_ICONSTOP);
     EXPECT_TRUE(MainLog().contains("Error detected during TestOrProgRamLogo() phase"));
+    EXPECT_FALSE(m_runner->IsLineOpenByProgram());
 }
 
 } // namespace
