@@ -6,7 +6,16 @@ include(GNUInstallDirs)
 install(TARGETS emblazer emblazer-cli emblazer-printer-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/install/ DESTINATION ${CMAKE_INSTALL_DATADIR}/emblazer/install)
 install(DIRECTORY ${EMBLAZER_ICON_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
-install(FILES ${CMAKE_SOURCE_DIR}/data/linux/emblazer.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The desktop entry names the installed editor by its full path: the prefix need not be on PATH.
+install(CODE "set(EMBLAZER_DESKTOP_TEMPLATE \"${CMAKE_SOURCE_DIR}/data/linux/emblazer.desktop.in\")
+              set(EMBLAZER_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+              set(EMBLAZER_DATADIR \"${CMAKE_INSTALL_DATADIR}\")")
+install(CODE [[
+  set(EMBLAZER_BIN "${CMAKE_INSTALL_PREFIX}/${EMBLAZER_BINDIR}/emblazer")
+  set(entry "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${EMBLAZER_DATADIR}/applications/emblazer.desktop")
+  configure_file("${EMBLAZER_DESKTOP_TEMPLATE}" "${entry}" @ONLY)
+  message(STATUS "Installing: ${entry}")
+]])
 install(FILES ${CMAKE_SOURCE_DIR}/data/linux/emblazer-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
         RENAME emblazer.xml)
 
