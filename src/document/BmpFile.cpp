@@ -1,11 +1,11 @@
 #include "BmpFile.h"
 
 #include "RasterCanvas.h"
+#include "framework/AtomicSave.h"
 #include "framework/LocalFile.h"
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
-#include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -262,31 +262,7 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     const localfile::Kind kind = localfile::KindOf(path);
     if (kind != localfile::Kind::Regular && kind != localfile::Kind::Missing)
         return localfile::WriteInPlace(path, bytes, waitForReader, error);
-    QSaveFile file(path);
-    const auto fail = [&](const QString& reason) {
-        if (error)
-            *error = reason;
-        file.cancelWriting();
-        return false;
-    };
-    if (!file.open(QIODevice::WriteOnly) || file.handle() < 0)
-        return fail(file.errorString());
-    // Written on the descriptor itself: QFile reports a write cut short by a file-size limit or a
-    // full disk as complete, and the short file would replace the good one.
-    const char* data = bytes.constData();
-    qint64 done = 0;
-    while (done < bytes.size())
-    {
-        const ssize_t n = ::write(file.handle(), data + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return fail(QString::fromLocal8Bit(std::strerror(n < 0 ? errno : EIO)));
-        done += n;
-    }
-    if (!file.commit())
-        return fail(file.errorString());
-    return true;
+    return SaveFileAtomically(path, bytes, error);
 }
 
 QByteArray EncodeMonochromeBmp(const QImage& image)

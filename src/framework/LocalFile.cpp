@@ -41,30 +41,6 @@ QString Describe(const QString& path, Kind kind)
     return QStringLiteral("%1 is not a regular file").arg(path);
 }
 
-// A write into a FIFO whose reader has gone raises SIGPIPE, which would end the program: the signal
-// is held back on this thread for the write, and one that the write raised is discarded.
-ssize_t WriteNoSigPipe(int fd, const char* bytes, size_t length)
-{
-    sigset_t pipeSet, oldSet, pending;
-    sigemptyset(&pipeSet);
-    sigaddset(&pipeSet, SIGPIPE);
-    sigemptyset(&pending);
-    ::sigpending(&pending);
-    const bool pendingBefore = sigismember(&pending, SIGPIPE) == 1;
-    ::pthread_sigmask(SIG_BLOCK, &pipeSet, &oldSet);
-    const ssize_t n = ::write(fd, bytes, length);
-    const int e = errno;
-    if (n < 0 && e == EPIPE && !pendingBefore)
-    {
-        const timespec zero{0, 0};
-        while (::sigtimedwait(&pipeSet, nullptr, &zero) < 0 && errno == EINTR)
-        {
-        }
-    }
-    ::pthread_sigmask(SIG_SETMASK, &oldSet, nullptr);
-    errno = e;
-    return n;
-}
 
 } // namespace
 
@@ -116,6 +92,29 @@ bool SameFile(const QString& a, const QString& b)
     struct stat sa {}, sb {};
     return !a.isEmpty() && !b.isEmpty() && ::stat(QFile::encodeName(a).constData(), &sa) == 0
         && ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+ssize_t WriteNoSigPipe(int fd, const void* bytes, size_t length)
+{
+    sigset_t pipeSet, oldSet, pending;
+    sigemptyset(&pipeSet);
+    sigaddset(&pipeSet, SIGPIPE);
+    sigemptyset(&pending);
+    ::sigpending(&pending);
+    const bool pendingBefore = sigismember(&pending, SIGPIPE) == 1;
+    ::pthread_sigmask(SIG_BLOCK, &pipeSet, &oldSet);
+    const ssize_t n = ::write(fd, bytes, length);
+    const int e = errno;
+    if (n < 0 && e == EPIPE && !pendingBefore)
+    {
+        const timespec zero{0, 0};
+        while (::sigtimedwait(&pipeSet, nullptr, &zero) < 0 && errno == EINTR)
+        {
+        }
+    }
+    ::pthread_sigmask(SIG_SETMASK, &oldSet, nullptr);
+    errno = e;
+    return n;
 }
 
 bool WriteInPlace(const QString& path, const QByteArray& bytes, bool waitForReader, QString* why)

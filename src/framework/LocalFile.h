@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QString>
+#include <sys/types.h>
 
 namespace localfile {
 
@@ -29,5 +30,9 @@ bool SameFile(const QString& a, const QString& b);
 // anything. A FIFO that no program reads is refused at once unless waitForReader is set.
 // A reader that goes away shows as a failed write (the broken-pipe signal is held back).
 bool WriteInPlace(const QString& path, const QByteArray& bytes, bool waitForReader, QString* why = nullptr);
+
+// write(2) that survives a FIFO or pipe whose reader has gone: SIGPIPE, which would end the program,
+// is held back on this thread for the call and one it raised is discarded; EPIPE reports the loss.
+ssize_t WriteNoSigPipe(int fd, const void* bytes, size_t length);
 
 } // namespace localfile

@@ -1,4 +1,5 @@
 #include "SerialLine.h"
+#include "framework/LocalFile.h"
 #include "framework/Sync.h"
 
 #include <QElapsedTimer>
@@ -50,31 +51,6 @@ speed_t SpeedConstant(DWORD baud)
 bool IsUnplugError(int e)
 {
     return e == EIO || e == ENODEV || e == ENXIO || e == EPIPE || e == EBADF;
-}
-
-// A write to a FIFO whose reader has gone raises SIGPIPE, which would end the program. The signal is
-// held back on this thread for the write and a SIGPIPE it caused is discarded; EPIPE reports the loss.
-ssize_t WriteNoSigPipe(int fd, const void* bytes, size_t length)
-{
-    sigset_t pipeSet, oldSet, pending;
-    sigemptyset(&pipeSet);
-    sigaddset(&pipeSet, SIGPIPE);
-    sigemptyset(&pending);
-    ::sigpending(&pending);
-    const bool pendingBefore = sigismember(&pending, SIGPIPE) == 1;
-    ::pthread_sigmask(SIG_BLOCK, &pipeSet, &oldSet);
-    const ssize_t n = ::write(fd, bytes, length);
-    const int e = errno;
-    if (n < 0 && e == EPIPE && !pendingBefore)
-    {
-        const timespec zero{0, 0};
-        while (::sigtimedwait(&pipeSet, nullptr, &zero) < 0 && errno == EINTR)
-        {
-        }
-    }
-    ::pthread_sigmask(SIG_SETMASK, &oldSet, nullptr);
-    errno = e;
-    return n;
 }
 
 } // namespace
@@ -315,7 +291,7 @@ bool SerialLine::Write(const BYTE* bytes, size_t length, int timeoutMs)
     while (done < length)
     {
         const ssize_t n = m_bTerminal ? ::write(m_fd, bytes + done, length - done)
-                                      : WriteNoSigPipe(m_fd, bytes + done, length - done);
+                                      : localfile::WriteNoSigPipe(m_fd, bytes + done, length - done);
         if (n > 0)
         {
             done += size_t(n);
