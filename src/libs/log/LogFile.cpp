@@ -3,6 +3,9 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include <cstdio>
+#include <ctime>
+
 CLogFile::CLogFile(const CString& title, const CString& port, const CString& address, const CString& irq,
                    const CString& baud, const CString& parity, const CString& length, const CString& stopBits)
 {
@@ -87,9 +90,27 @@ BOOL CLogFile::WriteLine(const QString& line)
     std::lock_guard lock(m_mutex);
     if (!m_file.isOpen())
         return FALSE;
-    const QString stamped = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz ")) + line +
-                            QLatin1Char('\n');
-    const QByteArray bytes = stamped.toUtf8();
+    // Some roads log a line per byte sent: the stamp's date and time are formatted once a second.
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    if (now.tv_sec != m_stampSecond)
+    {
+        tm local{};
+        ::localtime_r(&now.tv_sec, &local);
+        char text[32] = {};
+        const size_t n = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+        m_stampPrefix = QByteArray(text, qsizetype(n));
+        m_stampSecond = now.tv_sec;
+    }
+    char millis[8] = {};
+    std::snprintf(millis, sizeof millis, ".%03d ", int(now.tv_nsec / 1000000));
+    const QByteArray text = line.toUtf8();
+    QByteArray bytes;
+    bytes.reserve(m_stampPrefix.size() + 6 + text.size());
+    bytes += m_stampPrefix;
+    bytes += millis;
+    bytes += text;
+    bytes += '\n';
     const bool ok = m_file.write(bytes) == bytes.size();
     m_file.flush();
     return ok ? TRUE : FALSE;

@@ -44,4 +44,7 @@ private:
     QFile m_file;
     QString m_description;
     QString m_lastError;
+    // The stamp's "yyyy-MM-dd hh:mm:ss" for the second m_stampSecond.
+    QByteArray m_stampPrefix;
+    long long m_stampSecond = -1;
 };

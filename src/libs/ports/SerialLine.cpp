@@ -295,7 +295,7 @@ bool SerialLine::Write(const BYTE* bytes, size_t length, int timeoutMs)
         if (n > 0)
         {
             done += size_t(n);
-            if (m_bTerminal)
+            if (m_bTerminal && m_bLineTimed)
             {
                 const qint64 now = NowUs();
                 m_lineFreeUs = std::max(m_lineFreeUs, now) + qint64(n) * 10 * 1000000 / (m_dwBaud ? m_dwBaud : 9600);

@@ -30,6 +30,9 @@ public:
     void Close();
     bool IsOpen() const { return m_fd >= 0; }
     bool IsTerminal() const { return m_bTerminal; }
+    // A write on a terminal lasts at least its bytes' line time (on by default). Off for a line
+    // that has no speed: a pseudo-terminal standing in for a USB printer.
+    void SetLineTimed(bool on) { m_bLineTimed = on; }
     bool IsLost() const { return m_bLost; }
     int LastError() const { return m_nLastError; }
     QString Path() const { return m_path; }
@@ -88,6 +91,7 @@ private:
     bool m_bLost = false;
     int m_nLastError = 0;
     DWORD m_dwBaud = 9600;
+    bool m_bLineTimed = true;
     // When the last byte written will have left the line at its speed (microseconds, NowUs clock).
     qint64 m_lineFreeUs = 0;
     QString m_path;

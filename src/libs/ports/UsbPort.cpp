@@ -36,7 +36,11 @@ struct CPvComAm::Impl {
     }
 };
 
-CPvComAm::CPvComAm() : d(std::make_unique<Impl>()) {}
+CPvComAm::CPvComAm() : d(std::make_unique<Impl>())
+{
+    // A USB printer has no line speed: a pseudo-terminal standing in for one is not held to one.
+    d->line.SetLineTimed(false);
+}
 
 CPvComAm::~CPvComAm() = default;
 
