@@ -1,8 +1,11 @@
 #include "Cursors.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QScreen>
+#include <algorithm>
 #include <map>
 
 namespace res {
@@ -184,7 +187,12 @@ QCursor LoadCursorResource(UINT id)
     auto picture = Pictures().find(id);
     if (picture == Pictures().end())
         picture = Pictures().find(IDC_POINTER);
-    QPixmap pixmap(kSize, kSize);
+    // Drawn at the screen's density, so that a cursor stays sharp and of its size on a dense
+    // screen; the hot spot stays in the picture's own 32 x 32 units.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int density = screen ? std::max(1, qRound(screen->devicePixelRatio())) : 1;
+    QPixmap pixmap(kSize * density, kSize * density);
+    pixmap.setDevicePixelRatio(density);
     pixmap.fill(Qt::transparent);
     {
         QPainter painter(&pixmap);

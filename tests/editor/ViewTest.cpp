@@ -139,13 +139,15 @@ TEST_F(ViewTest, CursorOfEachTool)
         EXPECT_EQ(cursor.shape(), Qt::BitmapCursor) << c.tool;
         EXPECT_EQ(cursor.hotSpot(), c.hotSpot) << c.tool;
         EXPECT_EQ(res::CursorHotSpot(c.resource), c.hotSpot) << c.resource;
-        const QImage picture = cursor.pixmap().toImage();
-        ASSERT_EQ(picture.size(), QSize(32, 32)) << c.tool;
+        const QPixmap pixmap = cursor.pixmap();
+        ASSERT_EQ(pixmap.deviceIndependentSize(), QSizeF(32, 32)) << c.tool;
+        const QImage picture = pixmap.toImage();
+        const int density = picture.width() / 32;
         QRect drawn;
-        for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x)
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
                 if (qAlpha(picture.pixel(x, y)) > 0)
-                    drawn |= QRect(x, y, 1, 1);
+                    drawn |= QRect(x / density, y / density, 1, 1);
         EXPECT_TRUE(drawn.contains(c.hotSpot)) << "the hot spot lies on the picture, tool " << c.tool;
     }
 
