@@ -132,7 +132,6 @@ private:
         CPaletteBar* bar;
         BOOL* color;
         BOOL* toolTips;
-        UINT bitmap = 0;
     };
     void BuildMenuBar(bool documentMenu);
     // "Emblazer - <active logo's title>", or "Emblazer" with no logo.

@@ -348,7 +348,9 @@ TEST_F(MainFrameTest, WindowPlacementIsReadAtCreationAndWrittenAtClose)
         QMainWindow* window = Frame()->GetMainWindow();
         EXPECT_EQ(bool(window->windowState() & Qt::WindowMaximized), c.maximised);
         if (!c.geometry.isEmpty())
+        {
             EXPECT_EQ(window->geometry(), c.geometry);
+        }
     }
 
     // Closing a normal window stores flags 0, the show command and its rectangle.
