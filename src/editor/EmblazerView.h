@@ -201,6 +201,10 @@ public:
     LRESULT OnWaitClose(WPARAM wParam, LPARAM lParam);
     // The last text given to the port pane.
     CString GetPortPaneText() const { return m_strPortPane; }
+    // How the last job ended when it failed: the log line of its failure (empty when none was
+    // named), and whether the user or a closing view cancelled it.
+    CString GetJobFailure() const { return m_strJobFailure; }
+    bool WasJobCancelled() const { return JobCancelled(); }
 
     // Store and print commands on an open port (EmblazerView_Store.cpp). 1 success, 0 failure.
     // The configured command by key with its last byte replaced by m_nLogoNumber.
@@ -249,6 +253,10 @@ public:
 
     // Connecting the logo to a printer and choosing its port (EmblazerView_Connect.cpp).
     void OnConnectPrinter();
+    // Connect without detection to a printer named by the caller (model and its printer file as
+    // the installed-printer list gives them): the printer file applied, the logo refitted when its
+    // size differs. 1 when the printer file was taken.
+    int ConnectNamedPrinter(CString model, CString file);
     void OnUpdateConnectPrinter(CCmdUI* pCmdUI);
     int SelectComPort();
     void OnChangeComPort();
@@ -282,6 +290,8 @@ public:
     // disabled; the cancel event is the only cross-thread signal).
     std::unique_ptr<CWinThread> m_pThreadLogo;
     std::atomic<BOOL> m_bThreadRunning{FALSE};
+    // The logo's bytes that the job's transfer has written to the port so far.
+    std::atomic<qint64> m_nJobBytesSent{0};
     std::unique_ptr<CEvent> m_hCancelEvent;
     // Set when the view closes during the job: every wait of the job's port objects (which share
     // it) wakes and fails. The user's cancel stops only at the next packet, as that event does.
@@ -361,6 +371,8 @@ private:
     int AskPrinter(CString& model, CString& file);
     int LoadPrinterFile(CString& file);
     int ApplyPrinter(const CString& model, const CString& file);
+    // The printer applied, then the logo refitted to its size when it differs.
+    int FinishConnect(const CString& model, const CString& file);
     // The model codes of the autodetection list, in entry order.
     std::vector<BYTE> AutodetectCodes() const;
     // Stores the detected entry in the document and asks the user to confirm it: 1 on OK.

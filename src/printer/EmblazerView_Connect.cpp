@@ -67,18 +67,39 @@ void CEmblazerView::OnConnectPrinter()
         connected = ConnectParallel(model, file);
     else
         connected = ConnectUsb(model, file);
-    if (!connected || !ApplyPrinter(model, file))
-        return;
+    if (connected)
+        FinishConnect(model, file);
+}
+
+int CEmblazerView::ConnectNamedPrinter(CString model, CString file)
+{
+    CEmblazerDoc* doc = GetDocument();
+    if (!doc || m_bThreadRunning)
+        return 0;
+    doc->m_nTool = 0;
+    m_bCutBeforeSend = FALSE;
+    m_bFlashAck = model == "PELTOGUX" ? TRUE : FALSE;
+    if (!LoadPrinterFile(file))
+        return 0;
+    return FinishConnect(model, file);
+}
+
+int CEmblazerView::FinishConnect(const CString& model, const CString& file)
+{
+    CEmblazerDoc* doc = GetDocument();
+    if (!ApplyPrinter(model, file))
+        return 0;
     if (doc->m_dwDotX == DWORD(doc->m_nWidth) && doc->m_dwDotY == DWORD(doc->m_nHeight))
     {
         doc->UpdateAllViews(nullptr);
-        return;
+        return 1;
     }
     int choice = CImagePositionDlg::kStartIndex;
     CImagePositionDlg dialog(this, &choice);
     dialog.DoModal();
     RefitLogo(int(doc->m_dwDotX), int(doc->m_dwDotY), choice + 1);
     OnInitialUpdate();
+    return 1;
 }
 
 int CEmblazerView::ConnectSerial(CString& model, CString& file)

@@ -2,6 +2,7 @@
 
 #include "ConsoleUserInterface.h"
 #include "PswCommand.h"
+#include "SendCommand.h"
 #include "document/BlackWhiteConversion.h"
 #include "document/BmpFile.h"
 #include "document/EmblazerDoc.h"
@@ -30,11 +31,19 @@ const char* const kMainHelp =
     "  tobw     any picture -> a one-bit BMP by error diffusion\n"
     "  info     size, bits per pixel and whether a picture is monochrome\n"
     "  psw      list, extract and insert the logo slots of printer upgrade files, or make one\n"
+    "  ports    the ports of this machine, as the port window lists them\n"
+    "  detect   find a printer's speed and model at a port\n"
+    "  test     send a logo to printers and print it once\n"
+    "  program  store a logo in a slot of printers\n"
     "\n"
     "Limits: a picture has at most 4194304 dots (2048 x 2048), 32768 on a side, and 64 MiB of file; a\n"
     "printer file's DotX is 8-4096, its DotY 1-4096, DotX x DotY at most 4194304 dots, NLoghi 1-99.\n"
     "Inputs must be regular files. An output that is a FIFO or a device is written in place (a FIFO waits\n"
     "for its reader), a regular file is replaced only once complete, and no output may name an input.\n"
+    "\n"
+    "Exit codes: 0 done, 1 a file command failed, 2 bad arguments, 3 logo, printer file, installation\n"
+    "or a question refused, 4 printer not found or not answering, 5 transfer failed or cut, 6 store\n"
+    "refused by the printer, 7 cancelled (SIGINT, SIGTERM). With several ports, the highest.\n"
     "\n"
     "'emblazer-cli COMMAND --help' describes a command.\n";
 
@@ -398,6 +407,8 @@ int RunCli(const QStringList& args, std::FILE* out, std::FILE* err)
         return Info(s, rest);
     if (command == "psw")
         return RunPsw(rest, out, err);
+    if (IsSendCommand(command))
+        return RunSend(command, rest, out, err);
     std::fprintf(err, "emblazer-cli: unknown command %s\n\n%s", command.toLocal8Bit().constData(), kMainHelp);
     return kUsage;
 }

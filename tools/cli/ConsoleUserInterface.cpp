@@ -1,23 +1,168 @@
 #include "ConsoleUserInterface.h"
 
 #include "framework/Dialog.h"
+#include "libs/dialogs/DialogThreadStatus.h"
 #include <QThread>
+#include <unistd.h>
 
-int CConsoleUserInterface::MessageBox(HWND, const CString& text, const CString& caption, UINT style)
+CConsoleUserInterface::CConsoleUserInterface(bool answerYes, std::FILE* out)
+    : CConsoleUserInterface(answerYes ? Answer::Yes : Answer::No, out)
 {
+}
+
+CConsoleUserInterface::CConsoleUserInterface(Answer answer, std::FILE* out)
+    : m_answer(answer), m_out(out), m_bTerminal(isatty(fileno(out)) != 0)
+{
+}
+
+void CConsoleUserInterface::SetLabel(HWND owner, const QString& label)
+{
+    std::lock_guard lock(m_mutex);
+    m_labels[owner] = label;
+}
+
+std::vector<CConsoleUserInterface::Box> CConsoleUserInterface::BoxesOf(HWND owner) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto it = m_boxes.find(owner);
+    return it == m_boxes.end() ? std::vector<Box>() : it->second;
+}
+
+bool CConsoleUserInterface::RefusedFor(HWND owner) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto it = m_refused.find(owner);
+    return it != m_refused.end() && it->second;
+}
+
+bool CConsoleUserInterface::ProgressCompleted(HWND owner) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto it = m_lastProgress.find(owner);
+    return it != m_lastProgress.end() && it->second.max > 0 && it->second.pos >= it->second.max;
+}
+
+void CConsoleUserInterface::Note(HWND owner, const QString& line)
+{
+    std::lock_guard lock(m_mutex);
+    WriteLine(owner, line);
+}
+
+QString CConsoleUserInterface::Prefix(HWND owner) const
+{
+    const auto it = m_labels.find(owner);
+    return it == m_labels.end() || it->second.isEmpty() ? QString() : it->second + ": ";
+}
+
+void CConsoleUserInterface::WriteLine(HWND owner, const QString& line)
+{
+    if (m_bProgressShown)
+        std::fputs("\r\033[K", m_out);
+    std::fprintf(m_out, "%s%s\n", Prefix(owner).toLocal8Bit().constData(), line.toLocal8Bit().constData());
+    m_bProgressShown = false;
+    DrawProgress();
+    std::fflush(m_out);
+}
+
+int CConsoleUserInterface::MessageBox(HWND owner, const CString& text, const CString& caption, UINT style)
+{
+    std::lock_guard lock(m_mutex);
+    const QString shownCaption = caption.IsEmpty() ? QStringLiteral("Emblazer") : caption.ToQString();
+    m_boxes[owner].push_back({shownCaption, text.ToQString()});
+    WriteLine(owner, shownCaption + ": " + text.ToQString());
     const UINT buttons = style & MB_TYPEMASK;
     const bool question = buttons == MB_YESNO || buttons == MB_YESNOCANCEL;
-    std::fprintf(m_out, "%s: %s\n", caption.IsEmpty() ? "Emblazer" : caption.GetString(), text.GetString());
+    if (buttons == MB_OKCANCEL)
+    {
+        if (m_bConfirm || m_answer == Answer::Yes)
+            return IDOK;
+        if (m_answer == Answer::Refuse)
+        {
+            m_refused[owner] = true;
+            WriteLine(owner, "Refused: give --yes to answer OK or --no to answer Cancel.");
+        }
+        return IDCANCEL;
+    }
     if (!question)
-        return buttons == MB_OKCANCEL ? IDCANCEL : IDOK;
-    std::fprintf(m_out, "%s\n", m_bAnswerYes ? "Answered Yes (--yes)." : "Answered No (give --yes to answer Yes).");
-    return m_bAnswerYes ? IDYES : IDNO;
+        return IDOK;
+    switch (m_answer)
+    {
+    case Answer::Yes: WriteLine(owner, "Answered Yes (--yes)."); return IDYES;
+    case Answer::No: WriteLine(owner, "Answered No (give --yes to answer Yes)."); return IDNO;
+    case Answer::Refuse: break;
+    }
+    m_refused[owner] = true;
+    WriteLine(owner, "Refused: give --yes to answer Yes or --no to answer No.");
+    return buttons == MB_YESNOCANCEL ? IDCANCEL : IDNO;
 }
 
 int CConsoleUserInterface::RunModal(CDialog& dialog)
 {
-    std::fprintf(m_out, "%s: a dialog cannot be shown here; cancelled.\n", dialog.GetTitle().GetString());
-    return IDCANCEL;
+    const int result = m_answerer ? m_answerer(dialog) : IDCANCEL;
+    if (result == IDCANCEL)
+    {
+        std::lock_guard lock(m_mutex);
+        WriteLine(dialog.GetParent(), dialog.GetTitle().ToQString() + ": a dialog cannot be shown here; cancelled.");
+    }
+    dialog.OnModalEnded(result);
+    return result;
+}
+
+bool CConsoleUserInterface::OpenModeless(CDialog& dialog)
+{
+    if (auto* status = dynamic_cast<CDialogThreadStatus*>(&dialog))
+    {
+        std::lock_guard lock(m_mutex);
+        const auto it = m_labels.find(dialog.GetParent());
+        m_progress[&dialog] = {it == m_labels.end() ? QString() : it->second, status->GetPos() - status->GetMin(),
+                               status->GetMax() - status->GetMin()};
+        m_lastProgress[dialog.GetParent()] = m_progress[&dialog];
+    }
+    return true;
+}
+
+void CConsoleUserInterface::CloseModeless(CDialog& dialog)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_progress.erase(&dialog) && m_bTerminal)
+    {
+        if (m_bProgressShown)
+            std::fputs("\r\033[K", m_out);
+        m_bProgressShown = false;
+        DrawProgress();
+        std::fflush(m_out);
+    }
+}
+
+void CConsoleUserInterface::RefreshModeless(CDialog& dialog)
+{
+    auto* status = dynamic_cast<CDialogThreadStatus*>(&dialog);
+    if (!status)
+        return;
+    std::lock_guard lock(m_mutex);
+    const auto it = m_progress.find(&dialog);
+    if (it == m_progress.end())
+        return;
+    it->second.pos = status->GetPos() - status->GetMin();
+    it->second.max = status->GetMax() - status->GetMin();
+    m_lastProgress[dialog.GetParent()] = it->second;
+    DrawProgress();
+    std::fflush(m_out);
+}
+
+void CConsoleUserInterface::DrawProgress()
+{
+    if (!m_bTerminal || m_progress.empty())
+        return;
+    QString line;
+    for (const auto& [dialog, p] : m_progress)
+    {
+        const int percent = p.max > 0 ? int(qint64(p.pos) * 100 / p.max) : 0;
+        line += (line.isEmpty() ? QString() : QStringLiteral("  "))
+            + (p.label.isEmpty() ? QString() : p.label + " ") + QString::number(qBound(0, percent, 100)) + "%";
+    }
+    std::fprintf(m_out, "\r\033[Ksending %s", line.toLocal8Bit().constData());
+    m_bProgressShown = true;
 }
 
 void CConsoleUserInterface::HoldFor(DWORD milliseconds)

@@ -1,19 +1,50 @@
 #pragma once
-// The user-interface service of a program without windows: boxes go to standard error, and a
-// question is answered Yes only when the user said so beforehand (--yes); dialogs are cancelled.
+// The user-interface service of a program without windows. Boxes become lines on standard error
+// with their caption; a question is answered by what the user said beforehand (--yes, --no) or,
+// when the command says so, refused with the flag named. Dialogs are answered by the command's
+// answerer (its flags) or cancelled. A progress window becomes one progress line, on a terminal
+// only. Jobs of several ports run on their own threads and share this service: it is locked, and
+// each owner window may carry a label that prefixes its lines.
 
 #include "framework/UserInterface.h"
 #include <cstdio>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <vector>
 
 class CConsoleUserInterface : public IUserInterface {
 public:
-    explicit CConsoleUserInterface(bool answerYes, std::FILE* out = stderr) : m_bAnswerYes(answerYes), m_out(out) {}
+    enum class Answer { Yes, No, Refuse };
+
+    // The question answer of the file commands: Yes only when the user said so (--yes).
+    explicit CConsoleUserInterface(bool answerYes, std::FILE* out = stderr);
+    CConsoleUserInterface(Answer answer, std::FILE* out);
+
+    // OK/Cancel boxes confirm what the command itself asked for (a detection): OK when set,
+    // else they follow the question answer.
+    void SetConfirm(bool confirm) { m_bConfirm = confirm; }
+    // Fills a dialog from the command's flags and returns IDOK, or IDCANCEL; null cancels all.
+    void SetDialogAnswerer(std::function<int(CDialog&)> answerer) { m_answerer = std::move(answerer); }
+    void SetLabel(HWND owner, const QString& label);
+
+    struct Box {
+        QString caption;
+        QString text;
+    };
+    std::vector<Box> BoxesOf(HWND owner) const;
+    // A question was refused for this owner because no flag answered it.
+    bool RefusedFor(HWND owner) const;
+    // The owner's last progress window reached its end: every packet was sent.
+    bool ProgressCompleted(HWND owner) const;
+    // Writes a line as a box's would be written, without recording a box.
+    void Note(HWND owner, const QString& line);
 
     int MessageBox(HWND owner, const CString& text, const CString& caption, UINT style) override;
     int RunModal(CDialog& dialog) override;
-    bool OpenModeless(CDialog&) override { return false; }
-    void CloseModeless(CDialog&) override {}
-    void RefreshModeless(CDialog&) override {}
+    bool OpenModeless(CDialog& dialog) override;
+    void CloseModeless(CDialog& dialog) override;
+    void RefreshModeless(CDialog& dialog) override;
     int RunFileDialog(CFileDialog&) override { return IDCANCEL; }
     bool SetClipboardBitmap(const QImage&) override { return false; }
     QImage GetClipboardBitmap() override { return QImage(); }
@@ -25,6 +56,26 @@ public:
     int PrintPreview(HWND, const CString&, const std::function<void(QPrinter&)>&) override { return IDCANCEL; }
 
 private:
-    bool m_bAnswerYes;
+    struct Progress {
+        QString label;
+        int pos = 0;
+        int max = 0;
+    };
+    // Under m_mutex: a line for owner, the progress line cleared before and drawn again after.
+    void WriteLine(HWND owner, const QString& line);
+    void DrawProgress();
+    QString Prefix(HWND owner) const;
+
+    Answer m_answer;
+    bool m_bConfirm = false;
     std::FILE* m_out;
+    bool m_bTerminal;
+    std::function<int(CDialog&)> m_answerer;
+    mutable std::mutex m_mutex;
+    std::map<HWND, QString> m_labels;
+    std::map<HWND, std::vector<Box>> m_boxes;
+    std::map<HWND, bool> m_refused;
+    std::map<const CDialog*, Progress> m_progress;
+    std::map<HWND, Progress> m_lastProgress;
+    bool m_bProgressShown = false;
 };

@@ -1,10 +1,21 @@
 #include "CliCommands.h"
+#include "SendCommand.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <memory>
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The send commands run the editor's document and view: a widget application, never shown.
+    const bool widgets = argc > 1 && IsSendCommand(QString::fromLocal8Bit(argv[1]));
+    if (widgets && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> app;
+    if (widgets)
+        app = std::make_unique<QApplication>(argc, argv);
+    else
+        app = std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("emblazer-cli"));
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();

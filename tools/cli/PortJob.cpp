@@ -1,0 +1,289 @@
+#include "PortJob.h"
+
+#include "ExitCodes.h"
+#include "app/EmblazerApp.h"
+#include "dialogs/ChooseLogoDlg.h"
+#include "dialogs/ImagePositionDlg.h"
+#include "dialogs/SelectPrinterDlg.h"
+#include "document/EmblazerDoc.h"
+#include "editor/EmblazerView.h"
+#include "libs/dialogs/DiaologSelectComPort.h"
+#include "libs/ports/SerialPort.h"
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QImage>
+
+namespace {
+
+const char* const kPlacements[] = {"center", "left", "stretch", "tile", "resize"};
+
+// Log lines of the job that mean the printer was not there or did not answer.
+bool NamesAbsentPrinter(const QString& failure)
+{
+    for (const char* words : {"does not answer", "NOT passed", "could not be opened", "is not the logo's printer"})
+        if (failure.contains(QLatin1String(words)))
+            return true;
+    return false;
+}
+
+} // namespace
+
+PortJob::PortJob(const SendRequest& request, const QString& port, CConsoleUserInterface& console, bool labelled)
+    : m_request(request), m_console(console)
+{
+    m_result.port = port;
+    m_doc = std::make_unique<CEmblazerDoc>();
+    m_view = std::make_unique<CEmblazerView>();
+    if (labelled)
+        m_console.SetLabel(m_view.get(), port);
+}
+
+PortJob::~PortJob()
+{
+    if (!m_bFinished)
+        Finish();
+}
+
+bool PortJob::Fail(int code, const QString& message)
+{
+    m_result.code = code;
+    m_result.message = message;
+    return false;
+}
+
+bool PortJob::OpenLogo()
+{
+    QString path = m_request.logo;
+    if (path.isEmpty())
+    {
+        // Detection needs a document to connect: a blank one-dot-high logo, never sent.
+        QImage blank(8, 1, QImage::Format_Mono);
+        blank.fill(1);
+        path = m_scratch.filePath("detect.bmp");
+        if (!m_scratch.isValid() || !blank.save(path, "BMP"))
+            return Fail(cli::kFailed, "cannot write a scratch logo for the detection");
+    }
+    if (!m_doc->OnOpenDocument(CString(path)))
+        return Fail(cli::kRefused, QString("%1 cannot be opened as a logo").arg(path));
+    m_doc->SetTitle(CString(QFileInfo(path).fileName()));
+    if (!m_doc->m_bMonochrome)
+    {
+        m_console.Note(m_view.get(), QString("%1 is not black and white: converted at threshold %2 (--threshold)")
+                                         .arg(path).arg(m_request.threshold));
+        m_doc->ConvertToBlackWhite(m_doc->m_nWidth, m_doc->m_nHeight, m_request.threshold);
+    }
+    return true;
+}
+
+bool PortJob::Prepare()
+{
+    if (!OpenLogo())
+        return false;
+    // Each port's log is named after the document's title: one log per port.
+    m_doc->SetTitle(m_doc->GetTitle() + CString(" " + m_result.port));
+    m_doc->m_strModel.Empty();
+    m_doc->m_strCfgFile.Empty();
+    m_doc->m_dwDotX = 0;
+    m_doc->m_dwDotY = 0;
+    m_view->SetDocument(m_doc.get());
+    m_view->OnInitialUpdate();
+    // The notice asks a person to switch the printer on and check its cable: a script cannot.
+    m_view->m_bShowInitDialog = FALSE;
+    m_view->m_bReverseImage = m_request.reverseImage;
+    m_view->m_bReverseRow = m_request.reverseRow;
+    m_view->m_bReverseColor = m_request.reverseColor;
+    m_view->m_bThinFrame = m_request.thinFrame;
+    m_view->m_bBoldFrame = m_request.boldFrame;
+    m_view->m_bDoubleFrame = m_request.doubleFrame;
+
+    if (m_request.detect || m_request.model.isEmpty())
+    {
+        m_view->OnConnectPrinter();
+    }
+    else
+    {
+        CEmblazerApp* app = TheApp();
+        CString file;
+        for (const CPrinterEntry& entry : app->m_pCfgFileApp->GetPrinterList())
+            if (entry.m_strModel.CompareNoCase(CString(m_request.model)) == 0)
+            {
+                m_request.model = entry.m_strModel.ToQString();
+                file = entry.m_strFile;
+            }
+        if (file.IsEmpty())
+            return Fail(cli::kRefused, QString("%1 is not an installed printer (see the installation's printer list)")
+                                           .arg(m_request.model));
+        m_doc->m_strPortStatus = CString(m_result.port);
+        m_view->m_bPortChosen = TRUE;
+        if (!m_view->ConnectNamedPrinter(CString(m_request.model), file))
+            return Fail(cli::kRefused, QString("the printer file of %1 cannot be used").arg(m_request.model));
+    }
+    QCoreApplication::processEvents();
+    m_result.model = m_doc->m_strModel.ToQString();
+    m_result.printerFile = m_doc->m_strCfgFile.ToQString();
+    if (m_doc->m_dwDotX == 0 || m_result.model.isEmpty())
+    {
+        if (m_bRefused || m_console.RefusedFor(m_view.get()))
+            return Fail(cli::kRefused, "a question was left unanswered");
+        return Fail(cli::kNoPrinter, QString("no printer was identified at %1").arg(m_result.port));
+    }
+    return true;
+}
+
+void PortJob::QueryLine()
+{
+    CCsGenericPrn line;
+    if (!line.InitThisObject(m_view.get(), CString(m_result.port), 1, CString(), &m_doc->m_cfgPrn))
+    {
+        Fail(cli::kNoPrinter, QString("the port %1 cannot be opened").arg(m_result.port));
+        return;
+    }
+    if (line.PubAutodetectBaudRate(m_doc->m_bGSImodel, m_view.get(), 0, 1, 0))
+    {
+        m_result.speed = QString::number(line.GetBaudRate());
+        CString release;
+        if (line.GetReleaseSwStampante(release))
+            m_result.release = release.ToQString().trimmed();
+    }
+    else
+    {
+        Fail(cli::kNoPrinter, QString("the printer at %1 no longer answers").arg(m_result.port));
+    }
+    line.DeInitializePort();
+}
+
+int PortJob::Answer(CDialog& dialog)
+{
+    if (auto* ports = dynamic_cast<CDiaologSelectComPort*>(&dialog))
+    {
+        for (size_t i = 0; i < ports->m_ports.size(); ++i)
+            if (ports->m_ports[i].name.ToQString() == m_result.port)
+            {
+                ports->m_nSelected = int(i);
+                return IDOK;
+            }
+        return IDCANCEL;
+    }
+    if (auto* printers = dynamic_cast<CSelectPrinterDlg*>(&dialog))
+    {
+        // Detection found nothing: the model named is the fall-back, else the connect ends.
+        const auto& table = TheApp()->m_pCfgFileApp->GetPrinterList();
+        for (size_t i = 0; i < table.size(); ++i)
+            if (!m_request.model.isEmpty() && table[i].m_strModel.CompareNoCase(CString(m_request.model)) == 0)
+            {
+                m_console.Note(m_view.get(), QString("No printer detected: using %1 (--model).").arg(m_request.model));
+                printers->m_nSelected = int(i);
+                return IDOK;
+            }
+        m_console.Note(m_view.get(), "No printer detected; give --model NAME to name it.");
+        return IDCANCEL;
+    }
+    if (auto* position = dynamic_cast<CImagePositionDlg*>(&dialog))
+    {
+        const int placement = m_request.placement < 0 ? CImagePositionDlg::kStartIndex : m_request.placement;
+        if (!m_request.logo.isEmpty())
+            m_console.Note(m_view.get(), QString("The logo is %1 x %2 dots, the printer's %3 x %4: placed %5 (--placement).")
+                                         .arg(m_doc->m_nWidth).arg(m_doc->m_nHeight).arg(m_doc->m_dwDotX)
+                                         .arg(m_doc->m_dwDotY).arg(kPlacements[placement]));
+        position->m_nIndex = placement;
+        return IDOK;
+    }
+    if (auto* choose = dynamic_cast<CChooseLogoDlg*>(&dialog))
+    {
+        if (m_request.slot <= 0 || m_request.slot > choose->GetCount())
+        {
+            m_bRefused = true;
+            m_console.Note(m_view.get(), m_request.slot <= 0
+                                             ? QString("Choose the logo's slot with --slot N (1-%1).").arg(choose->GetCount())
+                                             : QString("--slot %1: this printer keeps slots 1-%2.")
+                                                   .arg(m_request.slot).arg(choose->GetCount()));
+            return IDCANCEL;
+        }
+        choose->m_nSelected = m_request.slot - 1;
+        return IDOK;
+    }
+    return IDCANCEL;
+}
+
+void PortJob::Start()
+{
+    m_timer.start();
+    m_bStarted = true;
+    if (m_request.command == SendRequest::Command::Program)
+        m_view->OnProgramLogo();
+    else
+        m_view->OnTestLogo();
+}
+
+bool PortJob::Running() const
+{
+    return m_bStarted && m_view && m_view->m_bThreadRunning;
+}
+
+void PortJob::Cancel()
+{
+    m_bCancelled = true;
+    if (Running() && m_view->m_hCancelEvent)
+        m_view->m_hCancelEvent->SetEvent();
+}
+
+void PortJob::Watch()
+{
+    // The port pane shows the line's settings while the job holds the port.
+    const QString pane = m_view->GetPortPaneText().ToQString();
+    const int colon = pane.indexOf(QLatin1String(": "));
+    if (colon > 0)
+        m_result.speed = pane.mid(colon + 2).section(',', 0, 0);
+}
+
+int PortJob::Classify()
+{
+    if (m_bRefused || m_console.RefusedFor(m_view.get()))
+        return cli::kRefused;
+    if (m_bCancelled || m_view->WasJobCancelled())
+        return cli::kCancelled;
+    const QString failure = m_view->GetJobFailure().ToQString();
+    if (m_console.ProgressCompleted(m_view.get()))
+        return cli::kStoreRefused;
+    if (m_result.bytes == 0 && NamesAbsentPrinter(failure))
+        return cli::kNoPrinter;
+    return cli::kTransferFailed;
+}
+
+PortResult PortJob::Finish()
+{
+    if (m_bFinished)
+        return m_result;
+    m_bFinished = true;
+    if (m_bStarted)
+    {
+        // The worker's last posted messages (progress end, port pane) are handled first.
+        QCoreApplication::processEvents();
+        Watch();
+        m_result.ms = m_timer.elapsed();
+        m_result.bytes = m_view->m_nJobBytesSent;
+        const bool done = m_view->m_pThreadLogo && m_view->m_pThreadLogo->ExitCode() == 1;
+        if (done)
+        {
+            m_result.code = cli::kDone;
+        }
+        else
+        {
+            m_result.code = Classify();
+            if (m_result.message.isEmpty())
+            {
+                const auto boxes = m_console.BoxesOf(m_view.get());
+                m_result.message = boxes.empty() ? m_view->GetJobFailure().ToQString() : boxes.back().text;
+            }
+        }
+    }
+    m_result.boxes = m_console.BoxesOf(m_view.get());
+    if (m_view)
+    {
+        m_view->OnDestroy();
+        m_doc->RemoveView(m_view.get());
+        m_view.reset();
+    }
+    m_doc.reset();
+    return m_result;
+}

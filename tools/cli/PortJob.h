@@ -1,0 +1,82 @@
+#pragma once
+// One printer's send job on the command line: the logo opened as a document with its view, as the
+// editor opens it, connected to the printer at one port (by detection or by the model named), and
+// the view's own Test or Program job run on it. Several jobs run side by side, one worker each.
+
+#include "ConsoleUserInterface.h"
+#include <QElapsedTimer>
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+class CDialog;
+class CEmblazerDoc;
+class CEmblazerView;
+
+struct SendRequest {
+    enum class Command { Detect, Test, Program };
+    Command command = Command::Test;
+    QString logo;        // empty for detect
+    QString model;       // the installed printer to use; empty: detect it
+    bool detect = false; // detect even when a model is named (the model is then the fall-back)
+    int slot = 0;        // 1-based; 0 when not given
+    int threshold = 128;
+    int placement = -1;  // 0 Center, 1 Left, 2 Stretch, 3 Tile, 4 Resize; -1 not given
+    bool reverseImage = false, reverseRow = false, reverseColor = false;
+    bool thinFrame = false, boldFrame = false, doubleFrame = false;
+};
+
+struct PortResult {
+    QString port;
+    QString model;
+    QString printerFile;
+    QString speed;
+    QString release;
+    qint64 bytes = 0;
+    qint64 ms = 0;
+    int code = 0;
+    QString message;
+    std::vector<CConsoleUserInterface::Box> boxes;
+};
+
+class PortJob {
+public:
+    PortJob(const SendRequest& request, const QString& port, CConsoleUserInterface& console, bool labelled);
+    ~PortJob();
+    PortJob(const PortJob&) = delete;
+    PortJob& operator=(const PortJob&) = delete;
+
+    // Opens the logo and connects to the printer; false when the job cannot go on (its result says why).
+    bool Prepare();
+    // Detect: asks the connected printer for its line speed and firmware release.
+    void QueryLine();
+    void Start();
+    bool Running() const;
+    // From the signal: the transfer stops after the packet in flight; nothing is stored.
+    void Cancel();
+    // Called between event rounds while the job runs.
+    void Watch();
+    // The job's result once it has ended; the view and the document are gone afterwards.
+    PortResult Finish();
+    // The answer to a dialog this job's view opens.
+    int Answer(CDialog& dialog);
+    CEmblazerView* View() const { return m_view.get(); }
+
+private:
+    bool Fail(int code, const QString& message);
+    bool OpenLogo();
+    int Classify();
+
+    SendRequest m_request;
+    CConsoleUserInterface& m_console;
+    PortResult m_result;
+    std::unique_ptr<CEmblazerDoc> m_doc;
+    std::unique_ptr<CEmblazerView> m_view;
+    QTemporaryDir m_scratch;
+    QElapsedTimer m_timer;
+    bool m_bStarted = false;
+    bool m_bCancelled = false;
+    bool m_bRefused = false;
+    bool m_bFinished = false;
+};

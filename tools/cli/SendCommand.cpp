@@ -1,0 +1,414 @@
+#include "SendCommand.h"
+
+#include "CliInstallation.h"
+#include "ConsoleUserInterface.h"
+#include "ExitCodes.h"
+#include "PortJob.h"
+#include "editor/EmblazerView.h"
+#include "framework/Dialog.h"
+#include "framework/LocalFile.h"
+#include "libs/ports/PortMap.h"
+#include "libs/ports/UsbPrinters.h"
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSocketNotifier>
+#include <QThread>
+#include <csignal>
+#include <fcntl.h>
+#include <map>
+#include <unistd.h>
+
+namespace {
+
+const char* const kPortsHelp =
+    "Usage: emblazer-cli ports [--json]\n"
+    "\n"
+    "Lists the ports as the port window does: name, device, adapter and stable by-id path, one a\n"
+    "line (tab-separated), serial first, then parallel, then the installed USB printers.\n"
+    "\n"
+    "Options:\n"
+    "  --json       one JSON array of {name, kind, device, adapter, byId}\n"
+    "  -h, --help   this text\n";
+
+const char* const kSendHelp =
+    "Usage: emblazer-cli detect --port PORT [OPTIONS]\n"
+    "       emblazer-cli test LOGO --port PORT [OPTIONS]\n"
+    "       emblazer-cli program LOGO --port PORT --slot N [OPTIONS]\n"
+    "\n"
+    "detect finds the serial printer's speed and identifies its model from the installation's\n"
+    "autodetection list, as Connect to the Printer does, and prints model, printer file, line speed\n"
+    "and firmware release. test sends the logo and prints it once; program stores it in slot N.\n"
+    "A logo that is not black and white is converted first (--threshold); a logo of another size\n"
+    "than the printer's is fitted (--placement). Boxes are written to standard error with their\n"
+    "caption; the progress is a line on a terminal and silent otherwise.\n"
+    "\n"
+    "Options:\n"
+    "  --port PORT         a port name (COM1, LPT1, a USB printer) or its device; may be given several\n"
+    "                      times: the jobs run in parallel, one worker per port\n"
+    "  --ports-file FILE   more ports, one a line ('#' starts a comment)\n"
+    "  --model NAME        the installed printer to use, without detection\n"
+    "  --detect            detect the printer (the default without --model; with it, --model is the\n"
+    "                      fall-back when nothing is detected)\n"
+    "  --slot N            the slot program stores into (1 to the printer's count)\n"
+    "  --threshold N       lightness above which a dot becomes white, 0-255 (default 128)\n"
+    "  --placement P       center (default), left, stretch, tile or resize\n"
+    "  --reverse-image, --reverse-row, --reverse-color\n"
+    "  --thin-frame, --bold-frame, --double-frame\n"
+    "  --yes, --no         answer the questions the windows would ask; without either, a question is\n"
+    "                      refused and the job ends with code 3\n"
+    "  --installation DIR  the installation folder (default: the registry file's, as the editor)\n"
+    "  --json              one JSON result object per port on standard output, one a line: port, model,\n"
+    "                      printerFile, speed, release, bytes, ms, exit, outcome, message, boxes\n"
+    "  -h, --help          this text\n"
+    "\n"
+    "Exit codes (with several ports, the highest of theirs):\n"
+    "  0 done                           4 printer not found or not answering\n"
+    "  2 bad arguments                  5 transfer failed or cut\n"
+    "  3 logo, printer file, installation refused or a question unanswered\n"
+    "  6 store (or print) refused by the printer\n"
+    "  7 cancelled by SIGINT or SIGTERM: the packet in flight finishes, nothing is stored, the port is\n"
+    "    released\n";
+
+int g_signalPipe[2] = {-1, -1};
+
+void OnSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = write(g_signalPipe[1], &byte, 1);
+}
+
+struct Streams {
+    std::FILE* out;
+    std::FILE* err;
+    int Fail(int status, const QString& text) const
+    {
+        std::fprintf(err, "emblazer-cli: %s\n", text.toLocal8Bit().constData());
+        return status;
+    }
+};
+
+QString Canonical(const QString& path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? path : canonical;
+}
+
+struct ListedPort {
+    QString name, kind, device, adapter, byId;
+};
+
+std::vector<ListedPort> ListPorts()
+{
+    std::vector<ListedPort> list;
+    for (const ports::PortInfo& p : ports::ListSerialPorts())
+        list.push_back({p.name.ToQString(), "serial", p.device.ToQString(), p.description.ToQString(), p.byId.ToQString()});
+    for (const ports::PortInfo& p : ports::ListParallelPorts())
+        list.push_back({p.name.ToQString(), "parallel", p.device.ToQString(), p.description.ToQString(), p.byId.ToQString()});
+    for (const ports::UsbPrinter& p : ports::ListUsbPrinters())
+        list.push_back({p.name.ToQString(), "usb", p.device.ToQString(), QString(), QString()});
+    return list;
+}
+
+int Ports(const Streams& s, const QStringList& args)
+{
+    bool json = false;
+    for (const QString& a : args)
+    {
+        if (a == "-h" || a == "--help")
+        {
+            std::fputs(kPortsHelp, s.out);
+            return cli::kDone;
+        }
+        if (a != "--json")
+            return s.Fail(cli::kBadArguments, QString("ports: unknown argument %1 (see 'emblazer-cli ports --help')").arg(a));
+        json = true;
+    }
+    const std::vector<ListedPort> list = ListPorts();
+    if (json)
+    {
+        QJsonArray array;
+        for (const ListedPort& p : list)
+            array.append(QJsonObject{{"name", p.name}, {"kind", p.kind}, {"device", p.device}, {"adapter", p.adapter}, {"byId", p.byId}});
+        std::fprintf(s.out, "%s\n", QJsonDocument(array).toJson(QJsonDocument::Compact).constData());
+        return cli::kDone;
+    }
+    for (const ListedPort& p : list)
+        std::fprintf(s.out, "%s\t%s\t%s\t%s\n", p.name.toLocal8Bit().constData(), p.device.toLocal8Bit().constData(),
+                     p.adapter.toLocal8Bit().constData(), p.byId.toLocal8Bit().constData());
+    return cli::kDone;
+}
+
+// A port given by name or by device (or its by-id path): the name the program routes by.
+QString ResolvePort(const QString& given, const std::vector<ListedPort>& list)
+{
+    for (const ListedPort& p : list)
+        if (p.name.compare(given, Qt::CaseInsensitive) == 0)
+            return p.name;
+    const QString wanted = Canonical(given);
+    for (const ListedPort& p : list)
+        if ((!p.device.isEmpty() && Canonical(p.device) == wanted) || (!p.byId.isEmpty() && Canonical(p.byId) == wanted))
+            return p.name;
+    return QString();
+}
+
+QJsonObject ToJson(const PortResult& r)
+{
+    QJsonArray boxes;
+    for (const auto& box : r.boxes)
+        boxes.append(QJsonObject{{"caption", box.caption}, {"text", box.text}});
+    return QJsonObject{{"port", r.port},       {"model", r.model},     {"printerFile", r.printerFile},
+                       {"speed", r.speed.isEmpty() ? QJsonValue() : QJsonValue(r.speed.toLongLong())},
+                       {"release", r.release}, {"bytes", r.bytes},     {"ms", r.ms},
+                       {"exit", r.code},       {"outcome", cli::OutcomeName(r.code)},
+                       {"message", r.message}, {"boxes", boxes}};
+}
+
+} // namespace
+
+bool IsSendCommand(const QString& command)
+{
+    return command == "ports" || command == "detect" || command == "test" || command == "program";
+}
+
+int RunSend(const QString& command, const QStringList& args, std::FILE* out, std::FILE* err)
+{
+    const Streams s{out, err};
+    if (command == "ports")
+        return Ports(s, args);
+
+    SendRequest request;
+    request.command = command == "detect" ? SendRequest::Command::Detect
+        : command == "program"            ? SendRequest::Command::Program
+                                          : SendRequest::Command::Test;
+    QStringList positional, portArgs;
+    QString installation;
+    bool json = false, yes = false, no = false;
+    for (int i = 0; i < args.size(); ++i)
+    {
+        const QString& a = args[i];
+        QString value;
+        const auto take = [&](const char* what) {
+            if (i + 1 >= args.size() || args[i + 1].isEmpty())
+                return s.Fail(cli::kBadArguments, QString("%1 needs %2").arg(a, what)), false;
+            value = args[++i];
+            return true;
+        };
+        const auto number = [&](int low, int high, int& into) {
+            bool ok = false;
+            if (take("a number"))
+                into = value.toInt(&ok);
+            if (!ok || into < low || into > high)
+                return s.Fail(cli::kBadArguments, QString("%1 needs a number from %2 to %3").arg(a).arg(low).arg(high)), false;
+            return true;
+        };
+        if (a == "-h" || a == "--help")
+        {
+            std::fputs(kSendHelp, s.out);
+            return cli::kDone;
+        }
+        if (a == "--port")
+        {
+            if (!take("a port name or device"))
+                return cli::kBadArguments;
+            portArgs << value;
+        }
+        else if (a == "--ports-file")
+        {
+            if (!take("a file"))
+                return cli::kBadArguments;
+            QFile file;
+            QString why;
+            if (!localfile::OpenForReading(file, value, &why))
+                return s.Fail(cli::kBadArguments, QString("%1: %2").arg(value, why));
+            for (const QByteArray& line : file.readAll().split('\n'))
+            {
+                const QString port = QString::fromLocal8Bit(line.split('#').value(0)).trimmed();
+                if (!port.isEmpty())
+                    portArgs << port;
+            }
+        }
+        else if (a == "--model")
+        {
+            if (!take("a printer name"))
+                return cli::kBadArguments;
+            request.model = value;
+        }
+        else if (a == "--installation")
+        {
+            if (!take("a folder"))
+                return cli::kBadArguments;
+            installation = value;
+        }
+        else if (a == "--placement")
+        {
+            static const QStringList names = {"center", "left", "stretch", "tile", "resize"};
+            if (!take("center, left, stretch, tile or resize") || (request.placement = int(names.indexOf(value.toLower()))) < 0)
+                return s.Fail(cli::kBadArguments, "--placement is center, left, stretch, tile or resize");
+        }
+        else if (a == "--slot")
+        {
+            if (!number(1, 99, request.slot))
+                return cli::kBadArguments;
+        }
+        else if (a == "--threshold")
+        {
+            if (!number(0, 255, request.threshold))
+                return cli::kBadArguments;
+        }
+        else if (a == "--detect") request.detect = true;
+        else if (a == "--json") json = true;
+        else if (a == "--yes") yes = true;
+        else if (a == "--no") no = true;
+        else if (a == "--reverse-image") request.reverseImage = true;
+        else if (a == "--reverse-row") request.reverseRow = true;
+        else if (a == "--reverse-color") request.reverseColor = true;
+        else if (a == "--thin-frame") request.thinFrame = true;
+        else if (a == "--bold-frame") request.boldFrame = true;
+        else if (a == "--double-frame") request.doubleFrame = true;
+        else if (a.startsWith('-'))
+            return s.Fail(cli::kBadArguments, QString("%1: unknown option %2 (see 'emblazer-cli %1 --help')").arg(command, a));
+        else
+            positional << a;
+    }
+    const bool needsLogo = request.command != SendRequest::Command::Detect;
+    if (positional.size() != (needsLogo ? 1 : 0))
+        return s.Fail(cli::kBadArguments, needsLogo ? QString("%1 needs one logo file (see 'emblazer-cli %1 --help')").arg(command)
+                                                    : QString("detect takes no file (see 'emblazer-cli detect --help')"));
+    if (portArgs.isEmpty())
+        return s.Fail(cli::kBadArguments, QString("%1 needs --port").arg(command));
+    if (yes && no)
+        return s.Fail(cli::kBadArguments, "give --yes or --no, not both");
+    if (request.thinFrame + request.boldFrame + request.doubleFrame > 1)
+        return s.Fail(cli::kBadArguments, "choose one frame at most");
+    if (request.command == SendRequest::Command::Program && request.slot == 0)
+        return s.Fail(cli::kBadArguments, "program needs --slot N");
+    if (needsLogo)
+    {
+        request.logo = positional.first();
+        if (const QString why = localfile::WhyNotARegularFile(request.logo); !why.isEmpty())
+            return s.Fail(cli::kRefused, why);
+    }
+
+    const std::vector<ListedPort> listed = ListPorts();
+    QStringList ports;
+    for (const QString& given : portArgs)
+    {
+        const QString name = ResolvePort(given, listed);
+        if (name.isEmpty())
+            return s.Fail(cli::kNoPrinter, QString("%1 is no port of this machine (see 'emblazer-cli ports')").arg(given));
+        if (ports.contains(name))
+            return s.Fail(cli::kBadArguments, QString("the port %1 is given twice").arg(name));
+        ports << name;
+    }
+
+    QString problem;
+    std::unique_ptr<CEmblazerApp> app = OpenInstallation(installation, problem);
+    if (!app)
+        return s.Fail(cli::kRefused, problem);
+
+    CConsoleUserInterface console(yes ? CConsoleUserInterface::Answer::Yes
+                                  : no ? CConsoleUserInterface::Answer::No
+                                       : CConsoleUserInterface::Answer::Refuse,
+                                  err);
+    // Detection is what the user asked for: its OK/Cancel confirmation is answered OK.
+    console.SetConfirm(request.detect || request.model.isEmpty());
+    std::vector<std::unique_ptr<PortJob>> jobs;
+    std::map<HWND, PortJob*> byView;
+    for (const QString& port : ports)
+    {
+        jobs.push_back(std::make_unique<PortJob>(request, port, console, ports.size() > 1));
+        byView[jobs.back()->View()] = jobs.back().get();
+    }
+    console.SetDialogAnswerer([&byView](CDialog& dialog) {
+        const auto it = byView.find(dialog.GetParent());
+        return it == byView.end() ? IDCANCEL : it->second->Answer(dialog);
+    });
+    SetUi(&console);
+
+    bool cancelled = false;
+    std::unique_ptr<QSocketNotifier> notifier;
+    if (pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) == 0)
+    {
+        struct sigaction action = {};
+        action.sa_handler = OnSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, nullptr);
+        sigaction(SIGTERM, &action, nullptr);
+        notifier = std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);
+        QObject::connect(notifier.get(), &QSocketNotifier::activated, [&] {
+            char bytes[16];
+            while (read(g_signalPipe[0], bytes, sizeof bytes) > 0)
+            {
+            }
+            cancelled = true;
+            for (auto& job : jobs)
+                job->Cancel();
+        });
+    }
+
+    std::vector<bool> ready(jobs.size(), false);
+    for (size_t i = 0; i < jobs.size(); ++i)
+    {
+        QCoreApplication::processEvents();
+        if (cancelled)
+            break;
+        ready[i] = jobs[i]->Prepare();
+        if (ready[i] && request.command == SendRequest::Command::Detect)
+            jobs[i]->QueryLine();
+    }
+    if (request.command != SendRequest::Command::Detect)
+    {
+        for (size_t i = 0; i < jobs.size(); ++i)
+            if (ready[i] && !cancelled)
+                jobs[i]->Start();
+        for (;;)
+        {
+            bool running = false;
+            for (auto& job : jobs)
+            {
+                job->Watch();
+                running = running || job->Running();
+            }
+            if (!running)
+                break;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(5);
+        }
+    }
+
+    int worst = cli::kDone;
+    for (size_t i = 0; i < jobs.size(); ++i)
+    {
+        PortResult result = jobs[i]->Finish();
+        if (cancelled && !ready[i] && result.code == cli::kDone)
+            result.code = cli::kCancelled;
+        worst = std::max(worst, result.code);
+        const QString label = ports.size() > 1 ? result.port + ": " : QString();
+        if (json)
+        {
+            std::fprintf(s.out, "%s\n", QJsonDocument(ToJson(result)).toJson(QJsonDocument::Compact).constData());
+        }
+        else if (request.command == SendRequest::Command::Detect && result.code == cli::kDone)
+        {
+            std::fprintf(s.out, "%smodel: %s\n%sprinter file: %s\n%sspeed: %s\n%srelease: %s\n",
+                         qPrintable(label), qPrintable(result.model), qPrintable(label), qPrintable(result.printerFile),
+                         qPrintable(label), qPrintable(result.speed), qPrintable(label), qPrintable(result.release));
+        }
+        else if (result.code == cli::kDone)
+        {
+            std::fprintf(s.out, "%s%s: %s, %lld bytes in %lld ms\n", qPrintable(label), qPrintable(result.port),
+                         qPrintable(result.model), static_cast<long long>(result.bytes), static_cast<long long>(result.ms));
+        }
+        if (result.code != cli::kDone)
+            std::fprintf(s.err, "emblazer-cli: %s: %s (exit %d: %s)\n", qPrintable(result.port), qPrintable(result.message),
+                         result.code, cli::OutcomeName(result.code));
+    }
+    std::fflush(s.out);
+    jobs.clear();
+    SetUi(nullptr);
+    return worst;
+}
