@@ -2,6 +2,9 @@
 
 #include "framework/Dialog.h"
 #include "libs/dialogs/DialogThreadStatus.h"
+#include "framework/GuiThread.h"
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QThread>
 #include <unistd.h>
 
@@ -167,5 +170,17 @@ void CConsoleUserInterface::DrawProgress()
 
 void CConsoleUserInterface::HoldFor(DWORD milliseconds)
 {
-    QThread::msleep(milliseconds);
+    if (!gui::IsGuiThread())
+    {
+        QThread::msleep(milliseconds);
+        return;
+    }
+    // The other ports' jobs call over to this thread meanwhile: their calls are served.
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < qint64(milliseconds))
+    {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, int(milliseconds - DWORD(timer.elapsed())));
+        QThread::msleep(1);
+    }
 }

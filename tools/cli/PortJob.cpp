@@ -119,6 +119,8 @@ bool PortJob::Prepare()
             return Fail(cli::kRefused, QString("the printer file of %1 cannot be used").arg(m_request.model));
     }
     QCoreApplication::processEvents();
+    if (m_bRefused || m_console.RefusedFor(m_view.get()))
+        return Fail(cli::kRefused, "a question was left unanswered");
     m_result.model = m_doc->m_strModel.ToQString();
     m_result.printerFile = m_doc->m_strCfgFile.ToQString();
     if (m_doc->m_dwDotX == 0 || m_result.model.isEmpty())

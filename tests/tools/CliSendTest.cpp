@@ -1,0 +1,364 @@
+// emblazer-cli's send commands as a script runs them: the real binary against emulated printers on
+// pseudo-terminals, its exit codes, its messages, its --json result and what the printers hold.
+
+#include "support/TestSupport.h"
+
+#include "SimEngine.h"
+#include "SimRunner.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+
+namespace {
+
+struct Printer {
+    QString port;
+    std::unique_ptr<sim::SimEngine> engine;
+    std::unique_ptr<sim::SimRunner> runner;
+};
+
+struct Faults {
+    DWORD baud = 9600;
+    bool noAnswer = false;
+    bool refuseStore = false;
+    bool throttle = false;
+    qint64 powerLossAfter = -1;
+};
+
+struct Outcome {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+class CliSend : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        program = QString::fromLocal8Bit(qgetenv("EMBLAZER_BINARY_DIR"));
+        if (program.isEmpty())
+            program = EMBLAZER_BINARY_DIR;
+        program += "/tools/cli/emblazer-cli";
+        ASSERT_TRUE(QFileInfo(program).isExecutable()) << program.toStdString() << " is not built";
+        ASSERT_TRUE(dir.isValid());
+        // A copy of the bundled installation: the program writes its logs there.
+        const QString source = testing_support::InstallDir();
+        QDirIterator files(source, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext())
+        {
+            const QString file = files.next();
+            const QString target = Path("inst/" + QDir(source).relativeFilePath(file));
+            QDir().mkpath(QFileInfo(target).absolutePath());
+            ASSERT_TRUE(QFile::copy(file, target));
+        }
+    }
+
+    void TearDown() override
+    {
+        for (Printer& p : printers)
+            p.runner->Join();
+    }
+
+    QString Path(const QString& name) const { return dir.filePath(name); }
+
+    // An emulated ZT544 (576 x 120 dots, 2 slots) on COMn, listed in the registry file.
+    Printer& AddPrinter(Faults faults = Faults())
+    {
+        Printer p;
+        p.port = QString("COM%1").arg(20 + int(printers.size()));
+        sim::SimOptions options;
+        options.configPath = testing_support::InstallDir() + "CfgFile/ZT544.cfg";
+        options.model = "ZT544";
+        options.outputDir = Path("tickets-" + p.port);
+        options.baud = faults.baud;
+        options.resetMs = 50;
+        options.noAnswer = faults.noAnswer;
+        options.refuseStore = faults.refuseStore;
+        p.engine = std::make_unique<sim::SimEngine>(options);
+        QString error;
+        EXPECT_TRUE(p.engine->Load(&error)) << error.toStdString();
+        sim::RunnerOptions runnerOptions;
+        runnerOptions.throttle = faults.throttle;
+        runnerOptions.powerLossAfter = faults.powerLossAfter;
+        p.runner = std::make_unique<sim::SimRunner>(*p.engine, runnerOptions);
+        EXPECT_TRUE(p.runner->Open(&error)) << error.toStdString();
+        p.runner->StartThread();
+        printers.push_back(std::move(p));
+        QByteArray registry = "[Ports]\n";
+        for (const Printer& each : printers)
+            registry += each.port.toUtf8() + "=" + each.runner->DevicePath().toUtf8() + "\n";
+        WriteFile(Path("registry.ini"), registry);
+        return printers.back();
+    }
+
+    void Launch(QProcess& process, const QStringList& args)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("EMBLAZER_REGISTRY", Path("registry.ini"));
+        process.setProcessEnvironment(env);
+        QStringList all = args;
+        if (args.value(0) != "ports")
+            all << "--installation" << Path("inst");
+        process.start(program, all);
+        ASSERT_TRUE(process.waitForStarted());
+    }
+
+    Outcome Invoke(const QStringList& args)
+    {
+        QProcess process;
+        Launch(process, args);
+        EXPECT_TRUE(process.waitForFinished(-1));
+        return Collect(process);
+    }
+
+    static Outcome Collect(QProcess& process)
+    {
+        Outcome run;
+        run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+        run.err = QString::fromLocal8Bit(process.readAllStandardError());
+        return run;
+    }
+
+    // A one-bit logo of w x h dots with a black band, so that the raster is not all white.
+    QString Logo(int w, int h, const QString& name = "logo.bmp")
+    {
+        QImage image(w, h, QImage::Format_Mono);
+        image.fill(1);
+        for (int y = h / 6; y < h / 2; ++y)
+            for (int x = w / 10; x < w / 2; ++x)
+                image.setPixel(x, y, 0);
+        EXPECT_TRUE(image.save(Path(name), "BMP"));
+        return Path(name);
+    }
+
+    int WriteCount(Printer& p, int slot)
+    {
+        int count = -1;
+        p.runner->WithEngine([&](sim::SimEngine& e) { count = e.WriteCount(slot); });
+        return count;
+    }
+
+    QString program;
+    QTemporaryDir dir;
+    std::vector<Printer> printers;
+};
+
+TEST_F(CliSend, DetectNamesTheEmulatedModelSpeedAndRelease)
+{
+    Printer& p = AddPrinter();
+    const Outcome run = Invoke({"detect", "--port", p.port, "--no", "--json"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QJsonObject result = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    EXPECT_EQ(result["model"].toString(), "ZT544");
+    EXPECT_EQ(result["speed"].toInt(), 9600);
+    EXPECT_EQ(result["release"].toString(), "1.00");
+    EXPECT_EQ(result["outcome"].toString(), "done");
+    EXPECT_TRUE(result["printerFile"].toString().endsWith("CfgFile/ZT544.cfg"));
+    EXPECT_TRUE(run.err.contains("Emblazer: It was detected printer ZT544")) << run.err.toStdString();
+    EXPECT_FALSE(p.runner->IsLineOpenByProgram());
+}
+
+TEST_F(CliSend, AQuestionWithoutAnAnswerFlagIsRefusedByName)
+{
+    Printer& p = AddPrinter();
+    const Outcome run = Invoke({"detect", "--port", p.port});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_TRUE(run.err.contains("Emblazer: Your printer is a Juv92 ?")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("give --yes to answer Yes or --no to answer No")) << run.err.toStdString();
+}
+
+TEST_F(CliSend, ProgramStoresInTheSlotAndTestPrintsTheLogoDotForDot)
+{
+    Printer& p = AddPrinter();
+    const QString logo = Logo(576, 120);
+    const Outcome stored = Invoke({"program", logo, "--port", p.port, "--model", "ZT544", "--slot", "2", "--json"});
+    ASSERT_EQ(stored.status, 0) << stored.err.toStdString();
+    EXPECT_EQ(WriteCount(p, 2), 1);
+    EXPECT_EQ(WriteCount(p, 1), 0);
+    const QJsonObject result = QJsonDocument::fromJson(stored.out.toUtf8()).object();
+    EXPECT_EQ(result["exit"].toInt(), 0);
+    EXPECT_EQ(result["bytes"].toInt(), 4 + 576 * 120 / 8);
+    EXPECT_TRUE(stored.err.contains("Send logo to printer: Logo successfully programmed to printer.")) << stored.err.toStdString();
+
+    const Outcome printed = Invoke({"test", logo, "--port", p.port, "--model", "ZT544"});
+    ASSERT_EQ(printed.status, 0) << printed.err.toStdString();
+    QStringList tickets;
+    p.runner->WithEngine([&](sim::SimEngine& e) { tickets = e.Tickets(); });
+    ASSERT_EQ(tickets.size(), 1);
+    const QImage ticket(tickets.front());
+    const QImage expected(logo);
+    ASSERT_GE(ticket.height(), expected.height());
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            ASSERT_EQ(qGray(ticket.pixel(x, y)) < 128, qGray(expected.pixel(x, y)) < 128) << x << "," << y;
+    EXPECT_FALSE(p.runner->IsLineOpenByProgram());
+}
+
+TEST_F(CliSend, APhotographIsConvertedAndFittedOnTheWay)
+{
+    Printer& p = AddPrinter();
+    // A grey ramp of another size than the printer's, as a PNG.
+    QImage photo(300, 200, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb(x * 255 / 299, x * 255 / 299, x * 255 / 299));
+    ASSERT_TRUE(photo.save(Path("photo.png"), "PNG"));
+    const Outcome run = Invoke({"program", Path("photo.png"), "--port", p.port, "--model", "ZT544", "--slot", "1",
+                            "--placement", "resize", "--threshold", "100"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("converted at threshold 100")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("The logo is 300 x 200 dots, the printer's 576 x 120: placed resize")) << run.err.toStdString();
+    QByteArray flash;
+    p.runner->WithEngine([&](sim::SimEngine& e) { flash = e.Flash(1); });
+    ASSERT_EQ(flash.size(), 576 * 120 / 8);
+    // Resized to 180 x 120 in the middle: white sides, dark on the left of the picture, light on its right.
+    const auto dot = [&](int x, int y) { return (uchar(flash[y * 72 + x / 8]) >> (7 - x % 8)) & 1; };
+    EXPECT_EQ(dot(10, 60), 0);
+    EXPECT_EQ(dot(570, 60), 0);
+    EXPECT_EQ(dot(200, 60), 1);
+    EXPECT_EQ(dot(370, 60), 0);
+}
+
+TEST_F(CliSend, FailuresGiveTheirExitCodeAndMessageAndLeaveNoPortOpen)
+{
+    struct Case {
+        const char* name;
+        Faults faults;
+        int status;
+        const char* message;
+    };
+    Faults silent;
+    silent.noAnswer = true;
+    Faults powerLoss;
+    powerLoss.powerLossAfter = 3000;
+    const std::vector<Case> cases = {
+        {"silent printer", silent, 4, "printer not found"},
+        {"power loss mid-transfer", powerLoss, 5, "transfer failed"},
+    };
+    const QString logo = Logo(576, 120);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Printer& p = AddPrinter(c.faults);
+        const Outcome run = Invoke({"program", logo, "--port", p.port, "--model", "ZT544", "--slot", "1"});
+        EXPECT_EQ(run.status, c.status) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QString("(exit %1: ").arg(c.status))) << run.err.toStdString();
+        EXPECT_EQ(WriteCount(p, 1), 0);
+        EXPECT_FALSE(p.runner->IsLineOpenByProgram());
+    }
+}
+
+TEST_F(CliSend, SigtermDuringATransferCancelsWithNothingStored)
+{
+    Faults slow;
+    slow.throttle = true;
+    Printer& p = AddPrinter(slow);
+    QProcess process;
+    Launch(process, {"program", Logo(576, 120), "--port", p.port, "--model", "ZT544", "--slot", "1"});
+    // The raster has begun to arrive: the job is in its transfer.
+    const auto receivedRaster = [&] {
+        qint64 bytes = 0;
+        p.runner->WithEngine([&](sim::SimEngine& e) { bytes = e.ReceivedBytes(); });
+        return bytes > 1000;
+    };
+    while (!receivedRaster() && !process.waitForFinished(20))
+    {
+    }
+    ASSERT_EQ(process.state(), QProcess::Running) << Collect(process).err.toStdString();
+    ::kill(pid_t(process.processId()), SIGTERM);
+    ASSERT_TRUE(process.waitForFinished(-1));
+    const Outcome run = Collect(process);
+    EXPECT_EQ(run.status, 7) << run.err.toStdString();
+    EXPECT_EQ(WriteCount(p, 1), 0);
+    qint64 received = 0;
+    p.runner->WithEngine([&](sim::SimEngine& e) { received = e.ReceivedBytes(); });
+    EXPECT_LT(received, 4 + 576 * 120 / 8);
+    EXPECT_FALSE(p.runner->IsLineOpenByProgram());
+}
+
+TEST_F(CliSend, FourPrintersAreProgrammedInOneCallEachWithItsResult)
+{
+    Faults fast;
+    fast.baud = 115200;
+    QStringList args = {"program", Logo(576, 120), "--model", "ZT544", "--slot", "2", "--json"};
+    for (int i = 0; i < 4; ++i)
+        args << "--port" << AddPrinter(fast).port;
+    const Outcome run = Invoke(args);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QStringList lines = run.out.trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 4) << run.out.toStdString();
+    for (int i = 0; i < 4; ++i)
+    {
+        const QJsonObject result = QJsonDocument::fromJson(lines[i].toUtf8()).object();
+        EXPECT_EQ(result["port"].toString(), printers[size_t(i)].port);
+        EXPECT_EQ(result["outcome"].toString(), "done");
+        EXPECT_EQ(WriteCount(printers[size_t(i)], 2), 1) << i;
+        EXPECT_FALSE(printers[size_t(i)].runner->IsLineOpenByProgram());
+    }
+}
+
+TEST_F(CliSend, TheWorstResultIsTheExitCodeOfSeveralPorts)
+{
+    Faults silent;
+    silent.noAnswer = true;
+    const QString good = AddPrinter().port;
+    const QString bad = AddPrinter(silent).port;
+    const Outcome run = Invoke({"program", Logo(576, 120), "--model", "ZT544", "--slot", "1", "--port", good, "--port", bad});
+    EXPECT_EQ(run.status, 4) << run.err.toStdString();
+    EXPECT_EQ(WriteCount(printers[0], 1), 1);
+    EXPECT_TRUE(run.err.contains(bad + ": ")) << run.err.toStdString();
+}
+
+TEST_F(CliSend, BadArgumentsAndRefusedInputs)
+{
+    AddPrinter();
+    const QString logo = Logo(576, 120);
+    struct Case {
+        QStringList args;
+        int status;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {{"program", logo, "--port", "COM20", "--model", "ZT544"}, 2, "program needs --slot N"},
+        {{"test", logo}, 2, "test needs --port"},
+        {{"test", logo, "--port", "COM20", "--yes", "--no"}, 2, "not both"},
+        {{"test", logo, "--port", "COM20", "--placement", "middle"}, 2, "--placement is center"},
+        {{"test", logo, "--port", "COM77", "--model", "ZT544"}, 4, "COM77 is no port of this machine"},
+        {{"test", logo, "--port", "COM20", "--model", "NOSUCH"}, 3, "NOSUCH is not an installed printer"},
+        {{"test", Path("inst"), "--port", "COM20", "--model", "ZT544"}, 3, "directory"},
+        {{"program", logo, "--port", "COM20", "--model", "ZT544", "--slot", "99"}, 3, "--slot 99: this printer keeps slots 1-"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Outcome run = Invoke(c.args);
+        EXPECT_EQ(run.status, c.status) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+    }
+    EXPECT_EQ(WriteCount(printers[0], 1), 0);
+}
+
+TEST_F(CliSend, PortsListsTheMappedPorts)
+{
+    Printer& p = AddPrinter();
+    const Outcome run = Invoke({"ports", "--json"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QString("\"name\":\"%1\"").arg(p.port))) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(p.runner->DevicePath())) << run.out.toStdString();
+}
+
+} // namespace
