@@ -8,14 +8,33 @@
 #include "libs/config/Conversioni.h"
 #include "libs/dialogs/DialogInitDevice.h"
 #include "libs/dialogs/DialogInitGenericPrn.h"
+#include "libs/ports/PortMap.h"
 #include "libs/ports/SerialPort.h"
 #include "resources/StringTable.h"
 #include "transmission/ModelSets.h"
 #include "transmission/TransferPackets.h"
 
+#include <QFileInfo>
+
 #include <cstring>
 #include <memory>
 #include <vector>
+
+namespace {
+
+CString WhyPortNotOpened(const CCsGenericPrn& prn, const CString& port)
+{
+    if (prn.IsPortInUse())
+        return "another program uses it";
+    const CString device = ports::DeviceForPort(port);
+    if (device.IsEmpty())
+        return "no device is known for it";
+    if (!QFileInfo::exists(device.ToQString()))
+        return "its device " + device + " is not there";
+    return "see the port's log";
+}
+
+} // namespace
 
 // The serial route
 
@@ -191,7 +210,8 @@ int CEmblazerView::OpenSerialLink(CLoadCfgPrnFile* cfg)
     {
         SetPortStatusFromWorker(LoadStringResource(ids::IDS_PORT_NOT_INIT));
         PostMessage(WM_SER_CONFIG, 0, 0);
-        return Fail("[CEmblazerView::OpenSerialLink()] The serial port " + port + " could not be opened");
+        return Fail("[CEmblazerView::OpenSerialLink()] The serial port " + port + " could not be opened: "
+                    + WhyPortNotOpened(*m_pSerialPrn, port));
     }
     PostMessage(WM_SER_CONFIG, 0, 1);
     if (!m_pSerialPrn->PubSetBaudRate(m_pSerialPrn->GetBaudRate()))

@@ -98,7 +98,9 @@ protected:
         runner->StartThread();
 
         const QString registry = dir.filePath("registry.ini");
-        testing_support::WriteFile(registry, "[Ports]\nCOM9=" + runner->DevicePath().toUtf8() + "\n");
+        // COM8 is mapped to a device that is not there (an adapter unplugged).
+        testing_support::WriteFile(registry, "[Ports]\nCOM9=" + runner->DevicePath().toUtf8() + "\nCOM8="
+                                                 + dir.filePath("unplugged-adapter").toUtf8() + "\n");
         qputenv("EMBLAZER_REGISTRY", registry.toUtf8());
 
         QFile::copy(testing_support::InstallDir() + "NewLogo.hdr", dir.filePath("NewLogo.hdr"));
@@ -474,7 +476,7 @@ TEST_F(SerialJob, AFailureThatShowedNothingTellsTheUserOnceInTheWordsOfItsLogLin
     fourByteStore.overrides = {{"CmdRAMFlash", "1C 71 01 00"}};
     const Row rows[] = {
         {"silent printer", "ZT544", silent, "COM9", false, "Autodetect BaudRate NOT passed"},
-        {"port without a device", "ZT544", Line(), "COM7", false, "The serial port COM7 could not be opened"},
+        {"port without a device", "ZT544", Line(), "COM8", false, "The serial port COM8 could not be opened: its device "},
         {"logo without a printer", "ZT544", Line(), "Comunication port not init", false,
          "No printer is connected to this logo: connect to the printer first"},
         {"foreign printer", "ZT544", foreign, "COM9", false, "The printer is not the logo's printer: its model code is 48"},
