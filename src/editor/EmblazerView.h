@@ -398,6 +398,9 @@ private:
     // The view is closing: its job sends nothing more to the printer.
     bool ViewClosing() const { return GetCallToken()->IsAborted(); }
     int BoxOwned(const CString& text, const CString& caption, UINT style);
+    // A warning before the work: it says nothing of how the job ends, so it is not counted as the
+    // job's message.
+    int WarnOwned(const CString& text, const CString& caption, UINT style);
     void Log(const CString& text);
     void Log(const CString& text, long number);
 

@@ -60,6 +60,11 @@ int CEmblazerView::BoxOwned(const CString& text, const CString& caption, UINT st
     return Ui().MessageBox(this, text, caption, style);
 }
 
+int CEmblazerView::WarnOwned(const CString& text, const CString& caption, UINT style)
+{
+    return Ui().MessageBox(this, text, caption, style);
+}
+
 int CEmblazerView::Fail(const CString& logLine)
 {
     Log(logLine);
@@ -343,7 +348,7 @@ int CEmblazerView::SendDataToPrinter()
     CEmblazerDoc* doc = GetDocument();
     const CString appName = LoadStringResource(ids::IDS_APP_TITLE);
     if (models::IsPeltoWarningModel(doc->m_strModel))
-        BoxOwned("Warning!\nIf your PELTO, PELTORG3 or PELTO-GX is set to 80mm paper size, You must set the paper size "
+        WarnOwned("Warning!\nIf your PELTO, PELTORG3 or PELTO-GX is set to 80mm paper size, You must set the paper size "
                  "to 112mm before testing or programming a new logo.",
                  appName, MB_OK | MB_ICONEXCLAMATION);
     if (doc->m_strPortStatus.Find(CString("COM")) >= 0)
@@ -353,7 +358,7 @@ int CEmblazerView::SendDataToPrinter()
         return result;
     }
     if (models::IsSelectLineWarningModel(doc->m_strModel))
-        BoxOwned(LoadStringResource(ids::IDS_SELECT_LINE), appName, MB_OK | MB_ICONEXCLAMATION);
+        WarnOwned(LoadStringResource(ids::IDS_SELECT_LINE), appName, MB_OK | MB_ICONEXCLAMATION);
     const int result = SendDataToParallel();
     ReleaseParallelPrn();
     return result;

@@ -476,6 +476,8 @@ TEST_F(SerialJob, AFailureThatShowedNothingTellsTheUserOnceInTheWordsOfItsLogLin
     fourByteStore.overrides = {{"CmdRAMFlash", "1C 71 01 00"}};
     const Row rows[] = {
         {"silent printer", "ZT544", silent, "COM9", false, "Autodetect BaudRate NOT passed"},
+        // A warning before the work is no word on how the job ended.
+        {"silent printer after the paper-size warning", "PELTO", silent, "COM9", false, "Autodetect BaudRate NOT passed"},
         {"port without a device", "ZT544", Line(), "COM8", false, "The serial port COM8 could not be opened: its device "},
         {"logo without a printer", "ZT544", Line(), "Comunication port not init", false,
          "No printer is connected to this logo: connect to the printer first"},
@@ -492,15 +494,19 @@ TEST_F(SerialJob, AFailureThatShowedNothingTellsTheUserOnceInTheWordsOfItsLogLin
         Start(r.model, r.line);
         doc->m_strPortStatus = r.port;
         Run(r.program, r.program ? 1 : 0);
-        ASSERT_EQ(Boxes().size(), 1u);
-        const QString text = Boxes()[0].text.ToQString();
+        const bool warned = QString(r.model) == "PELTO";
+        ASSERT_EQ(Boxes().size(), warned ? 2u : 1u);
+        if (warned)
+            EXPECT_TRUE(Boxes().front().text.ToQString().startsWith("Warning!\nIf your PELTO"));
+        const UiRecord failure = Boxes().back();
+        const QString text = failure.text.ToQString();
         const QString head = "The logo was not sent to the printer.\n";
         ASSERT_TRUE(text.startsWith(head)) << text.toStdString();
         const QString reason = text.mid(head.size());
         EXPECT_TRUE(reason.startsWith(r.reason)) << reason.toStdString();
         EXPECT_TRUE(MainLog().contains(reason));
-        EXPECT_EQ(Boxes()[0].caption.ToStdString(), "Error");
-        EXPECT_EQ(Boxes()[0].Icon(), UINT(MB_ICONSTOP));
+        EXPECT_EQ(failure.caption.ToStdString(), "Error");
+        EXPECT_EQ(failure.Icon(), UINT(MB_ICONSTOP));
         EXPECT_FALSE(Received().join('\n').contains("CmdPrtRAM"));
         EXPECT_FALSE(LineOpen());
     }
