@@ -345,6 +345,8 @@ private:
     // The configured transfer command followed by the logo prepared for the model (EmblazerView_Packets.cpp).
     // Its failures are logged as the method's (Fail).
     int BuildTransferData(const CString& command, BOOL bitmapForm, CBufferUC& data, const CString& method);
+    // The logo prepared for the model alone, plain raster or bitmap form.
+    int BuildLogoData(BOOL bitmapForm, CBufferUC& data);
     // Sends data in packets with progress, a cancel test at every packet boundary, log lines and
     // the send error box; 1 when every byte went out and no cancel came. The caller closes the
     // progress window after a complete transfer.
@@ -359,6 +361,28 @@ private:
     int PrintFailed(const CString& reason);
     CString m_strPrintFailure;
     int SendToFamily(int family);
+    // The firmware-family transfers (EmblazerView_Family.cpp, EmblazerView_FamilyLpt.cpp): memory
+    // writes of 128-byte blocks at the addresses the printer asks for, or the byte-by-byte load.
+    // Each shows its own messages; 1 when the logo was transferred.
+    int SendGlantoLogo();
+    int SendRv996Logo();
+    int SendRv29Logo();
+    int SendGlantoLogoLpt();
+    // data: byte k for address starts[0] + k; the lists end at a start of 0.
+    int SendDataToGlanto(CBufferUC& data, const DWORD* starts, const DWORD* ends);
+    int SendDataToGlantoPack(CBufferUC& data, const DWORD* starts, const DWORD* ends);
+    int SendDataToGlantoLpt(CBufferUC& data, const DWORD* starts, const DWORD* ends);
+    int LoadLogoByteByByte(CBufferUC& data, DWORD length, int reserved);
+    // The feed, the purge and the prepared logo before a serial family transfer.
+    int FamilyStart(BOOL purge, CBufferUC& data);
+    // Asks for the information block at infoStart (three attempts) and takes the logo area from
+    // it into entry 0 of the lists; shows why the area cannot take the logo.
+    int ReadLogoArea(DWORD infoStart, DWORD infoEnd, DWORD dataSize, DWORD* starts, DWORD* ends);
+    int SendBlocksSerial(CBufferUC& data, const DWORD* starts, const DWORD* ends, bool pack);
+    // The boxes of a block transfer's end; its result.
+    int ReportBlockOutcome(int outcome, const CString& method);
+    void ShowCommunicationError();
+    void ShowChecksumError();
     // The JUV92's longer time-outs and its modem lines (ctsFlag 0 CTS, 1 CTS and DSR); 1 when ready.
     int PrepareJuv92Line(DWORD ctsFlag = 0);
     int AutodetectJobSpeed();

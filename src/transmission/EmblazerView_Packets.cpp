@@ -19,7 +19,22 @@ int CEmblazerView::BuildTransferData(const CString& command, BOOL bitmapForm, CB
     DWORD extra = 0;
     if (!doc->m_cfgPrn.GetNumBytePrintersComando(command, length, extra) || length == 0)
         return Fail(missing);
+    CBufferUC payload;
+    if (!BuildLogoData(bitmapForm, payload))
+        return 0;
+    CBufferUC head(length, 0);
+    DWORD configured = 0;
+    if (!doc->m_cfgPrn.GetCommandPrinters(command, head.GetpBuf(), length, configured, extra))
+        return Fail(missing);
+    data = head + payload;
+    return 1;
+}
 
+int CEmblazerView::BuildLogoData(BOOL bitmapForm, CBufferUC& data)
+{
+    CEmblazerDoc* doc = GetDocument();
+    if (!doc)
+        return 0;
     PrinterDataOptions options;
     options.bReverseImage = m_bReverseImage;
     options.bReverseRow = m_bReverseRow;
@@ -32,19 +47,10 @@ int CEmblazerView::BuildTransferData(const CString& command, BOOL bitmapForm, CB
     options.pOwner = this;
     // The logo is read where it is painted and edited: on the user-interface thread. Its edit count
     // goes with it, so that the RAM-logo shortcut knows which logo the printer got.
-    CBufferUC payload;
-    if (!gui::Call(GetCallToken(), [&] {
-            m_nJobLogoEdits = doc->GetLogoEdits();
-            payload = BuildPrinterData(*doc, &m_dcLogo, options);
-        }))
-        return 0;
-
-    CBufferUC head(length, 0);
-    DWORD configured = 0;
-    if (!doc->m_cfgPrn.GetCommandPrinters(command, head.GetpBuf(), length, configured, extra))
-        return Fail(missing);
-    data = head + payload;
-    return 1;
+    return gui::Call(GetCallToken(), [&] {
+        m_nJobLogoEdits = doc->GetLogoEdits();
+        data = BuildPrinterData(*doc, &m_dcLogo, options);
+    }) ? 1 : 0;
 }
 
 int CEmblazerView::SendInPackets(CBufferUC& data, const TransferPackets& how)

@@ -23,9 +23,10 @@ int CEmblazerView::SendDataToParallel()
     }
     if (doc->m_strModel == "FIVA")
     {
-        // The firmware-family transfer of this printer is not built: no success without it.
+        // The memory write stores the logo itself: no store or print command follows.
+        const int result = SendGlantoLogoLpt();
         CloseLptLink();
-        return Fail("[CEmblazerView::SendDataToParallel()] Firmware-family logo transfer not available for FIVA");
+        return result;
     }
     // A cancel that came after the transfer's last check still stops the job before its command.
     if (!SendDataToLptPort() || ViewClosing() || JobCancelled())

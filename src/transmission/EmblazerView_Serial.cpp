@@ -157,12 +157,22 @@ int CEmblazerView::AutodetectJobSpeed()
 
 int CEmblazerView::SendToFamily(int family)
 {
-    // The firmware-family transfers are not built yet, and RVVQ9 printers have none: the job fails
-    // rather than report a logo that was never sent.
-    if (family == int(models::Family::Rvvq9))
-        return Fail("[CEmblazerView::SendDataToSerial()] No logo transfer for this printer family: "
-                    + GetDocument()->m_strModel);
-    return Fail("[CEmblazerView::SendDataToSerial()] Firmware-family logo transfer not available for "
+    switch (models::Family(family))
+    {
+    case models::Family::Fiva:
+    case models::Family::Glant:
+        return SendGlantoLogo();
+    case models::Family::Rv996:
+        return SendRv996Logo();
+    case models::Family::Rv29Rv47:
+        return SendRv29Logo();
+    case models::Family::Rvvq9:
+    case models::Family::None:
+        break;
+    }
+    // These printers leave the generic transfer but take none of the families' transfers: the job
+    // fails, rather than report a logo that was never sent.
+    return Fail("[CEmblazerView::SendDataToSerial()] No logo transfer for this printer family: "
                 + GetDocument()->m_strModel);
 }
 

@@ -298,11 +298,15 @@ void SimEngine::Parse(qint64 nowMs, QByteArray& out, bool force)
             if (--m_byteLoadLeft == 0)
             {
                 Log(QStringLiteral("byte-by-byte load"), m_byteLoad);
+                const QByteArray trailer = m_byteLoad.mid(qsizetype(RasterSize()));
+                if (!trailer.isEmpty())
+                    Log(trailer.count('\0') == trailer.size() ? QStringLiteral("trailer of %1 zero bytes").arg(trailer.size())
+                                                              : QStringLiteral("trailer not blank"),
+                        QByteArray());
                 const QByteArray raster = m_byteLoad.left(qsizetype(RasterSize()));
-                m_ram = raster;
                 m_mode = Mode::Command;
                 m_byteLoad.clear();
-                StoreFlash(1, raster, nowMs);
+                LogoDelivered(raster, nowMs);
             }
             continue;
         }
@@ -357,7 +361,7 @@ void SimEngine::Execute(const Pattern& p, const QByteArray& bytes, qint64 nowMs,
         {
         case kIdModel:
         case kIdModelAscii:
-            Reply(out, QByteArray(1, char(m_opt.wrongModelCode >= 0 ? BYTE(m_opt.wrongModelCode) : m_modelCode)));
+            Reply(out, QByteArray(1, char(AnsweredModelCode())));
             break;
         case kIdRelease:
             if (!m_opt.silentRelease)
@@ -391,7 +395,7 @@ void SimEngine::Execute(const Pattern& p, const QByteArray& bytes, qint64 nowMs,
         HandleMemoryCommand(bytes, nowMs, out);
         break;
     case Kind::ByteLoadStart:
-        m_byteLoadLeft = RasterSize() + ((m_modelCode == 0x16 || m_modelCode == 0x86) ? 16 : 0);
+        m_byteLoadLeft = RasterSize() + ((AnsweredModelCode() == 0x16 || AnsweredModelCode() == 0x86) ? 16 : 0);
         m_byteLoad.clear();
         m_mode = Mode::ByteLoad;
         Reply(out, QByteArray(1, char(kAck)));
@@ -506,11 +510,12 @@ QByteArray SimEngine::InfoBlock() const
     block += QByteArray(4, '\0');
     block += "FONTS:";
     block += QByteArray(4, '\0');
-    block += "LOGOS:";
+    const DWORD reported = m_opt.logoAreaEnd >= 0 ? DWORD(m_opt.logoAreaEnd) : end;
+    block += m_opt.noLogosTag ? "LOGXS:" : "LOGOS:";
     block += char(start >> 8);
     block += char(start & 0xFF);
-    block += char(end >> 8);
-    block += char(end & 0xFF);
+    block += char(reported >> 8);
+    block += char(reported & 0xFF);
     block += "PROGR:";
     block += QByteArray(4, '\0');
     block += "PRMOD:";
@@ -544,10 +549,10 @@ void SimEngine::HandleMemoryCommand(const QByteArray& cmd, qint64, QByteArray& o
     }
     m_memStart = start;
     m_memEnd = end;
-    m_memNext = start;
+    m_memNext = m_opt.writeReplyNext >= 0 ? DWORD(m_opt.writeReplyNext) : start;
     m_memData = QByteArray(qsizetype(end - start + 1), '\0');
-    m_mode = Mode::MemoryBlocks;
-    ReplyStatus(out, protocol::kAck, start);
+    m_mode = m_memNext != 0 ? Mode::MemoryBlocks : Mode::Command;
+    ReplyStatus(out, protocol::kAck, m_memNext);
 }
 
 void SimEngine::HandleBlock(const QByteArray& block, qint64 nowMs, QByteArray& out)
@@ -573,21 +578,44 @@ void SimEngine::HandleBlock(const QByteArray& block, qint64 nowMs, QByteArray& o
             return;
         }
     }
-    const qsizetype offset = qsizetype(m_memNext - m_memStart);
-    for (int i = 0; i < kBlockSize && offset + i < m_memData.size(); ++i)
-        m_memData[offset + i] = block[i];
+    const qsizetype offset = qsizetype(m_memNext) - qsizetype(m_memStart);
+    for (int i = 0; i < kBlockSize; ++i)
+    {
+        if (offset + i >= 0 && offset + i < m_memData.size())
+            m_memData[offset + i] = block[i];
+        if (m_memNext + DWORD(i) < DWORD(m_memory.size()))
+            m_memory[qsizetype(m_memNext) + i] = block[i];
+    }
     m_memNext += kBlockSize;
     if (m_memNext > m_memEnd)
     {
+        if (m_opt.neverEnds && !m_opt.parallel)
+        {
+            m_memNext = m_memStart;
+            ReplyStatus(out, protocol::kAck, m_memNext);
+            return;
+        }
         m_mode = Mode::Command;
         ReplyStatus(out, protocol::kAck, 0);
         QByteArray raster = m_memData.left(qsizetype(RasterSize()));
         raster.resize(qsizetype(RasterSize()), '\0');
-        m_ram = raster;
-        StoreFlash(1, raster, nowMs);
+        LogoDelivered(raster, nowMs);
         return;
     }
     ReplyStatus(out, protocol::kAck, m_memNext);
+}
+
+void SimEngine::LogoDelivered(const QByteArray& raster, qint64 nowMs)
+{
+    m_ram = raster;
+    PrintRaster(raster, 0);
+    Cut();
+    StoreFlash(1, raster, nowMs);
+}
+
+BYTE SimEngine::AnsweredModelCode() const
+{
+    return m_opt.wrongModelCode >= 0 ? BYTE(m_opt.wrongModelCode) : m_modelCode;
 }
 
 QByteArray SimEngine::Flash(int slot) const

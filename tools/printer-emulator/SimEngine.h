@@ -50,6 +50,10 @@ struct SimOptions {
     int checksumErrors = 0;      // the first N memory blocks are answered 0x99
     bool seriousError = false;   // the first memory block is answered 0x88
     bool refuseStore = false;    // every store is refused: the acknowledged one is answered 0x55
+    int writeReplyNext = -1;     // the memory write command is answered 0xAA with this next address
+    bool neverEnds = false;      // after the last memory block the first one is asked for again
+    bool noLogosTag = false;     // the information block names no logo area
+    int logoAreaEnd = -1;        // the information block gives this end address instead
     StatusFault statusFault = StatusFault::None; // the status reports it; nothing is printed
 };
 
@@ -92,6 +96,8 @@ public:
 
     // What the printer holds (printer polarity: bit 1 = printed dot, rows top first).
     QByteArray Ram() const { return m_ram; }
+    // Memory written by the memory-write protocol, from address on.
+    QByteArray Memory(DWORD address, int length) const { return m_memory.mid(qsizetype(address), length); }
     QByteArray Flash(int slot) const;
     int WriteCount(int slot) const;
     QStringList Tickets() const { return m_tickets; }
@@ -130,6 +136,10 @@ private:
     void Reply(QByteArray& out, const QByteArray& bytes);
     void ReplyStatus(QByteArray& out, BYTE status, DWORD next);
     void StoreFlash(int slot, const QByteArray& raster, qint64 nowMs);
+    // A logo that a family's memory write or byte load delivered: kept in RAM and slot 1, and
+    // printed once as the printer's proof of it.
+    void LogoDelivered(const QByteArray& raster, qint64 nowMs);
+    BYTE AnsweredModelCode() const;
     void PrintRaster(const QByteArray& raster, int sub);
     void PaperFeed(int lines);
     void Cut();
@@ -168,6 +178,7 @@ private:
     // Memory-write protocol.
     DWORD m_memStart = 0, m_memEnd = 0, m_memNext = 0;
     QByteArray m_memData;
+    QByteArray m_memory = QByteArray(0x10000, '\0');
     int m_checksumFaultsLeft = 0;
     bool m_seriousLeft = false;
     size_t m_byteLoadLeft = 0;

@@ -52,10 +52,15 @@ int main(int argc, char** argv)
     const QCommandLineOption powerBack("power-back-ms", "After a power loss, come back on a new pseudo-terminal (and link) after ms.", "ms");
     const QCommandLineOption throttle("fault-throttle", "Fault: take bytes no faster than the program's line speed.");
     const QCommandLineOption refuse("fault-refuse-store", "Fault: refuse every store (the acknowledged one is answered 0x55).");
+    const QCommandLineOption writeNext("fault-write-next", "Fault: answer the memory write command with this next address.", "address");
+    const QCommandLineOption neverEnds("fault-never-ends", "Fault: after the last memory block, ask for the first again.");
+    const QCommandLineOption noLogos("fault-no-logos-tag", "Fault: the information block names no logo area.");
+    const QCommandLineOption areaEnd("fault-logo-area-end", "Fault: the information block gives this logo area end.", "address");
     const QCommandLineOption status("fault-status", "Fault: the status reports the printer off line or out of paper, and nothing prints.",
                                     "offline|paper-out");
     parser.addOptions({config, model, link, fifo, usb, out, state, log, baud, reset, release, juv, second, sub, noAnswer,
-                       wrong, checksum, serious, power, powerBack, throttle, refuse, status});
+                       wrong, checksum, serious, power, powerBack, throttle, refuse, status, writeNext, neverEnds, noLogos,
+                       areaEnd});
     parser.process(app);
 
     if (!parser.isSet(config))
@@ -105,6 +110,10 @@ int main(int argc, char** argv)
     options.checksumErrors = int(number(checksum, 0));
     options.seriousError = parser.isSet(serious);
     options.refuseStore = parser.isSet(refuse);
+    options.writeReplyNext = int(number(writeNext, -1));
+    options.neverEnds = parser.isSet(neverEnds);
+    options.noLogosTag = parser.isSet(noLogos);
+    options.logoAreaEnd = int(number(areaEnd, -1));
     if (parser.isSet(status))
     {
         const QString which = parser.value(status);

@@ -412,6 +412,16 @@ void SerialLine::FlushInput()
     }
 }
 
+void SerialLine::Purge()
+{
+    if (m_fd < 0 || m_bLost)
+        return;
+    if (m_bTerminal)
+        ::tcflush(m_fd, TCIOFLUSH);
+    else
+        FlushInput();
+}
+
 int SerialLine::ModemLines(int& lines)
 {
     lines = 0;

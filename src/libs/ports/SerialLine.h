@@ -67,6 +67,8 @@ public:
     size_t Read(BYTE* buffer, size_t length, int firstMs, int gapMs, int totalMs);
     // Discards unread input.
     void FlushInput();
+    // Discards unread input and output not yet sent.
+    void Purge();
 
     // Modem lines (TIOCM_* bits). 1 read, 0 not available (a pseudo-terminal answers ENOTTY), -1 failed.
     int ModemLines(int& lines);

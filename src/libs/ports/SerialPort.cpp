@@ -515,6 +515,14 @@ BOOL CsComAm::SendCommandToCommPack(const BYTE* bytes, DWORD length, DWORD packS
     return got == wanted ? TRUE : FALSE;
 }
 
+BOOL CsComAm::PurgeComm()
+{
+    if (!d->line.IsOpen())
+        return FALSE;
+    d->line.Purge();
+    return TRUE;
+}
+
 BOOL CsComAm::WaitTimeoutReadNBytes(BYTE* buffer, DWORD& count, DWORD& a, DWORD& b)
 {
     if (!buffer || !d->line.IsOpen())

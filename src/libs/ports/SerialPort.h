@@ -83,6 +83,8 @@ public:
         return NewSendCommandToCom(key, reply, DWORD(N), replyLength);
     }
     BOOL NLfOutput(int count);
+    // Aborts and clears the transmit and receive queues; 0 when the port is not open.
+    BOOL PurgeComm();
 
     bool IsOpen() const;
     // The last InitThisObject failed because another program holds the port.
