@@ -119,17 +119,4 @@ TEST_F(ParallelJob, CancelStopsBeforeTheNextPacketAndSendsNothingMore)
     EXPECT_EQ(m_view->m_pProgressDialog, nullptr);
 }
 
-TEST_F(ParallelJob, FivaIsNoSuccessUntilItsTransferExists)
-{
-    Start("FIVA", Road::Parallel);
-    Run(true, 1);
-    EXPECT_TRUE(MainLog().contains("[CEmblazerView::SendDataToParallel()] Firmware-family logo transfer not available for FIVA"));
-    EXPECT_FALSE(MainLog().contains("SendDataToLptPort"));
-    ASSERT_EQ(m_ui->Boxes().size(), 1u);
-    ExpectBox(m_ui->Boxes()[0], "The logo was not sent to the printer.\nFirmware-family logo transfer not available for FIVA",
-              "Error", MB_ICONSTOP);
-    EXPECT_TRUE(MainLog().contains("Error detected during TestOrProgRamLogo() phase"));
-    EXPECT_FALSE(m_runner->IsLineOpenByProgram());
-}
-
 } // namespace

@@ -44,6 +44,17 @@ struct Printer {
     // The emulator does not read its line until the test starts it (m_runner->StartThread()).
     bool paused = false;
     bool silent = false; // answers nothing
+    // The bundled file this model's file starts from (null: the model's own).
+    const char* bundledAs = nullptr;
+    // Memory-write faults of the emulator (SimOptions).
+    int checksumErrors = 0;
+    bool seriousError = false;
+    int writeReplyNext = -1;
+    bool neverEnds = false;
+    bool noLogosTag = false;
+    int logoAreaEnd = -1;
+    // A model code added to the autodetection list for this test (-1: the list as installed).
+    int listedCode = -1;
 };
 
 // What dot (x, y) of a test logo is: a pattern that shows where every dot went.
@@ -84,7 +95,10 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         m_road = road;
-        const QString cfg = WritePrinterFile(model, printer.overrides);
+        std::map<QByteArray, QByteArray> overrides = printer.overrides;
+        if (printer.bundledAs)
+            overrides.emplace("Model", model);
+        const QString cfg = WritePrinterFile(model, overrides, printer.bundledAs ? printer.bundledAs : model);
 
         sim::SimOptions options;
         options.configPath = cfg;
@@ -96,6 +110,12 @@ protected:
         options.wrongModelCode = printer.code;
         options.secondCode = printer.secondCode;
         options.noAnswer = printer.silent;
+        options.checksumErrors = printer.checksumErrors;
+        options.seriousError = printer.seriousError;
+        options.writeReplyNext = printer.writeReplyNext;
+        options.neverEnds = printer.neverEnds;
+        options.noLogosTag = printer.noLogosTag;
+        options.logoAreaEnd = printer.logoAreaEnd;
         if (!printer.storedSlots.empty())
         {
             options.stateFile = m_dir.filePath("state.json");
@@ -126,8 +146,17 @@ protected:
         m_app->m_strAppName = "Emblazer";
         ASSERT_TRUE(m_app->m_logFile.CreateLogFile(nullptr, CString(m_dir.filePath("Emblazer.log"))));
         m_app->m_pAutodetectCfg = std::make_unique<CLoadCfgPrnFile>();
-        ASSERT_TRUE(
-            m_app->m_pAutodetectCfg->LoadPublicCfgFile(CString(testing_support::InstallDir() + "Autodetect.cfg")));
+        QString autodetect = testing_support::InstallDir() + "Autodetect.cfg";
+        if (printer.listedCode >= 0)
+        {
+            autodetect = m_dir.filePath("Autodetect.cfg");
+            testing_support::WriteFile(autodetect, testing_support::ReadFile(testing_support::InstallDir() + "Autodetect.cfg")
+                                                       + QStringLiteral("PrinterToTest = 0x%1, S, %2|CfgFile\\%2.cfg\n")
+                                                             .arg(printer.listedCode, 2, 16, QLatin1Char('0'))
+                                                             .arg(model)
+                                                             .toLatin1());
+        }
+        ASSERT_TRUE(m_app->m_pAutodetectCfg->LoadPublicCfgFile(CString(autodetect)));
         m_app->m_pCfgFileApp = std::make_unique<CLoadCfgFileAppEx>(nullptr, CString(m_dir.path() + "/"), "app.cfg");
 
         m_doc = std::make_unique<CEmblazerDoc>();
@@ -322,10 +351,10 @@ protected:
 
 private:
     // The bundled printer file of a model with some keys replaced, written into the test folder.
-    QString WritePrinterFile(const char* model, const std::map<QByteArray, QByteArray>& overrides)
+    QString WritePrinterFile(const char* model, const std::map<QByteArray, QByteArray>& overrides, const char* bundledAs)
     {
         const QByteArray bundled =
-            testing_support::ReadFile(testing_support::InstallDir() + "CfgFile/" + QString(model) + ".cfg");
+            testing_support::ReadFile(testing_support::InstallDir() + "CfgFile/" + QString(bundledAs) + ".cfg");
         QByteArray out;
         std::map<QByteArray, QByteArray> missing = overrides;
         for (const QByteArray& line : bundled.split('\n'))
