@@ -4,7 +4,8 @@
 #include "libs/dialogs/DialogThreadStatus.h"
 #include "framework/GuiThread.h"
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QThread>
 #include <unistd.h>
 
@@ -175,12 +176,8 @@ void CConsoleUserInterface::HoldFor(DWORD milliseconds)
         QThread::msleep(milliseconds);
         return;
     }
-    // The other ports' jobs call over to this thread meanwhile: their calls are served.
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < qint64(milliseconds))
-    {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, int(milliseconds - DWORD(timer.elapsed())));
-        QThread::msleep(1);
-    }
+    // The job's own calls over to this thread (its port pane, its progress) are served meanwhile.
+    QEventLoop loop;
+    QTimer::singleShot(int(milliseconds), &loop, &QEventLoop::quit);
+    loop.exec();
 }

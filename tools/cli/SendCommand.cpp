@@ -4,6 +4,7 @@
 #include "ConsoleUserInterface.h"
 #include "ExitCodes.h"
 #include "PortJob.h"
+#include "PortWorkers.h"
 #include "editor/EmblazerView.h"
 #include "framework/Dialog.h"
 #include "framework/LocalFile.h"
@@ -184,7 +185,7 @@ int RunSend(const QString& command, const QStringList& args, std::FILE* out, std
     request.command = command == "detect" ? SendRequest::Command::Detect
         : command == "program"            ? SendRequest::Command::Program
                                           : SendRequest::Command::Test;
-    QStringList positional, portArgs;
+    QStringList positional, portArgs, workerArgs;
     QString installation;
     bool json = false, yes = false, no = false;
     for (int i = 0; i < args.size(); ++i)
@@ -195,6 +196,8 @@ int RunSend(const QString& command, const QStringList& args, std::FILE* out, std
             if (i + 1 >= args.size() || args[i + 1].isEmpty())
                 return s.Fail(cli::kBadArguments, QString("%1 needs %2").arg(a, what)), false;
             value = args[++i];
+            if (a != "--port" && a != "--ports-file")
+                workerArgs << value;
             return true;
         };
         const auto number = [&](int low, int high, int& into) {
@@ -210,6 +213,8 @@ int RunSend(const QString& command, const QStringList& args, std::FILE* out, std
             std::fputs(kSendHelp, s.out);
             return cli::kDone;
         }
+        if (a != "--port" && a != "--ports-file" && a != "--json")
+            workerArgs << a;
         if (a == "--port")
         {
             if (!take("a port name or device"))
@@ -304,6 +309,9 @@ int RunSend(const QString& command, const QStringList& args, std::FILE* out, std
             return s.Fail(cli::kBadArguments, QString("the port %1 is given twice").arg(name));
         ports << name;
     }
+
+    if (ports.size() > 1)
+        return RunWorkers({command, workerArgs, ports, json}, out, err);
 
     QString problem;
     std::unique_ptr<CEmblazerApp> app = OpenInstallation(installation, problem);
