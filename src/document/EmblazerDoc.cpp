@@ -314,6 +314,24 @@ void CEmblazerDoc::MirrorPixels(int width, int height)
     UpdateAllViews(nullptr);
 }
 
+void CEmblazerDoc::MirrorPixelsVertical(int width, int height)
+{
+    QImage* image = m_pMemDC ? m_pMemDC->Surface() : m_bitmap.GetImage();
+    if (image && height > 0)
+    {
+        const int w = std::clamp(width, 0, image->width());
+        for (int y = 0; y < height / 2; ++y)
+        {
+            const int bottom = height - 1 - y;
+            if (bottom >= image->height())
+                continue;
+            std::swap_ranges(reinterpret_cast<QRgb*>(image->scanLine(y)), reinterpret_cast<QRgb*>(image->scanLine(y)) + w,
+                             reinterpret_cast<QRgb*>(image->scanLine(bottom)));
+        }
+    }
+    UpdateAllViews(nullptr);
+}
+
 void CEmblazerDoc::ResetSettings()
 {
     if (CEmblazerApp* app = TheApp())

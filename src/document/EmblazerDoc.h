@@ -58,6 +58,8 @@ public:
     void ReplaceBitmap(CBitmap* pModel);
     void InvertPixels(int width, int height);
     void MirrorPixels(int width, int height);
+    // Swaps row y with row height - 1 - y for the top half; an odd middle row stays.
+    void MirrorPixelsVertical(int width, int height);
     // Dithers the top-left width x height dots of the logo surface to black and white; the logo then
     // counts as monochrome and gets a one-bit header of that size. Repaints all views.
     void ConvertToBlackWhite(int width, int height, int threshold);

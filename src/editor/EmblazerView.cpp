@@ -6,6 +6,7 @@
 #include "document/EmblazerDoc.h"
 #include "framework/WinApp.h"
 #include "resources/CommandIds.h"
+#include "tools/ToolFactory.h"
 
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -35,6 +36,9 @@ CEmblazerView::CEmblazerView()
     QObject::connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, m_pCanvas, [this] { OnVScroll(); });
     SetWidget(scroll);
     RegisterViewCommands();
+    RegisterToolCommands();
+    RegisterImageCommands();
+    RegisterClipboardCommands();
 }
 
 CEmblazerView::~CEmblazerView()
@@ -215,6 +219,8 @@ void CEmblazerView::DrawTrackers(CDC* pDC)
     CEmblazerDoc* doc = GetDocument();
     if (!doc)
         return;
+    if (m_pEditTool && m_pEditTool->Id() == doc->m_nTool)
+        m_pEditTool->DrawOverlay(m_toolEnv, pDC);
     if (doc->m_nTool == toolSelection || doc->m_nTool == toolTextBox)
         m_selectTracker.Draw(pDC);
     if (doc->m_nTool == toolZoom && !m_zoomTracker.m_rect.IsRectEmpty())
@@ -254,13 +260,28 @@ void CEmblazerView::OnRefreshView()
 
 void CEmblazerView::EndCurrentTool()
 {
-    if (m_pEditTool)
-        m_pEditTool->OnEnd(*this);
+    if (CEditTool* tool = GetEditTool())
+        tool->OnEnd(m_toolEnv);
+    if (m_pTextEdit)
+        CommitTextBox();
 }
 
-void CEmblazerView::SetEditTool(std::unique_ptr<CEditTool> tool)
+void CEmblazerView::SetTool(int tool, const char* paneText)
 {
-    m_pEditTool = std::move(tool);
+    if (CEmblazerDoc* doc = GetDocument())
+        doc->m_nTool = tool;
+    if (paneText)
+        ShowToolPane(paneText);
+    m_pCanvas->update();
+}
+
+CEditTool* CEmblazerView::GetEditTool()
+{
+    CEmblazerDoc* doc = GetDocument();
+    const int tool = doc ? doc->m_nTool : toolNone;
+    if (!m_pEditTool || m_pEditTool->Id() != tool)
+        m_pEditTool = MakeEditTool(tool);
+    return m_pEditTool.get();
 }
 
 void CEmblazerView::CommitPendingEdits()

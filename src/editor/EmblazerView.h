@@ -19,6 +19,7 @@
 // magnified picture when magnified.
 
 #include "EditTool.h"
+#include "tools/ToolEnvironment.h"
 #include "framework/Document.h"
 #include "framework/Gdi.h"
 #include "framework/RectTracker.h"
@@ -47,6 +48,7 @@ class QPrinter;
 class QScrollArea;
 class CBufferUC;
 struct TransferPackets;
+struct PopupMenuItem;
 
 // View messages: the only way a job's worker and the port libraries reach the view.
 constexpr UINT WM_SER_CONFIG = WM_USER + 0x7D0;
@@ -88,11 +90,72 @@ public:
     void OnRefreshView();
     // The selection and zoom frames, drawn over the picture after OnDraw.
     void DrawTrackers(CDC* pDC);
-    // The current tool's hook ends its work (tool commands and zoom commands begin with it).
+    // The current tool's hook ends its work (tool commands and zoom commands begin with it); an
+    // open text box is committed whatever the tool.
     void EndCurrentTool();
-    // The object that carries out the document's current drawing tool; null for none.
-    void SetEditTool(std::unique_ptr<CEditTool> tool);
-    CEditTool* GetEditTool() const { return m_pEditTool.get(); }
+    // The document tool (shared by the document's views); a null pane text leaves the tool pane.
+    void SetTool(int tool, const char* paneText = nullptr);
+    // The object that carries out the document's current drawing tool (null for none and zoom),
+    // made anew whenever the document's tool has changed.
+    CEditTool* GetEditTool();
+    CToolEnv& ToolEnv() { return m_toolEnv; }
+
+    // Tool, size, font and pattern commands, Esc and the context menu (EmblazerView_Tools.cpp).
+    void OnToolCommand(int tool);
+    void OnPenSize(int width);
+    void OnPenSizeUser();
+    void OnSelectFont();
+    void OnFillPattern(int pattern);
+    void OnChar(UINT nChar);
+    // The context menu at window point; its command runs through the frame's routing.
+    void OnRButtonDown(UINT nFlags, CPoint point);
+    // The entries of context menu 158 (pen-sized tools) or 160, without the KX entries when the
+    // application's option bits are 0.
+    std::vector<PopupMenuItem> ContextMenuFor(int tool) const;
+    // The text box (EmblazerView_Text.cpp): opened on a frame in logical coordinates, committed
+    // into the logo as black dots where it shows anything but its white background.
+    void OpenTextBox(const CRect& rect);
+    void CommitTextBox();
+    QFont TextBoxFont() const;
+
+    // Whole-logo operations and printer-data options (EmblazerView_Image.cpp).
+    void OnSelectAllPixels();
+    void OnClearAllPixels();
+    void OnInvertPixels();
+    void OnFlipHorizontal();
+    void OnFlipVertical();
+    void OnToBlackWhite();
+    void OnReverseImage();
+    void OnReverseRow();
+    void OnReverseColor();
+    // A frame option: set unless it is the one set, and then cleared; the others cleared.
+    void OnFrameOption(BOOL& option);
+    BOOL IsOnlyFrame(const BOOL& option) const;
+
+    // Clipboard, paste and undo (EmblazerView_Clipboard.cpp, EmblazerView_Undo.cpp).
+    void OnEditUndo();
+    void OnEditCut();
+    void OnEditCopy();
+    void OnEditPaste();
+    void OnEditPasteSpecial();
+    void CopyRectToClipboard(const CRect& rect);
+    // The clipboard picture drawn into the logo at rect's top-left corner; the clipboard emptied.
+    void PasteClipboardAt(const CRect& rect);
+    // The clipboard picture, cut to the logo, drawn at (x, y); the clipboard keeps it.
+    void PasteClipboardInto(int x, int y);
+    // The paste preview and frame; FALSE when nothing is pasted.
+    BOOL ShowPastedImage();
+    // White on the window and in the logo surface (logical coordinates).
+    void EraseRect(const CRect& rect);
+    // What the window shows inside rect (window coordinates) into the logo at rect + scroll.
+    void CommitWindowRect(const CRect& rect, CPoint scroll);
+    // The clipboard picture as a surface of the logo's kind: another program's colours follow the
+    // capture rule (white stays white, every other colour is black; transparency counts as white).
+    BOOL ClipboardPicture(CBitmap& picture);
+    BOOL CanPaste();
+    void TakeWholeUndoCopy();
+    // The picture a Paste shows in its frame until it is placed.
+    QImage m_imgPastePreview;
 
     // The undo copy (EmblazerView_Undo.cpp): the logo surface's area l, t, r, b (logo coordinates)
     // copied into m_bmpUndo, selected into m_dcUndo; m_ptUndo keeps its top-left corner. Callers
@@ -322,11 +385,16 @@ public:
 
 private:
     void RegisterViewCommands();
+    void RegisterToolCommands();
+    void RegisterImageCommands();
+    void RegisterClipboardCommands();
+    void RunCommandFromMenu(UINT id);
     CMainFrame* MainFrame() const;
     void ShowToolPane(const char* name);
 
     LogoCanvas* m_pCanvas = nullptr;
     std::unique_ptr<CEditTool> m_pEditTool;
+    CToolEnv m_toolEnv{*this};
 
     // Send-job plumbing (EmblazerView_Job.cpp).
     void RegisterSendHandlers();

@@ -73,8 +73,8 @@ void CEmblazerView::OnMouseMove(UINT nFlags, CPoint point)
         MoveZoomFrame(point);
         return;
     }
-    if (m_pEditTool)
-        m_pEditTool->OnMove(*this, ToolPoint{point + scroll, point, nFlags});
+    if (CEditTool* tool = GetEditTool())
+        tool->OnMove(m_toolEnv, ToolPoint{point + scroll, point, nFlags});
 }
 
 void CEmblazerView::OnLButtonDown(UINT nFlags, CPoint point)
@@ -87,14 +87,20 @@ void CEmblazerView::OnLButtonDown(UINT nFlags, CPoint point)
         ClickZoomFrame(point);
         return;
     }
-    if (m_pEditTool)
-        m_pEditTool->OnPress(*this, ToolPoint{point + GetScrollPosition(), point, nFlags});
+    const int tool = doc->m_nTool;
+    if (tool != toolNone && tool != toolTextBox && tool != toolSelection)
+    {
+        TakeWholeUndoCopy();
+        ++m_nUndoCount;
+    }
+    if (CEditTool* editTool = GetEditTool())
+        editTool->OnPress(m_toolEnv, ToolPoint{point + GetScrollPosition(), point, nFlags});
 }
 
 void CEmblazerView::OnLButtonUp(UINT nFlags, CPoint point)
 {
-    if (m_pEditTool)
-        m_pEditTool->OnRelease(*this, ToolPoint{point + GetScrollPosition(), point, nFlags});
+    if (CEditTool* tool = GetEditTool())
+        tool->OnRelease(m_toolEnv, ToolPoint{point + GetScrollPosition(), point, nFlags});
 }
 
 void CEmblazerView::OnHScroll()

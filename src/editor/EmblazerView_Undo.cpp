@@ -1,6 +1,8 @@
 // The one-level undo copy of the logo surface.
 
 #include "EmblazerView.h"
+#include "ToolId.h"
+#include "document/EmblazerDoc.h"
 
 #include <algorithm>
 
@@ -20,4 +22,20 @@ void CEmblazerView::TakeUndoCopy(int left, int top, int right, int bottom)
     m_dcUndo.SelectObject(&m_bmpUndo);
     m_dcUndo.BitBlt(0, 0, width, height, &m_dcLogo, left, top, SRCCOPY);
     m_ptUndo = CPoint(left, top);
+}
+
+void CEmblazerView::OnEditUndo()
+{
+    CEmblazerDoc* doc = GetDocument();
+    if (!doc || m_nUndoCount == 0 || m_bZoomed)
+        return;
+    EndCurrentTool();
+    const CSize size = m_bmpUndo.GetSize();
+    m_dcLogo.BitBlt(m_ptUndo.x, m_ptUndo.y, size.cx, size.cy, &m_dcUndo, 0, 0, SRCCOPY);
+    doc->UpdateAllViews(nullptr);
+    m_nUndoCount = 0;
+    m_bPrinterLogoCurrent = FALSE;
+    // The dots differ from what the printer or the file may hold.
+    doc->SetModifiedFlag();
+    doc->m_nTool = toolNone;
 }

@@ -1,6 +1,7 @@
 #include "LogoCanvas.h"
 #include "EmblazerView.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -86,6 +87,8 @@ void LogoCanvas::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         m_pView->OnLButtonDown(KeyFlags(event), WindowPoint(event->position()));
+    else if (event->button() == Qt::RightButton)
+        m_pView->OnRButtonDown(KeyFlags(event), WindowPoint(event->position()));
     QWidget::mousePressEvent(event);
 }
 
@@ -94,6 +97,16 @@ void LogoCanvas::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton)
         m_pView->OnLButtonUp(KeyFlags(event), WindowPoint(event->position()));
     QWidget::mouseReleaseEvent(event);
+}
+
+void LogoCanvas::keyPressEvent(QKeyEvent* event)
+{
+    const QString text = event->text();
+    if (event->key() == Qt::Key_Escape)
+        m_pView->OnChar(27);
+    else if (text.size() == 1)
+        m_pView->OnChar(text.at(0).unicode());
+    QWidget::keyPressEvent(event);
 }
 
 void LogoCanvas::enterEvent(QEnterEvent* event)

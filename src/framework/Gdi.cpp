@@ -165,6 +165,26 @@ BOOL CFont::CreateFont(int height, int width, int, int, int weight, BYTE italic,
     return TRUE;
 }
 
+QFont gdi::QFontOf(const LOGFONT& lf)
+{
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    return font.m_font;
+}
+
+LOGFONT gdi::LogFontOf(const QFont& font, const LOGFONT& like)
+{
+    LOGFONT lf = like;
+    const int pixels = font.pixelSize() > 0 ? font.pixelSize() : int(std::lround(font.pointSizeF() * 96.0 / 72.0));
+    lf.lfHeight = -std::max(1, pixels);
+    lf.lfWeight = font.bold() ? 700 : font.weight() <= QFont::Light ? 300 : 400;
+    lf.lfItalic = font.italic() ? 1 : 0;
+    lf.lfUnderline = font.underline() ? 1 : 0;
+    lf.lfStrikeOut = font.strikeOut() ? 1 : 0;
+    lf.lfFaceName = CString(font.family());
+    return lf;
+}
+
 BOOL CDC::DeleteDC()
 {
     m_bitmap = nullptr;

@@ -151,6 +151,13 @@ private:
     bool m_bCreated = false;
 };
 
+namespace gdi {
+// A font description as a Qt font (pixel height, weight, styles, face) and back; fields Qt
+// does not know keep their values from like.
+QFont QFontOf(const LOGFONT& lf);
+LOGFONT LogFontOf(const QFont& font, const LOGFONT& like);
+} // namespace gdi
+
 // Raster mixing modes for pens and brushes.
 constexpr int R2_BLACK = 1;
 constexpr int R2_NOTXORPEN = 10; // NOT (pen XOR destination)
@@ -171,6 +178,8 @@ constexpr DWORD BLACKNESS = 0x00000042;
 constexpr DWORD WHITENESS = 0x00FF0062;
 
 constexpr int TRANSPARENT = 1;
+constexpr UINT FLOODFILLBORDER = 0;
+constexpr UINT FLOODFILLSURFACE = 1;
 constexpr int OPAQUE = 2;
 
 class CDC {
@@ -247,6 +256,11 @@ public:
     // Black-on-white shrink: a dot is black if any dot merged into it is.
     BOOL StretchBlt(int x, int y, int width, int height, CDC* src, int xSrc, int ySrc, int srcWidth,
                     int srcHeight, DWORD rop);
+    // Paints, with the selected brush (white when none is selected), the area around (x, y) that
+    // is of colour (FLOODFILLSURFACE) or not of colour (FLOODFILLBORDER); dots connect to their
+    // four side neighbours. Iterative scanline fill: the work list lives on the heap, so no area
+    // shape grows the stack. FALSE when the start dot is outside the surface or not in the area.
+    BOOL ExtFloodFill(int x, int y, COLORREF color, UINT fillType);
     BOOL TextOut(int x, int y, const CString& text);
     CSize GetTextExtent(const CString& text) const;
 

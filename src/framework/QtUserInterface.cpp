@@ -4,6 +4,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontDialog>
+#include <QMenu>
+#include "Gdi.h"
+#include <optional>
 #include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
@@ -240,13 +244,63 @@ int CQtUserInterface::RunFileDialog(CFileDialog& dialog)
     return answer.value_or(IDCANCEL);
 }
 
+int CQtUserInterface::ChooseFont(HWND owner, LOGFONT& font)
+{
+    auto token = TokenOf(owner);
+    const LOGFONT start = font;
+    auto chosen = gui::CallFor<std::optional<LOGFONT>>(token, [owner, start]() -> std::optional<LOGFONT> {
+        bool ok = false;
+        const QFont picked = QFontDialog::getFont(&ok, gdi::QFontOf(start), ParentOf(owner));
+        if (!ok)
+            return std::nullopt;
+        return gdi::LogFontOf(picked, start);
+    });
+    if (!chosen || !*chosen)
+        return IDCANCEL;
+    font = **chosen;
+    return IDOK;
+}
+
+UINT CQtUserInterface::TrackPopupMenu(HWND owner, const std::vector<PopupMenuItem>& items, CPoint screen)
+{
+    auto token = TokenOf(owner);
+    return gui::CallFor<UINT>(token, [owner, items, screen]() -> UINT {
+               QMenu menu(ParentOf(owner));
+               std::function<void(QMenu*, const std::vector<PopupMenuItem>&)> fill =
+                   [&fill](QMenu* into, const std::vector<PopupMenuItem>& entries) {
+                       for (const PopupMenuItem& item : entries)
+                       {
+                           if (!item.items.empty())
+                               fill(into->addMenu(item.text.ToQString()), item.items);
+                           else if (item.id == 0)
+                               into->addSeparator();
+                           else
+                           {
+                               QAction* action = into->addAction(item.text.ToQString());
+                               action->setData(item.id);
+                               action->setEnabled(item.enabled);
+                               action->setCheckable(item.checked);
+                               action->setChecked(item.checked);
+                           }
+                       }
+                   };
+               fill(&menu, items);
+               QAction* picked = menu.exec(QPoint(screen.x, screen.y));
+               return picked ? picked->data().toUInt() : 0u;
+           })
+        .value_or(0u);
+}
+
 bool CQtUserInterface::SetClipboardBitmap(const QImage& image)
 {
     return gui::CallFor<bool>(nullptr, [image]() -> bool {
                QClipboard* clipboard = QGuiApplication::clipboard();
                if (!clipboard)
                    return false;
-               clipboard->setImage(image);
+               if (image.isNull())
+                   clipboard->clear();
+               else
+                   clipboard->setImage(image);
                return true;
            })
         .value_or(false);

@@ -19,6 +19,8 @@ public:
     void CloseModeless(CDialog& dialog) override;
     void RefreshModeless(CDialog& dialog) override;
     int RunFileDialog(CFileDialog& dialog) override;
+    int ChooseFont(HWND owner, LOGFONT& font) override;
+    UINT TrackPopupMenu(HWND owner, const std::vector<PopupMenuItem>& items, CPoint screen) override;
     bool SetClipboardBitmap(const QImage& image) override;
     QImage GetClipboardBitmap() override;
     bool IsClipboardBitmapAvailable() override;

@@ -1,5 +1,6 @@
 #include "ScriptedUserInterface.h"
 #include "Dialog.h"
+#include "Gdi.h"
 
 #include <QFile>
 #include <QPrinter>
@@ -173,6 +174,81 @@ int CScriptedUserInterface::RunFileDialog(CFileDialog& dialog)
     record.fileName = dialog.m_strFileName;
     Record(record);
     return result;
+}
+
+void CScriptedUserInterface::QueueFontAnswer(int result, std::function<void(LOGFONT&)> fill)
+{
+    std::lock_guard lock(m_mutex);
+    m_fontAnswers.emplace_back(result, std::move(fill));
+}
+
+void CScriptedUserInterface::QueueMenuAnswer(UINT id)
+{
+    std::lock_guard lock(m_mutex);
+    m_menuAnswers.push_back(id);
+}
+
+int CScriptedUserInterface::ChooseFont(HWND owner, LOGFONT& font)
+{
+    std::pair<int, std::function<void(LOGFONT&)>> answer{IDCANCEL, {}};
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_fontAnswers.empty())
+        {
+            answer = std::move(m_fontAnswers.front());
+            m_fontAnswers.pop_front();
+        }
+    }
+    if (answer.first == IDOK && answer.second)
+        answer.second(font);
+    UiRecord record;
+    record.kind = UiRecord::Kind::FontDialog;
+    record.owner = owner;
+    record.text = font.lfFaceName;
+    record.answer = answer.first;
+    Record(record);
+    return answer.first;
+}
+
+namespace {
+
+void ListMenu(const std::vector<PopupMenuItem>& items, const CString& prefix, std::vector<CString>& out)
+{
+    for (const PopupMenuItem& item : items)
+    {
+        if (!item.items.empty())
+        {
+            out.push_back(prefix + item.text);
+            ListMenu(item.items, prefix + item.text + CString("/"), out);
+        }
+        else if (item.id == 0)
+            out.push_back(prefix + CString("-"));
+        else
+            out.push_back(prefix + item.text + (item.enabled ? CString() : CString(" (disabled)")));
+    }
+}
+
+} // namespace
+
+UINT CScriptedUserInterface::TrackPopupMenu(HWND owner, const std::vector<PopupMenuItem>& items, CPoint screen)
+{
+    UINT answer = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_menuAnswers.empty())
+        {
+            answer = m_menuAnswers.front();
+            m_menuAnswers.pop_front();
+        }
+    }
+    UiRecord record;
+    record.kind = UiRecord::Kind::PopupMenu;
+    record.owner = owner;
+    record.text = CString::Formatted("%d,%d", screen.x, screen.y);
+    record.answer = int(answer);
+    ListMenu(items, CString(), record.items);
+    Record(record);
+    return answer;
 }
 
 bool CScriptedUserInterface::SetClipboardBitmap(const QImage& image)

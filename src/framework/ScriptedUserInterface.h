@@ -12,7 +12,7 @@
 #include <vector>
 
 struct UiRecord {
-    enum class Kind { MessageBox, Modal, ModelessOpen, ModelessClose, FileDialog, ShellOpen, Hold, WaitCursor, PrintPreview };
+    enum class Kind { MessageBox, Modal, ModelessOpen, ModelessClose, FileDialog, ShellOpen, Hold, WaitCursor, PrintPreview, FontDialog, PopupMenu };
     Kind kind = Kind::MessageBox;
     HWND owner = nullptr;
     CString text;    // box text, modeless text, file dialog filter, shell target
@@ -22,6 +22,9 @@ struct UiRecord {
     int answer = 0;
     CString folder;   // file dialog: starting folder
     CString fileName; // file dialog: initial name
+    // Popup menu: the entries' texts, a popup's items as "Popup/Item", separators as "-"; the
+    // disabled ones end in " (disabled)".
+    std::vector<CString> items;
 
     // A file dialog's default extension and its question before replacing a file.
     CString DefaultExtension() const { return caption; }
@@ -41,6 +44,10 @@ public:
     void QueueDialogAnswer(int result, std::function<void(CDialog&)> fill = {});
     void QueueDialogAnswer(DialogAnswer answer);
     void QueueFilePath(const CString& path); // an empty path cancels
+    // The font dialog's answers (IDCANCEL when none is queued); fill changes the font on IDOK.
+    void QueueFontAnswer(int result, std::function<void(LOGFONT&)> fill = {});
+    // The command the next context menu returns (0, none, when not queued).
+    void QueueMenuAnswer(UINT id);
     void SetShellResult(int result) { m_shellResult = result; }
     // The answer of the next print previews (IDCANCEL unless set); with IDOK the pages are
     // rendered a second time, as the real preview does when the user prints.
@@ -63,6 +70,8 @@ public:
     void CloseModeless(CDialog& dialog) override;
     void RefreshModeless(CDialog&) override {}
     int RunFileDialog(CFileDialog& dialog) override;
+    int ChooseFont(HWND owner, LOGFONT& font) override;
+    UINT TrackPopupMenu(HWND owner, const std::vector<PopupMenuItem>& items, CPoint screen) override;
     bool SetClipboardBitmap(const QImage& image) override;
     QImage GetClipboardBitmap() override;
     bool IsClipboardBitmapAvailable() override;
@@ -84,6 +93,8 @@ private:
     std::deque<int> m_boxAnswers;
     std::deque<DialogAnswer> m_dialogAnswers;
     std::deque<CString> m_filePaths;
+    std::deque<std::pair<int, std::function<void(LOGFONT&)>>> m_fontAnswers;
+    std::deque<UINT> m_menuAnswers;
     int m_shellResult = 42;
     int m_printAnswer = IDCANCEL;
     bool m_boxesWait = false;

@@ -6,14 +6,26 @@
 // and waits for them; a call whose owner window goes away returns IDCANCEL.
 
 #include "CString.h"
+#include "Geometry.h"
 #include "Types.h"
 #include <QImage>
 #include <functional>
+#include <vector>
 
 class QPrinter;
 
 class CDialog;
 class CFileDialog;
+struct LOGFONT;
+
+// One entry of a context menu: a command (id), a separator (id 0, no text) or a popup (items).
+struct PopupMenuItem {
+    CString text;
+    UINT id = 0;
+    bool enabled = true;
+    bool checked = false;
+    std::vector<PopupMenuItem> items;
+};
 
 class IUserInterface {
 public:
@@ -29,6 +41,12 @@ public:
     // IDOK with dialog.m_strPathName filled, or IDCANCEL.
     virtual int RunFileDialog(CFileDialog& dialog) = 0;
 
+    // The platform's font dialog, started from and written back into font; IDOK or IDCANCEL.
+    virtual int ChooseFont(HWND owner, LOGFONT& font) = 0;
+    // A context menu at a screen point; the command chosen, or 0.
+    virtual UINT TrackPopupMenu(HWND owner, const std::vector<PopupMenuItem>& items, CPoint screen) = 0;
+
+    // The system clipboard's picture; a null image empties the clipboard.
     virtual bool SetClipboardBitmap(const QImage& image) = 0;
     virtual QImage GetClipboardBitmap() = 0; // null when the clipboard holds no picture
     virtual bool IsClipboardBitmapAvailable() = 0;

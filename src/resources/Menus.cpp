@@ -112,4 +112,43 @@ const std::vector<MenuPopup>& FrameMenu(UINT resourceId)
     return none;
 }
 
+std::vector<PopupMenuItem> ContextMenu(UINT resourceId)
+{
+    if (resourceId != IDR_CONTEXT_PEN_SIZED && resourceId != IDR_CONTEXT)
+        return {};
+    auto item = [](const char* text, UINT id) { return PopupMenuItem{CString(text), id, true, false, {}}; };
+    const PopupMenuItem separator;
+    std::vector<PopupMenuItem> menu = {
+        item("Select All Pi&xels", ID_SELECT_ALL_PIXELS),
+        item("Refresh &View", ID_REFRESH_VIEW),
+        item("&Clear All Pixels", ID_CLEAR_ALL_PIXELS),
+        separator,
+        item("Select Pointer &Mode", ID_TOOL_POINTER),
+        item("Select &Pen", ID_TOOL_PEN),
+        item("Select &Brush", ID_TOOL_BRUSH),
+        item("Select &Eraser", ID_TOOL_ERASER),
+        item("Select F&ill", ID_TOOL_FILL),
+        item("Select &Area", ID_TOOL_SELECT_AREA),
+        item("Select &Text", ID_TOOL_TEXT),
+        item("Select &Line", ID_TOOL_LINE),
+        item("Select &Rectangle", ID_TOOL_RECTANGLE),
+        item("Select Ellip&se", ID_TOOL_ELLIPSE),
+        separator,
+        item("Select &Font", ID_SELECT_FONT),
+        separator,
+    };
+    if (resourceId == IDR_CONTEXT_PEN_SIZED)
+    {
+        PopupMenuItem sizes{CString("Selected Tool &Size"), 0, true, false, {}};
+        sizes.items = {item("&2 pixel", ID_PEN_SIZE_2), item("&3 pixel", ID_PEN_SIZE_3), item("&5 pixel", ID_PEN_SIZE_5),
+                       item("&7 pixel", ID_PEN_SIZE_7), item("User size", ID_PEN_SIZE_USER)};
+        menu.push_back(sizes);
+        menu.push_back(separator);
+    }
+    PopupMenuItem kx{CString("KX Option"), 0, true, false, {}};
+    kx.items = {item("Save KX Log File", ID_SAVE_KX_LOG_FILE)};
+    menu.push_back(kx);
+    return menu;
+}
+
 } // namespace res

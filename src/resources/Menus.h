@@ -4,6 +4,7 @@
 // place of the recent-file list.
 
 #include "framework/Types.h"
+#include "framework/UserInterface.h"
 #include <vector>
 
 namespace res {
@@ -23,5 +24,12 @@ struct MenuPopup {
 
 // The menu of a frame resource (IDR_MAINFRAME or IDR_EMBLAZTYPE); empty for any other id.
 const std::vector<MenuPopup>& FrameMenu(UINT resourceId);
+
+constexpr UINT IDR_CONTEXT_PEN_SIZED = 158; // eraser, brush, line, rectangle, ellipse
+constexpr UINT IDR_CONTEXT = 160;
+
+// The first popup of a context menu resource (158 or 160), with its "KX Option" popup last and
+// the separator before it; empty for any other id.
+std::vector<PopupMenuItem> ContextMenu(UINT resourceId);
 
 } // namespace res

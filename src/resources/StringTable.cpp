@@ -123,6 +123,8 @@ const std::unordered_map<UINT, const char*>& Table()
         {61467, "Image frame"},
         {61469, "Printer not selected"},
         {61472, "The printer %s doesn't support LPT Com Port"},
+        {61474, "The image into clipboard is greater than image into view. If you continue, a part of image into "
+                 "clipboard will be cutted. Do you want to continue ?"},
         {61479, "User size"},
         {61511, "Impossible to get needed information from G'lanto.\nOperation abort!"},
         {61512, "Error during a communication section.\nThe needed data was not send/read to/from device.\nThis "
@@ -149,6 +151,7 @@ const std::unordered_map<UINT, const char*>& Table()
         {61533, "Warning!\nPlease check if in your Printer, the \"Select Line\" is Set to \"Select\" and the \"Fault "
                 "Line\" is set to \"Fault\"."},
         {61534, "Please, select al least one logo!"},
+        {61535, "This Function isn't available for Coloured Logo!"},
         {61536, "Error!The X Position must be less than %d, and the Y Position must be less than %d."},
         {61542, "Sorry, but this function is not supported for this device!"},
         {61544, "Required printer object not allocated. Close program, reboot your system and try again."},

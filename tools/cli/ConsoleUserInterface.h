@@ -46,6 +46,8 @@ public:
     void CloseModeless(CDialog& dialog) override;
     void RefreshModeless(CDialog& dialog) override;
     int RunFileDialog(CFileDialog&) override { return IDCANCEL; }
+    int ChooseFont(HWND, LOGFONT&) override { return IDCANCEL; }
+    UINT TrackPopupMenu(HWND, const std::vector<PopupMenuItem>&, CPoint) override { return 0; }
     bool SetClipboardBitmap(const QImage&) override { return false; }
     QImage GetClipboardBitmap() override { return QImage(); }
     bool IsClipboardBitmapAvailable() override { return false; }

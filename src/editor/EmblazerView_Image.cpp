@@ -1,0 +1,172 @@
+// Whole-logo operations (select all, clear, invert, mirrors, black and white) and the
+// printer-data options, which change no dot.
+
+#include "EmblazerView.h"
+#include "LogoCanvas.h"
+#include "ToolId.h"
+#include "document/EmblazerDoc.h"
+#include "framework/UserInterface.h"
+#include "resources/CommandIds.h"
+
+#include <QCursor>
+
+void CEmblazerView::RegisterImageCommands()
+{
+    using namespace cmd;
+    auto wholeLogo = [this](CCmdUI* ui) { ui->Enable(GetDocument() && GetDocument()->GetBitmap() && !m_bZoomed); };
+    OnCommand(ID_SELECT_ALL_PIXELS, [this] { OnSelectAllPixels(); });
+    OnUpdateCommand(ID_SELECT_ALL_PIXELS, wholeLogo);
+    OnCommand(ID_CLEAR_ALL_PIXELS, [this] { OnClearAllPixels(); });
+    OnUpdateCommand(ID_CLEAR_ALL_PIXELS, wholeLogo);
+    OnCommand(ID_INVERT_PIXELS, [this] { OnInvertPixels(); });
+    OnUpdateCommand(ID_INVERT_PIXELS, wholeLogo);
+    OnCommand(ID_FLIP_HORIZONTAL, [this] { OnFlipHorizontal(); });
+    OnUpdateCommand(ID_FLIP_HORIZONTAL, wholeLogo);
+    OnCommand(ID_FLIP_VERTICAL, [this] { OnFlipVertical(); });
+    OnUpdateCommand(ID_FLIP_VERTICAL, wholeLogo);
+    OnCommand(ID_TO_BLACK_WHITE, [this] { OnToBlackWhite(); });
+    OnUpdateCommand(ID_TO_BLACK_WHITE, [this](CCmdUI* ui) {
+        CEmblazerDoc* doc = GetDocument();
+        ui->Enable(doc && doc->GetBitmap() && !doc->m_bMonochrome && !m_bZoomed);
+    });
+    OnCommand(ID_REVERSE_IMAGE, [this] { OnReverseImage(); });
+    OnUpdateCommand(ID_REVERSE_IMAGE, [this](CCmdUI* ui) { ui->SetCheck(m_bReverseImage ? 1 : 0); });
+    OnCommand(ID_REVERSE_ROW, [this] { OnReverseRow(); });
+    OnUpdateCommand(ID_REVERSE_ROW, [this](CCmdUI* ui) { ui->SetCheck(m_bReverseRow ? 1 : 0); });
+    OnCommand(ID_REVERSE_COLOR, [this] { OnReverseColor(); });
+    OnUpdateCommand(ID_REVERSE_COLOR, [this](CCmdUI* ui) { ui->SetCheck(m_bReverseColor ? 1 : 0); });
+    const std::pair<UINT, BOOL CEmblazerView::*> frames[] = {
+        {ID_THIN_FRAME, &CEmblazerView::m_bThinFrame},
+        {ID_BOLD_FRAME, &CEmblazerView::m_bBoldFrame},
+        {ID_DOUBLE_FRAME, &CEmblazerView::m_bDoubleFrame}};
+    for (const auto& [id, member] : frames)
+    {
+        OnCommand(id, [this, member = member] { OnFrameOption(this->*member); });
+        OnUpdateCommand(id, [this, member = member](CCmdUI* ui) { ui->SetCheck(IsOnlyFrame(this->*member) ? 1 : 0); });
+    }
+}
+
+void CEmblazerView::TakeWholeUndoCopy()
+{
+    const CSize size = m_dcLogo.GetSurfaceSize();
+    TakeUndoCopy(0, 0, size.cx, size.cy);
+}
+
+void CEmblazerView::OnSelectAllPixels()
+{
+    CEmblazerDoc* doc = GetDocument();
+    if (!doc || !doc->GetBitmap())
+        return;
+    EndCurrentTool();
+    TakeWholeUndoCopy();
+    ++m_nUndoCount;
+    m_bPrinterLogoCurrent = FALSE;
+    doc->SetModifiedFlag();
+    m_selectTracker.m_rect = CRect(0, 0, doc->m_nWidth, doc->m_nHeight);
+    CopyRectToClipboard(m_selectTracker.m_rect);
+    m_selectTracker.m_nStyle = CRectTracker::dottedLine;
+    m_bSelectAll = TRUE;
+    m_bPastedSelection = FALSE;
+    SetTool(toolSelection);
+}
+
+void CEmblazerView::OnClearAllPixels()
+{
+    CEmblazerDoc* doc = GetDocument();
+    if (!doc || !doc->GetBitmap())
+        return;
+    EndCurrentTool();
+    TakeWholeUndoCopy();
+    ++m_nUndoCount;
+    m_bPrinterLogoCurrent = FALSE;
+    doc->SetModifiedFlag();
+    // The whole logo, not only the part the window shows: a logo larger than its window is
+    // cleared as one that fits.
+    EraseRect(CRect(0, 0, doc->m_nWidth, doc->m_nHeight));
+}
+
+namespace {
+
+// The common course of invert and the mirrors.
+template <typename Operation>
+void WholeLogoOperation(CEmblazerView& view, Operation operation)
+{
+    CEmblazerDoc* doc = view.GetDocument();
+    if (!doc || !doc->GetBitmap())
+        return;
+    view.SetTool(toolNone);
+    view.EndCurrentTool();
+    view.TakeWholeUndoCopy();
+    ++view.m_nUndoCount;
+    Ui().BeginWaitCursor();
+    operation(*doc, doc->m_nWidth, doc->m_nHeight);
+    view.m_bPrinterLogoCurrent = FALSE;
+    // Dots changed: closing without saving must ask.
+    doc->SetModifiedFlag();
+    Ui().EndWaitCursor();
+    QCursor::setPos(QCursor::pos());
+}
+
+} // namespace
+
+void CEmblazerView::OnInvertPixels()
+{
+    WholeLogoOperation(*this, [](CEmblazerDoc& doc, int w, int h) { doc.InvertPixels(w, h); });
+}
+
+void CEmblazerView::OnFlipHorizontal()
+{
+    WholeLogoOperation(*this, [](CEmblazerDoc& doc, int w, int h) { doc.MirrorPixels(w, h); });
+}
+
+void CEmblazerView::OnFlipVertical()
+{
+    WholeLogoOperation(*this, [](CEmblazerDoc& doc, int w, int h) { doc.MirrorPixelsVertical(w, h); });
+}
+
+void CEmblazerView::OnToBlackWhite()
+{
+    CEmblazerDoc* doc = GetDocument();
+    if (!doc || !doc->GetBitmap() || doc->m_bMonochrome)
+        return;
+    TakeWholeUndoCopy();
+    ++m_nUndoCount;
+    Ui().BeginWaitCursor();
+    doc->ConvertToBlackWhite(doc->m_nWidth, doc->m_nHeight, m_nBWThreshold);
+    m_bPrinterLogoCurrent = FALSE;
+    doc->SetModifiedFlag();
+    Ui().EndWaitCursor();
+    QCursor::setPos(QCursor::pos());
+}
+
+void CEmblazerView::OnReverseImage()
+{
+    m_bReverseImage = !m_bReverseImage;
+    m_bPrinterLogoCurrent = FALSE;
+}
+
+void CEmblazerView::OnReverseRow()
+{
+    m_bReverseRow = !m_bReverseRow;
+    m_bPrinterLogoCurrent = FALSE;
+}
+
+void CEmblazerView::OnReverseColor()
+{
+    m_bReverseColor = !m_bReverseColor;
+    m_bPrinterLogoCurrent = FALSE;
+}
+
+void CEmblazerView::OnFrameOption(BOOL& option)
+{
+    const BOOL set = !option;
+    m_bThinFrame = m_bBoldFrame = m_bDoubleFrame = FALSE;
+    option = set;
+    m_bPrinterLogoCurrent = FALSE;
+}
+
+BOOL CEmblazerView::IsOnlyFrame(const BOOL& option) const
+{
+    const int count = (m_bThinFrame ? 1 : 0) + (m_bBoldFrame ? 1 : 0) + (m_bDoubleFrame ? 1 : 0);
+    return option && count == 1;
+}
