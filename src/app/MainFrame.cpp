@@ -243,8 +243,10 @@ void CMainFrame::UpdateWindowTitle()
 
 void CMainFrame::OnSubWindowActivated(QMdiSubWindow* sub)
 {
-    // Null also comes when the main window loses the focus: the active child stays then.
-    if (!sub)
+    // Null also comes when the main window loses the focus: the active child stays then. The area
+    // also activates a logo's window that is not shown yet (File New still asking for the printer)
+    // when the program becomes the active one; that logo counts once it is shown.
+    if (!sub || sub->isHidden())
         return;
     for (CChildFrame* frame : m_children)
         if (frame->GetSubWindow() == sub)

@@ -473,3 +473,44 @@ TEST_F(MainFrameTest, StatusBarHasTheLockIndicatorsAfterTheToolPane)
     // Offscreen there is no keyboard to ask: every lock reads as off.
     EXPECT_EQ(Frame()->GetPaneText(59137), "");
 }
+
+TEST_F(MainFrameTest, TitleAndMenuNameOnlyALogoWhoseWindowIsShown)
+{
+    ASSERT_TRUE(Start());
+    QMainWindow* window = Frame()->GetMainWindow();
+
+    // While File New asks for the printer the new logo has no window yet.
+    QString titleDuringQuestion;
+    QStringList menusDuringQuestion;
+    // The program becomes the active one while the question is up, as at a first start.
+    m_ui->QueueDialogAnswer(IDCANCEL, [&](CDialog&) {
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        titleDuringQuestion = window->windowTitle();
+        menusDuringQuestion = Frame()->MenuTitles();
+    });
+    Frame()->RunCommand(cmd::ID_FILE_NEW);
+    EXPECT_EQ(titleDuringQuestion, "Emblazer");
+    EXPECT_EQ(menusDuringQuestion, (QStringList{"&File", "&View", "&?"}));
+    EXPECT_EQ(window->windowTitle(), "Emblazer");
+
+    CEmblazerDoc* first = NewLogo();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(window->windowTitle(), "Emblazer - " + first->GetTitle().ToQString());
+    m_ui->QueueDialogAnswer(IDOK, [&](CDialog& d) {
+        titleDuringQuestion = window->windowTitle();
+        static_cast<CSelectPrinterDlg&>(d).m_nSelected = 1;
+    });
+    Frame()->RunCommand(cmd::ID_FILE_NEW);
+    EXPECT_EQ(titleDuringQuestion, "Emblazer - " + first->GetTitle().ToQString());
+    CDocument* second = m_app->GetFirstDocTemplate()->GetDocuments().back();
+    EXPECT_EQ(window->windowTitle(), "Emblazer - " + second->GetTitle().ToQString());
+
+    // Closing the logos one by one names the one left, then none.
+    Frame()->RunCommand(57602);
+    EXPECT_EQ(window->windowTitle(), "Emblazer - " + first->GetTitle().ToQString());
+    Frame()->RunCommand(57602);
+    EXPECT_EQ(window->windowTitle(), "Emblazer");
+    EXPECT_EQ(Frame()->MenuTitles(), (QStringList{"&File", "&View", "&?"}));
+}
