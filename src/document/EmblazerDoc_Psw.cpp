@@ -8,6 +8,7 @@
 #include "dialogs/SelectLogoDlg.h"
 #include "editor/EmblazerView.h"
 #include "framework/Dialog.h"
+#include "framework/Frame.h"
 #include "framework/UserInterface.h"
 #include "libs/upgrade/CrittoPswFile.h"
 #include "libs/upgrade/HeaderPsw.h"
@@ -61,8 +62,15 @@ void CEmblazerDoc::OnLoadLogoPsw()
             ++editor->m_nUndoCount;
         }
     const CString path = ChoosePswFile();
-    if (!path.IsEmpty())
-        PswTransfer(path, TRUE);
+    if (path.IsEmpty())
+        return;
+    PswTransfer(path, TRUE);
+    // The load resets the model text: the printer pane of the active logo shows it now, not only
+    // when its view next takes the focus.
+    auto* mainFrame = TheApp() ? dynamic_cast<CFrameWnd*>(TheApp()->m_pMainWnd) : nullptr;
+    for (CView* view : GetViews())
+        if (auto* editor = dynamic_cast<CEmblazerView*>(view); editor && mainFrame && mainFrame->GetActiveView() == view)
+            editor->OnSetFocus();
 }
 
 void CEmblazerDoc::OnSaveLogoPsw()

@@ -3,6 +3,7 @@
 #include "dialogs/AboutDlg.h"
 #include "dialogs/SelectPrinterDlg.h"
 #include "document/EmblazerDoc.h"
+#include "libs/upgrade/PswFormat.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -344,4 +345,24 @@ TEST_F(ShellTest, ASuccessfulSaveClearsTheModifiedMarkAndTheTitlesFollowTheName)
     EXPECT_TRUE(m_ui->Boxes().empty()) << "a saved logo closes without asking";
     EXPECT_TRUE(m_app->GetFirstDocTemplate()->GetDocuments().empty());
     EXPECT_EQ(window->windowTitle(), "Emblazer");
+}
+
+TEST_F(ShellTest, PrinterPaneFollowsTheModelTextThatALoadFromAnUpgradeFileResets)
+{
+    CEmblazerDoc* doc = NewLogo();
+    ASSERT_NE(doc, nullptr);
+    const CString model = doc->m_strModel;
+    Frame()->ShowPrinter(model); // as the view's focus shows it
+    psw::NewFile plan;
+    plan.printerName = QByteArray(model.GetString());
+    plan.logos = {{doc->m_dwDotX, doc->m_dwDotY, QByteArray()}};
+    const QString path = m_dir.filePath("fw.psw");
+    ASSERT_TRUE(WriteFile(path, psw::BuildFile(plan)));
+
+    m_ui->QueueFilePath(CString(path));
+    Frame()->RunCommand(cmd::ID_LOAD_LOGO_PSW);
+    ASSERT_EQ(m_ui->Boxes().size(), 1u);
+    EXPECT_EQ(m_ui->Boxes()[0].text, "Logo correctly loaded from psw file!");
+    EXPECT_EQ(doc->m_strModel, CString("Printer not selected"));
+    EXPECT_EQ(Frame()->GetPaneText(61462), "Printer not selected");
 }
