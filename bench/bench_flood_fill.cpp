@@ -1,0 +1,157 @@
+// The editor's flood fill, pen stroke and Undo: a 4000 x 4000 open area, a one-dot-wide
+// serpentine (every row its own run), a dithered logo, a 1000-point stroke through the view's
+// mouse handlers and the Undo of an 832 x 1200 logo. Throughput in dots per second.
+
+#include "BenchPictures.h"
+#include "document/BlackWhiteConversion.h"
+#include "document/EmblazerDoc.h"
+#include "editor/EmblazerView.h"
+#include "editor/ToolId.h"
+#include "framework/Gdi.h"
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct Surface {
+    Surface(int w, int h, bool mono)
+    {
+        bitmap.CreateBitmap(w, h, 1, mono ? 1 : 32, nullptr);
+        dc.CreateCompatibleDC(nullptr);
+        dc.SelectObject(&bitmap);
+    }
+    CBitmap bitmap;
+    CDC dc;
+};
+
+// Each pass fills the area with the other colour, so that no restore is timed.
+void FillAlternately(benchmark::State& state, CDC& dc, CPoint start, long dots)
+{
+    CBrush black(RGB(0, 0, 0)), white(RGB(255, 255, 255));
+    bool toBlack = dc.GetPixel(start) == RGB(255, 255, 255);
+    for (auto _ : state)
+    {
+        dc.SelectObject(toBlack ? &black : &white);
+        dc.ExtFloodFill(start.x, start.y, toBlack ? RGB(255, 255, 255) : RGB(0, 0, 0), FLOODFILLSURFACE);
+        toBlack = !toBlack;
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * dots);
+}
+
+void BM_FloodFillOpenArea4000(benchmark::State& state)
+{
+    Surface s(4000, 4000, true);
+    s.dc.FillSolidRect(0, 0, 4000, 4000, RGB(255, 255, 255));
+    FillAlternately(state, s.dc, CPoint(1234, 2345), 4000L * 4000L);
+}
+BENCHMARK(BM_FloodFillOpenArea4000)->Unit(benchmark::kMillisecond);
+
+// A white path one dot wide winding row by row through a red square (a colour surface, so that
+// the path's black and white passes never join the walls).
+void BM_FloodFillSerpentine(benchmark::State& state)
+{
+    const int size = 2001;
+    Surface s(size, size, false);
+    s.dc.FillSolidRect(0, 0, size, size, RGB(255, 0, 0));
+    long dots = 0;
+    for (int y = 0; y < size; y += 2)
+    {
+        s.dc.FillSolidRect(0, y, size, 1, RGB(255, 255, 255));
+        dots += size;
+        if (y + 1 < size)
+        {
+            s.dc.SetPixel((y / 2) % 2 == 0 ? size - 1 : 0, y + 1, RGB(255, 255, 255));
+            ++dots;
+        }
+    }
+    FillAlternately(state, s.dc, CPoint(0, 0), dots);
+}
+BENCHMARK(BM_FloodFillSerpentine)->Unit(benchmark::kMillisecond);
+
+// A dithered 832 x 1200 picture, the fill started on its largest white area; restored each pass.
+void BM_FloodFillDitheredLogo(benchmark::State& state)
+{
+    QImage picture = BenchPicture(832, 1200);
+    blackwhite::ConvertToBlackWhite(picture, 832, 1200, 128);
+    Surface s(832, 1200, true);
+    CBitmap source;
+    source.CreateFromImage(picture, true);
+    CDC from;
+    from.CreateCompatibleDC(nullptr);
+    from.SelectObject(&source);
+    CBrush black(RGB(0, 0, 0));
+    s.dc.SelectObject(&black);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        s.dc.BitBlt(0, 0, 832, 1200, &from, 0, 0, SRCCOPY);
+        state.ResumeTiming();
+        s.dc.ExtFloodFill(831, 1199, s.dc.GetPixel(831, 1199), FLOODFILLSURFACE);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * 832 * 1200);
+}
+BENCHMARK(BM_FloodFillDitheredLogo)->Unit(benchmark::kMillisecond);
+
+struct ShownLogo {
+    ShownLogo(int width, int height)
+    {
+        doc.m_bitmap.CreateFromImage(BenchLogo(width, height), true);
+        doc.m_nWidth = width;
+        doc.m_nHeight = height;
+        view.SetDocument(&doc);
+        view.OnInitialUpdate();
+        view.GetWidget()->resize(QSize(width + 2, height + 2));
+        view.GetWidget()->show();
+        QApplication::processEvents();
+    }
+    ~ShownLogo()
+    {
+        view.OnDestroy();
+        doc.RemoveView(&view);
+    }
+    CEmblazerDoc doc;
+    CEmblazerView view;
+};
+
+// Press, 1000 moves and the release of a brush through the view's handlers (the undo copy of
+// the press, the stroke's points, its drawing into the logo at the release).
+void BM_BrushStroke1000Points(benchmark::State& state)
+{
+    ShownLogo logo(832, 1200);
+    logo.doc.m_nTool = toolBrush;
+    logo.doc.SetPenWidth(int(state.range(0)));
+    for (auto _ : state)
+    {
+        logo.view.OnLButtonDown(MK_LBUTTON, CPoint(10, 10));
+        for (int i = 0; i < 1000; ++i)
+            logo.view.OnMouseMove(MK_LBUTTON, CPoint(10 + (i * 7) % 800, 10 + (i * 13) % 1150));
+        logo.view.OnLButtonUp(0, CPoint(400, 600));
+    }
+}
+BENCHMARK(BM_BrushStroke1000Points)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
+
+void BM_Undo832x1200(benchmark::State& state)
+{
+    ShownLogo logo(832, 1200);
+    logo.view.TakeWholeUndoCopy();
+    for (auto _ : state)
+    {
+        logo.view.m_nUndoCount = 1;
+        logo.view.OnEditUndo();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * 832 * 1200);
+}
+BENCHMARK(BM_Undo832x1200)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
