@@ -61,7 +61,7 @@ SimRunner::~SimRunner()
         if (m_fifoKeep >= 0)
             ::close(m_fifoKeep);
         m_fifo = m_fifoKeep = -1;
-        files = m_engine.TakeFiles();
+        files = TakeFilesLocked();
         m_engine.DeferFiles(false);
     }
     WriteFiles(std::move(files));
@@ -268,7 +268,7 @@ void SimRunner::CutPower()
             return;
         m_engine.Finish();
         m_engine.PowerCycle();
-        files = m_engine.TakeFiles();
+        files = TakeFilesLocked();
         ClosePty();
         if (!m_opt.linkPath.isEmpty())
             ::unlink(m_opt.linkPath.toLocal8Bit().constData());
@@ -332,6 +332,14 @@ void SimRunner::WriteToLine(const QByteArray& bytes)
     }
 }
 
+std::vector<PendingFile> SimRunner::TakeFilesLocked()
+{
+    std::vector<PendingFile> files = m_engine.TakeFiles();
+    if (!files.empty())
+        ++m_filesInFlight;
+    return files;
+}
+
 void SimRunner::WriteFiles(std::vector<PendingFile> files)
 {
     if (files.empty())
@@ -340,8 +348,12 @@ void SimRunner::WriteFiles(std::vector<PendingFile> files)
     for (PendingFile& f : files)
         if (SimEngine::WritePendingFile(f))
             written.push_back(std::move(f));
-    std::lock_guard lock(m_mutex);
-    m_engine.FilesWritten(written);
+    {
+        std::lock_guard lock(m_mutex);
+        m_engine.FilesWritten(written);
+        --m_filesInFlight;
+    }
+    m_filesDone.notify_all();
 }
 
 void SimRunner::Answer(const std::function<void(QByteArray&)>& step)
@@ -351,7 +363,7 @@ void SimRunner::Answer(const std::function<void(QByteArray&)>& step)
     {
         std::lock_guard lock(m_mutex);
         step(out);
-        files = m_engine.TakeFiles();
+        files = TakeFilesLocked();
     }
     if (!out.isEmpty() && m_master >= 0)
         WriteToLine(out);
@@ -422,7 +434,7 @@ void SimRunner::Run()
     {
         std::lock_guard lock(m_mutex);
         m_engine.Finish();
-        files = m_engine.TakeFiles();
+        files = TakeFilesLocked();
         m_running = false;
         m_runnerId = {};
     }
@@ -450,7 +462,8 @@ void SimRunner::Join()
 
 void SimRunner::WithEngine(const std::function<void(SimEngine&)>& fn)
 {
-    std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
+    m_filesDone.wait(lock, [this] { return m_filesInFlight == 0; });
     fn(m_engine);
 }
 

@@ -43,7 +43,9 @@ public:
     // Run() on a thread of its own; Join() stops and waits.
     void StartThread();
     void Join();
-    // The engine under the runner's lock, for tests that look at the printer while it runs.
+    // The engine under the runner's lock, for tests that look at the printer while it runs. It waits
+    // for the files of the steps taken so far (a ticket, the state) to be on disk, so what the
+    // printer has logged it has also written.
     void WithEngine(const std::function<void(SimEngine&)>& fn);
     // Pulls the plug now (as the power-loss option does after N bytes). From any thread: it returns
     // once the line is closed and the runner no longer waits on it, so the program's next write fails.
@@ -75,6 +77,8 @@ private:
     void ServeRequests();
     void PowerBackIfDue();
     void WriteToLine(const QByteArray& bytes);
+    // Under the lock: the engine's files to write, counted in flight until WriteFiles has written them.
+    std::vector<PendingFile> TakeFilesLocked();
     void WriteFiles(std::vector<PendingFile> files);
     // One engine step under the lock; its replies and files go out after the lock is left.
     void Answer(const std::function<void(QByteArray&)>& step);
@@ -84,6 +88,8 @@ private:
     RunnerOptions m_opt;
     mutable std::mutex m_mutex;
     std::condition_variable m_served;
+    std::condition_variable m_filesDone;
+    int m_filesInFlight = 0;         // steps whose files are being written outside the lock
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
     bool m_running = false;          // Run() is looping: requests go to it
