@@ -180,7 +180,7 @@ TEST_F(CliSend, AQuestionWithoutAnAnswerFlagIsRefusedByName)
     EXPECT_TRUE(run.err.contains("give --yes to answer Yes or --no to answer No")) << run.err.toStdString();
 }
 
-TEST_F(CliSend, ProgramStoresInTheSlotAndTestPrintsTheLogoDotForDot)
+TEST_F(CliSend, ProgramStoresInTheSlotAndPrintAndTestPrintTheLogoDotForDot)
 {
     Printer& p = AddPrinter();
     const QString logo = Logo(576, 120);
@@ -193,17 +193,24 @@ TEST_F(CliSend, ProgramStoresInTheSlotAndTestPrintsTheLogoDotForDot)
     EXPECT_EQ(result["bytes"].toInt(), 4 + 576 * 120 / 8);
     EXPECT_TRUE(stored.err.contains("Send logo to printer: Logo successfully programmed to printer.")) << stored.err.toStdString();
 
-    const Outcome printed = Invoke({"test", logo, "--port", p.port, "--model", "ZT544"});
-    ASSERT_EQ(printed.status, 0) << printed.err.toStdString();
-    QStringList tickets;
-    p.runner->WithEngine([&](sim::SimEngine& e) { tickets = e.Tickets(); });
-    ASSERT_EQ(tickets.size(), 1);
-    const QImage ticket(tickets.front());
+    // The stored logo printed from its slot, then the logo sent and printed from RAM.
     const QImage expected(logo);
-    ASSERT_GE(ticket.height(), expected.height());
-    for (int y = 0; y < expected.height(); ++y)
-        for (int x = 0; x < expected.width(); ++x)
-            ASSERT_EQ(qGray(ticket.pixel(x, y)) < 128, qGray(expected.pixel(x, y)) < 128) << x << "," << y;
+    const std::vector<QStringList> prints = {{"print", "--slot", "2"}, {"test", logo}};
+    for (size_t i = 0; i < prints.size(); ++i)
+    {
+        SCOPED_TRACE(prints[i].join(' ').toStdString());
+        const Outcome printed = Invoke(QStringList(prints[i]) << "--port" << p.port << "--model" << "ZT544");
+        ASSERT_EQ(printed.status, 0) << printed.err.toStdString();
+        QStringList tickets;
+        p.runner->WithEngine([&](sim::SimEngine& e) { tickets = e.Tickets(); });
+        ASSERT_EQ(tickets.size(), qsizetype(i + 1));
+        const QImage ticket(tickets.back());
+        ASSERT_GE(ticket.height(), expected.height());
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x)
+                ASSERT_EQ(qGray(ticket.pixel(x, y)) < 128, qGray(expected.pixel(x, y)) < 128) << x << "," << y;
+    }
+    EXPECT_EQ(WriteCount(p, 2), 1);
     EXPECT_FALSE(p.runner->IsLineOpenByProgram());
 }
 
@@ -341,6 +348,9 @@ TEST_F(CliSend, BadArgumentsAndRefusedInputs)
         {{"test", logo, "--port", "COM20", "--model", "NOSUCH"}, 3, "NOSUCH is not an installed printer"},
         {{"test", Path("inst"), "--port", "COM20", "--model", "ZT544"}, 3, "directory"},
         {{"program", logo, "--port", "COM20", "--model", "ZT544", "--slot", "99"}, 3, "--slot 99: this printer keeps slots 1-"},
+        {{"print", "--port", "COM20", "--model", "ZT544"}, 2, "print needs --slot N"},
+        {{"print", "--port", "COM20", "--model", "ZT544", "--slot", "1", "--sub-logos", "5"}, 2, "sub-logos from 1 to 4"},
+        {{"print", "--port", "COM20", "--model", "ZT544", "--slot", "1", "--sub-logos", "1,3"}, 3, "prints its logos whole"},
     };
     for (const Case& c : cases)
     {

@@ -5,6 +5,7 @@
 #include "dialogs/ChooseLogoDlg.h"
 #include "dialogs/ImagePositionDlg.h"
 #include "dialogs/SelectPrinterDlg.h"
+#include "dialogs/SubLogosDlg.h"
 #include "document/EmblazerDoc.h"
 #include "editor/EmblazerView.h"
 #include "libs/dialogs/DiaologSelectComPort.h"
@@ -49,6 +50,13 @@ bool PortJob::Fail(int code, const QString& message)
     m_result.code = code;
     m_result.message = message;
     return false;
+}
+
+void PortJob::Refuse(const QString& why)
+{
+    m_bRefused = true;
+    m_result.message = why;
+    m_console.Note(m_view.get(), why);
 }
 
 bool PortJob::OpenLogo()
@@ -194,14 +202,19 @@ int PortJob::Answer(CDialog& dialog)
     {
         if (m_request.slot <= 0 || m_request.slot > choose->GetCount())
         {
-            m_bRefused = true;
-            m_console.Note(m_view.get(), m_request.slot <= 0
-                                             ? QString("Choose the logo's slot with --slot N (1-%1).").arg(choose->GetCount())
-                                             : QString("--slot %1: this printer keeps slots 1-%2.")
-                                                   .arg(m_request.slot).arg(choose->GetCount()));
+            Refuse(m_request.slot <= 0 ? QString("Choose the logo's slot with --slot N (1-%1).").arg(choose->GetCount())
+                                       : QString("--slot %1: this printer keeps slots 1-%2.")
+                                             .arg(m_request.slot).arg(choose->GetCount()));
             return IDCANCEL;
         }
         choose->m_nSelected = m_request.slot - 1;
+        return IDOK;
+    }
+    if (auto* sub = dynamic_cast<CSubLogosDlg*>(&dialog))
+    {
+        sub->m_nChoice = m_request.subLogos ? 1 : 0;
+        for (int i = 0; i < 4; ++i)
+            sub->m_bSub[i] = (m_request.subLogos >> i) & 1 ? TRUE : FALSE;
         return IDOK;
     }
     return IDCANCEL;
@@ -211,7 +224,18 @@ void PortJob::Start()
 {
     m_timer.start();
     m_bStarted = true;
-    if (m_request.command == SendRequest::Command::Program)
+    if (m_request.command == SendRequest::Command::Print)
+    {
+        if (m_request.subLogos && !m_view->IsFiscalModel())
+        {
+            Refuse(QString("--sub-logos: the %1 prints its logos whole.").arg(m_result.model));
+            m_nPrinted = 0;
+            return;
+        }
+        // Print Logo is the editor's own command on the user-interface thread: it ends here.
+        m_nPrinted = m_view->DoPrintLogo();
+    }
+    else if (m_request.command == SendRequest::Command::Program)
         m_view->OnProgramLogo();
     else
         m_view->OnTestLogo();
@@ -244,6 +268,12 @@ int PortJob::Classify()
         return cli::kRefused;
     if (m_bCancelled || m_view->WasJobCancelled())
         return cli::kCancelled;
+    if (m_request.command == SendRequest::Command::Print)
+    {
+        const auto boxes = m_console.BoxesOf(m_view.get());
+        const QString last = boxes.empty() ? QString() : boxes.back().text;
+        return NamesAbsentPrinter(last) ? cli::kNoPrinter : cli::kStoreRefused;
+    }
     const QString failure = m_view->GetJobFailure().ToQString();
     if (m_console.ProgressCompleted(m_view.get()))
         return cli::kStoreRefused;
@@ -264,7 +294,9 @@ PortResult PortJob::Finish()
         Watch();
         m_result.ms = m_timer.elapsed();
         m_result.bytes = m_view->m_nJobBytesSent;
-        const bool done = m_view->m_pThreadLogo && m_view->m_pThreadLogo->ExitCode() == 1;
+        const bool done = m_request.command == SendRequest::Command::Print
+            ? m_nPrinted == 1
+            : m_view->m_pThreadLogo && m_view->m_pThreadLogo->ExitCode() == 1;
         if (done)
         {
             m_result.code = cli::kDone;

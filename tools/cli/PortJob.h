@@ -15,12 +15,13 @@ class CEmblazerDoc;
 class CEmblazerView;
 
 struct SendRequest {
-    enum class Command { Detect, Test, Program };
+    enum class Command { Detect, Test, Program, Print };
     Command command = Command::Test;
     QString logo;        // empty for detect
     QString model;       // the installed printer to use; empty: detect it
     bool detect = false; // detect even when a model is named (the model is then the fall-back)
     int slot = 0;        // 1-based; 0 when not given
+    int subLogos = 0;    // print: the sum of 1, 2, 4 and 8 for sub-logos 1 to 4; 0 for the whole logo
     int threshold = 128;
     int placement = -1;  // 0 Center, 1 Left, 2 Stretch, 3 Tile, 4 Resize; -1 not given
     bool reverseImage = false, reverseRow = false, reverseColor = false;
@@ -66,6 +67,8 @@ public:
 private:
     bool Fail(int code, const QString& message);
     bool OpenLogo();
+    // An option that cannot be carried out on this printer: the job ends refused, saying why.
+    void Refuse(const QString& why);
     int Classify();
 
     SendRequest m_request;
@@ -79,4 +82,5 @@ private:
     bool m_bCancelled = false;
     bool m_bRefused = false;
     bool m_bFinished = false;
+    int m_nPrinted = -1; // print: the result of the view's Print Logo
 };

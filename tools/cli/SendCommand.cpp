@@ -39,10 +39,12 @@ const char* const kSendHelp =
     "Usage: emblazer-cli detect --port PORT [OPTIONS]\n"
     "       emblazer-cli test LOGO --port PORT [OPTIONS]\n"
     "       emblazer-cli program LOGO --port PORT --slot N [OPTIONS]\n"
+    "       emblazer-cli print --port PORT --slot N [--sub-logos 1,3] [OPTIONS]\n"
     "\n"
     "detect finds the serial printer's speed and identifies its model from the installation's\n"
     "autodetection list, as Connect to the Printer does, and prints model, printer file, line speed\n"
-    "and firmware release. test sends the logo and prints it once; program stores it in slot N.\n"
+    "and firmware release. test sends the logo and prints it once; program stores it in slot N;\n"
+    "print prints the logo the printer keeps in slot N (or some of its sub-logos, fiscal printers).\n"
     "A logo that is not black and white is converted first (--threshold); a logo of another size\n"
     "than the printer's is fitted (--placement). Boxes are written to standard error with their\n"
     "caption; the progress is a line on a terminal and silent otherwise.\n"
@@ -54,7 +56,8 @@ const char* const kSendHelp =
     "  --model NAME        the installed printer to use, without detection\n"
     "  --detect            detect the printer (the default without --model; with it, --model is the\n"
     "                      fall-back when nothing is detected)\n"
-    "  --slot N            the slot program stores into (1 to the printer's count)\n"
+    "  --slot N            the slot program stores into or print prints (1 to the printer's count)\n"
+    "  --sub-logos LIST    print: the sub-logos to print, from 1 to 4 (1,3); default the whole logo\n"
     "  --threshold N       lightness above which a dot becomes white, 0-255 (default 128)\n"
     "  --placement P       center (default), left, stretch, tile or resize\n"
     "  --reverse-image, --reverse-row, --reverse-color\n"
@@ -172,7 +175,7 @@ QJsonObject ToJson(const PortResult& r)
 
 bool IsSendCommand(const QString& command)
 {
-    return command == "ports" || command == "detect" || command == "test" || command == "program";
+    return command == "ports" || command == "detect" || command == "test" || command == "program" || command == "print";
 }
 
 int RunSend(const QString& command, const QStringList& args, std::FILE* out, std::FILE* err)
@@ -184,6 +187,7 @@ int RunSend(const QString& command, const QStringList& args, std::FILE* out, std
     SendRequest request;
     request.command = command == "detect" ? SendRequest::Command::Detect
         : command == "program"            ? SendRequest::Command::Program
+        : command == "print"              ? SendRequest::Command::Print
                                           : SendRequest::Command::Test;
     QStringList positional, portArgs, workerArgs;
     QString installation;
@@ -259,6 +263,19 @@ int RunSend(const QString& command, const QStringList& args, std::FILE* out, std
             if (!number(1, 99, request.slot))
                 return cli::kBadArguments;
         }
+        else if (a == "--sub-logos")
+        {
+            if (!take("a list of sub-logos from 1 to 4"))
+                return cli::kBadArguments;
+            for (const QString& item : value.split(','))
+            {
+                bool ok = false;
+                const int n = item.trimmed().toInt(&ok);
+                if (!ok || n < 1 || n > 4)
+                    return s.Fail(cli::kBadArguments, "--sub-logos lists sub-logos from 1 to 4, such as 1,3");
+                request.subLogos |= 1 << (n - 1);
+            }
+        }
         else if (a == "--threshold")
         {
             if (!number(0, 255, request.threshold))
@@ -279,18 +296,20 @@ int RunSend(const QString& command, const QStringList& args, std::FILE* out, std
         else
             positional << a;
     }
-    const bool needsLogo = request.command != SendRequest::Command::Detect;
+    const bool needsLogo = request.command == SendRequest::Command::Test || request.command == SendRequest::Command::Program;
     if (positional.size() != (needsLogo ? 1 : 0))
         return s.Fail(cli::kBadArguments, needsLogo ? QString("%1 needs one logo file (see 'emblazer-cli %1 --help')").arg(command)
-                                                    : QString("detect takes no file (see 'emblazer-cli detect --help')"));
+                                                    : QString("%1 takes no file (see 'emblazer-cli %1 --help')").arg(command));
     if (portArgs.isEmpty())
         return s.Fail(cli::kBadArguments, QString("%1 needs --port").arg(command));
     if (yes && no)
         return s.Fail(cli::kBadArguments, "give --yes or --no, not both");
     if (request.thinFrame + request.boldFrame + request.doubleFrame > 1)
         return s.Fail(cli::kBadArguments, "choose one frame at most");
-    if (request.command == SendRequest::Command::Program && request.slot == 0)
-        return s.Fail(cli::kBadArguments, "program needs --slot N");
+    if ((request.command == SendRequest::Command::Program || request.command == SendRequest::Command::Print) && request.slot == 0)
+        return s.Fail(cli::kBadArguments, QString("%1 needs --slot N").arg(command));
+    if (request.subLogos && request.command != SendRequest::Command::Print)
+        return s.Fail(cli::kBadArguments, "--sub-logos is for print");
     if (needsLogo)
     {
         request.logo = positional.first();
