@@ -176,7 +176,8 @@ TEST_F(Cli, ErrorsAndHelp)
     };
     const std::vector<Case> cases = {
         {{}, 2, "Usage: emblazer-cli COMMAND"},
-        {{"print"}, 2, "unknown command print"},
+        {{"frobnicate"}, 2, "unknown command frobnicate"},
+        {{"print"}, 2, "print needs --port"},
         {{"raster", Path("logo.bmp")}, 2, "raster needs a logo file and a printer configuration file"},
         {{"raster", "--sideways", Path("logo.bmp"), Path("plain.cfg")}, 2, "unknown option --sideways"},
         {{"raster", "--thin-frame", "--bold-frame", Path("logo.bmp"), Path("plain.cfg")}, 2, "choose one frame at most"},
