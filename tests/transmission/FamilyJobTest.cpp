@@ -170,6 +170,8 @@ TEST_F(FamilyJob, PrinterRepliesAndBadLogoAreasEndTheTransferWithTheirMessages)
         {"next past the end", WithFault([](Printer& p) { p.writeReplyNext = kAreaEnd + 1; }),
          ids::IDS_FAMILY_COMM_ERROR, ids::IDS_ERROR, MB_ICONWARNING, none, true,
          "The printer asked for address 0x9400"},
+        {"information request unanswered", WithFault([](Printer& p) { p.silentInfo = true; }), ids::IDS_FAMILY_NO_INFO,
+         ids::IDS_ERROR, MB_ICONSTOP, none, false, nullptr},
         {"no information tag", WithFault([](Printer& p) { p.noLogosTag = true; }), 0, ids::IDS_ERROR, MB_ICONSTOP,
          none, false, "The printer's information block names no logo area (\"LOGOS:\")"},
         {"area ending before it starts", WithFault([](Printer& p) { p.logoAreaEnd = kAreaStart - 1; }), 0,
@@ -191,7 +193,7 @@ TEST_F(FamilyJob, PrinterRepliesAndBadLogoAreasEndTheTransferWithTheirMessages)
         if (f.reason)
             EXPECT_TRUE(MainLog().contains(f.reason)) << MainLog().toStdString();
         EXPECT_EQ(Blocks(), f.blocks);
-        EXPECT_EQ(MemoryCommands().size(), f.writeCommand ? 2 : 1);
+        EXPECT_EQ(MemoryCommands().size(), f.writeCommand ? 2 : f.text == ids::IDS_FAMILY_NO_INFO ? 3 : 1);
         EXPECT_EQ(Memory(kAreaStart, 1024), QByteArray(1024, '\0'));
         EXPECT_FALSE(m_runner->IsLineOpenByProgram());
     }

@@ -52,6 +52,7 @@ struct Printer {
     int writeReplyNext = -1;
     bool neverEnds = false;
     bool noLogosTag = false;
+    bool silentInfo = false;
     int logoAreaEnd = -1;
     // A model code added to the autodetection list for this test (-1: the list as installed).
     int listedCode = -1;
@@ -115,6 +116,7 @@ protected:
         options.writeReplyNext = printer.writeReplyNext;
         options.neverEnds = printer.neverEnds;
         options.noLogosTag = printer.noLogosTag;
+        options.silentInfo = printer.silentInfo;
         options.logoAreaEnd = printer.logoAreaEnd;
         if (!printer.storedSlots.empty())
         {

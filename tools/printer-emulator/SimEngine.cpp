@@ -541,6 +541,8 @@ void SimEngine::HandleMemoryCommand(const QByteArray& cmd, qint64, QByteArray& o
     }
     if (BYTE(cmd[6]) == 0xFF)
     {
+        if (m_opt.silentInfo)
+            return;
         const DWORD info = models::SerialFamily(CString(m_model)) == models::Family::Rv996 ? kRv996InfoAddress : kGlantoInfoAddress;
         QByteArray reply(1, char(protocol::kAck));
         reply += start == info ? InfoBlock() : QByteArray(kBlockSize, '\0');

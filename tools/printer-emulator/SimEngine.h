@@ -53,6 +53,7 @@ struct SimOptions {
     int writeReplyNext = -1;     // the memory write command is answered 0xAA with this next address
     bool neverEnds = false;      // after the last memory block the first one is asked for again
     bool noLogosTag = false;     // the information block names no logo area
+    bool silentInfo = false;     // the information request is not answered
     int logoAreaEnd = -1;        // the information block gives this end address instead
     StatusFault statusFault = StatusFault::None; // the status reports it; nothing is printed
 };
