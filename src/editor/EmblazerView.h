@@ -27,6 +27,7 @@
 #include "framework/WinThread.h"
 #include "libs/ports/CalcTimeout.h"
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -419,6 +420,10 @@ private:
     // the send error box; 1 when every byte went out and no cancel came. The caller closes the
     // progress window after a complete transfer.
     int SendInPackets(CBufferUC& data, const TransferPackets& how);
+    // The generic transfer from its command on (serial and USB): the command by the model's
+    // numbered rule, the data in packets through send, the flags that say what the printer now
+    // holds, the success box of the bitmap-file models. 1 or 0.
+    int SendGenericData(BOOL numberedCommand, BOOL ramFlashModel, std::function<BYTE*(BYTE*, DWORD)> send);
     void RegisterPrintLogoHandlers();
     int PrintLogoSerial();
     int PrintLogoParallel();

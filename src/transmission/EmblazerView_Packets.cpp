@@ -103,3 +103,42 @@ int CEmblazerView::SendInPackets(CBufferUC& data, const TransferPackets& how)
         return stopped(plan.Steps());
     return 1;
 }
+
+int CEmblazerView::SendGenericData(BOOL numberedCommand, BOOL ramFlashModel, std::function<BYTE*(BYTE*, DWORD)> send)
+{
+    CEmblazerDoc* doc = GetDocument();
+    if (!doc)
+        return 0;
+    const CString model = doc->m_strModel;
+    const BOOL bitmapFile = models::IsBitmapFileModel(model);
+    CString command("CmdTxLogo");
+    if (numberedCommand)
+        command += char(48 + m_nLogoNumber);
+    CBufferUC data;
+    if (!BuildTransferData(command, bitmapFile, data, "SendDataToGeneric()"))
+        return 0;
+    TransferPackets how;
+    how.method = "SendDataToGeneric()";
+    how.size = models::PlanPackets(data.GetSize(), bitmapFile).size;
+    how.fill = models::PaddingBytes(model);
+    how.send = std::move(send);
+    if (!SendInPackets(data, how))
+        return 0;
+    PostMessage(WM_PROGRESS_CLOSE, 0, 0);
+
+    // What the printer now holds.
+    if (ramFlashModel)
+        m_bSkipRamFlashCmd = FALSE;
+    else if (models::IsFlashDirectModel(model))
+        m_bSkipRamFlashCmd = TRUE;
+    else
+    {
+        m_bPrinterLogoCurrent = models::IsNoRamLogoModel(model) ? FALSE : TRUE;
+        m_nPrinterLogoEdits = m_nJobLogoEdits;
+    }
+    // The numbered transfer of the bitmap-file models completes their job.
+    if (bitmapFile)
+        BoxOwned(LoadStringResource(ids::IDS_LOGO_PROGRAMMED), LoadStringResource(ids::IDS_SEND_LOGO_CAPTION),
+                 MB_OK | MB_ICONINFORMATION);
+    return 1;
+}

@@ -3,7 +3,6 @@
 #include "app/EmblazerApp.h"
 #include "dialogs/BaudRateDlg.h"
 #include "document/EmblazerDoc.h"
-#include "document/PrinterData.h"
 #include "framework/UserInterface.h"
 #include "libs/config/Conversioni.h"
 #include "libs/dialogs/DialogInitDevice.h"
@@ -12,7 +11,6 @@
 #include "libs/ports/SerialPort.h"
 #include "resources/StringTable.h"
 #include "transmission/ModelSets.h"
-#include "transmission/TransferPackets.h"
 
 #include <QFileInfo>
 
@@ -343,7 +341,6 @@ int CEmblazerView::SendDataToGeneric()
     if (!m_pSerialPrn || !doc)
         return 0;
     const CString model = doc->m_strModel;
-    const BOOL bitmapFile = models::IsBitmapFileModel(model);
 
     // Firmware gate: the release text compares byte by byte.
     const char* minimum = model == "OWS64" ? "0.40" : model == "OWS5575V" ? "1.03" : nullptr;
@@ -386,35 +383,8 @@ int CEmblazerView::SendDataToGeneric()
     if (model == "OWS64" || model == "OWS64QZ")
         MySleep(1000);
 
-    CString command("CmdTxLogo");
-    if (models::IsNumberedCommandModel(model))
-        command += char(48 + m_nLogoNumber);
-    CBufferUC data;
-    if (!BuildTransferData(command, bitmapFile, data, "SendDataToGeneric()"))
-        return 0;
-    TransferPackets how;
-    how.method = "SendDataToGeneric()";
-    how.size = models::PlanPackets(data.GetSize(), bitmapFile).size;
-    how.fill = models::PaddingBytes(model);
-    how.send = [this](BYTE* p, DWORD n) { return CommandToSendLogo(p, n); };
-    if (!SendInPackets(data, how))
-        return 0;
-    PostMessage(WM_PROGRESS_CLOSE, 0, 0);
-
-    if (models::IsRamFlashModel(model))
-        m_bSkipRamFlashCmd = FALSE;
-    else if (models::IsFlashDirectModel(model))
-        m_bSkipRamFlashCmd = TRUE;
-    else
-    {
-        m_bPrinterLogoCurrent = models::IsNoRamLogoModel(model) ? FALSE : TRUE;
-        m_nPrinterLogoEdits = m_nJobLogoEdits;
-    }
-
-    if (bitmapFile)
-        BoxOwned(LoadStringResource(ids::IDS_LOGO_PROGRAMMED), LoadStringResource(ids::IDS_SEND_LOGO_CAPTION),
-                 MB_OK | MB_ICONINFORMATION);
-    return 1;
+    return SendGenericData(models::IsNumberedCommandModel(model), models::IsRamFlashModel(model),
+                           [this](BYTE* p, DWORD n) { return CommandToSendLogo(p, n); });
 }
 
 void CEmblazerView::LogStopped(DWORD packet)

@@ -5,7 +5,6 @@
 #include "libs/ports/UsbPort.h"
 #include "resources/StringTable.h"
 #include "transmission/ModelSets.h"
-#include "transmission/TransferPackets.h"
 
 // The USB route. The link stays open across jobs: only an offline or foreign printer closes it,
 // and a job without an object or a chosen printer opens it again.
@@ -99,39 +98,9 @@ int CEmblazerView::SendDataToGenericUsb()
     CEmblazerDoc* doc = GetDocument();
     if (!doc || !m_pUsbPrn)
         return 0;
-    const CString model = doc->m_strModel;
-    const BOOL bitmapFile = models::IsBitmapFileModel(model);
-
-    CString command("CmdTxLogo");
-    if (models::IsUsbNumberedCommandModel(model))
-        command += char(48 + m_nLogoNumber);
-    CBufferUC data;
-    if (!BuildTransferData(command, bitmapFile, data, "SendDataToGeneric()"))
-        return 0;
-
-    TransferPackets how;
-    how.method = "SendDataToGeneric()";
-    how.size = models::PlanPackets(data.GetSize(), bitmapFile).size;
-    how.fill = models::PaddingBytes(model);
-    how.send = [this](BYTE* p, DWORD n) { return CommandToSendLogoUsb(p, n); };
-    if (!SendInPackets(data, how))
-        return 0;
-    PostMessage(WM_PROGRESS_CLOSE, 0, 0);
-
-    if (models::IsUsbRamFlashModel(model))
-        m_bSkipRamFlashCmd = FALSE;
-    else if (models::IsFlashDirectModel(model))
-        m_bSkipRamFlashCmd = TRUE;
-    else
-    {
-        m_bPrinterLogoCurrent = models::IsNoRamLogoModel(model) ? FALSE : TRUE;
-        m_nPrinterLogoEdits = m_nJobLogoEdits;
-    }
-
-    if (bitmapFile)
-        BoxOwned(LoadStringResource(ids::IDS_LOGO_PROGRAMMED), LoadStringResource(ids::IDS_SEND_LOGO_CAPTION),
-                 MB_OK | MB_ICONINFORMATION);
-    return 1;
+    const CString& model = doc->m_strModel;
+    return SendGenericData(models::IsUsbNumberedCommandModel(model), models::IsUsbRamFlashModel(model),
+                           [this](BYTE* p, DWORD n) { return CommandToSendLogoUsb(p, n); });
 }
 
 BYTE* CEmblazerView::CommandToSendLogoUsb(BYTE* p, DWORD n)

@@ -54,4 +54,24 @@ bool WriteFile(const QString& path, const QByteArray& bytes)
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
+QString WritePrinterFile(const QString& dir, const char* model, const std::map<QByteArray, QByteArray>& overrides,
+                         const char* bundledAs)
+{
+    const QByteArray bundled = ReadFile(InstallDir() + "CfgFile/" + QString(bundledAs ? bundledAs : model) + ".cfg");
+    QByteArray out;
+    std::map<QByteArray, QByteArray> missing = overrides;
+    for (const QByteArray& line : bundled.split('\n'))
+    {
+        const QByteArray key = line.split('=').value(0).trimmed();
+        auto it = overrides.find(key);
+        out += (it == overrides.end() ? line : key + " = " + it->second) + "\n";
+        missing.erase(key);
+    }
+    for (const auto& [key, value] : missing)
+        out += key + " = " + value + "\n";
+    const QString path = dir + "/" + QString(model) + ".cfg";
+    WriteFile(path, out);
+    return path;
+}
+
 } // namespace testing_support

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
+#include <map>
 
 namespace testing_support {
 
@@ -19,5 +20,10 @@ void Pump(int milliseconds);
 
 QByteArray ReadFile(const QString& path);
 bool WriteFile(const QString& path, const QByteArray& bytes);
+
+// The bundled printer file of a model (or of bundledAs) with some "Key = value" lines replaced (or
+// added), written into dir as MODEL.cfg; its path.
+QString WritePrinterFile(const QString& dir, const char* model, const std::map<QByteArray, QByteArray>& overrides,
+                         const char* bundledAs = nullptr);
 
 } // namespace testing_support

@@ -99,7 +99,7 @@ protected:
         std::map<QByteArray, QByteArray> overrides = printer.overrides;
         if (printer.bundledAs)
             overrides.emplace("Model", model);
-        const QString cfg = WritePrinterFile(model, overrides, printer.bundledAs ? printer.bundledAs : model);
+        const QString cfg = testing_support::WritePrinterFile(m_dir.path(), model, overrides, printer.bundledAs);
 
         sim::SimOptions options;
         options.configPath = cfg;
@@ -352,27 +352,6 @@ protected:
     qsizetype m_mark = 0;
 
 private:
-    // The bundled printer file of a model with some keys replaced, written into the test folder.
-    QString WritePrinterFile(const char* model, const std::map<QByteArray, QByteArray>& overrides, const char* bundledAs)
-    {
-        const QByteArray bundled =
-            testing_support::ReadFile(testing_support::InstallDir() + "CfgFile/" + QString(bundledAs) + ".cfg");
-        QByteArray out;
-        std::map<QByteArray, QByteArray> missing = overrides;
-        for (const QByteArray& line : bundled.split('\n'))
-        {
-            const QByteArray key = line.split('=').value(0).trimmed();
-            auto it = overrides.find(key);
-            out += (it == overrides.end() ? line : key + " = " + it->second) + "\n";
-            missing.erase(key);
-        }
-        for (const auto& [key, value] : missing)
-            out += key + " = " + value + "\n";
-        const QString path = m_dir.filePath(QString(model) + ".cfg");
-        testing_support::WriteFile(path, out);
-        return path;
-    }
-
     static void WriteState(const QString& path, const char* model, const QString& cfgPath, const std::vector<int>& stored)
     {
         CLoadCfgPrnFile cfg;

@@ -174,6 +174,24 @@ TEST_F(PrintLogo, UsbModelOutsideThePrintSetIsCheckedAndSentNothing)
               "The logo was not printed.\nThe printer ZT544 prints no stored logo on a USB port: nothing sent");
 }
 
+TEST_F(PrintLogo, AfterATestThePrinterIsFoundAtTheSpeedTheJobLeftIt)
+{
+    // The Test sets 115 200 baud and leaves it; the print looks for the printer before asking it.
+    Printer printer;
+    printer.storedSlots = {2};
+    Start("ZT544", Road::Serial, printer);
+    Run(false);
+    ASSERT_TRUE(WaitForPrinter("Ctotcut: 1D 56 00"));
+    AnswerChooseLogo(2);
+    Print();
+    ASSERT_TRUE(WaitForPrinter("Ctotcut: 1D 56 00"));
+    EXPECT_EQ(Received().filter("Cmd"), QStringList({"CmdFlashRAM: 1C 72 02", "CmdPrtRAM: 1D 2F 00"}));
+    EXPECT_TRUE(m_ui->Boxes().empty());
+    ASSERT_TRUE(testing_support::PumpUntil([this] { return TicketCount() == 2; }));
+    const int dotY = int(m_doc->m_dwDotY);
+    EXPECT_EQ(TicketRows(1).left(SlotRows(2, 0, dotY).size()), SlotRows(2, 0, dotY));
+}
+
 TEST_F(PrintLogo, SilentSerialPrinterIsNamedOnceAndThePortClosed)
 {
     Printer printer;

@@ -47,33 +47,12 @@ struct Line {
     std::map<QByteArray, QByteArray> overrides;
 };
 
-// The bundled printer file of a model, with some keys replaced, written into dir.
-QString PrinterFile(const QString& dir, const char* model, const std::map<QByteArray, QByteArray>& overrides)
-{
-    const QByteArray bundled =
-        testing_support::ReadFile(testing_support::InstallDir() + "CfgFile/" + QString(model) + ".cfg");
-    QByteArray out;
-    std::map<QByteArray, QByteArray> missing = overrides;
-    for (const QByteArray& line : bundled.split('\n'))
-    {
-        const QByteArray key = line.split('=').value(0).trimmed();
-        auto it = overrides.find(key);
-        out += (it == overrides.end() ? line : key + " = " + it->second) + "\n";
-        missing.erase(key);
-    }
-    for (const auto& [key, value] : missing)
-        out += key + " = " + value + "\n";
-    const QString path = dir + "/" + QString(model) + ".cfg";
-    testing_support::WriteFile(path, out);
-    return path;
-}
-
 class SerialJob : public ::testing::Test {
 protected:
     void Start(const char* model, Line line = Line())
     {
         ASSERT_TRUE(dir.isValid());
-        const QString cfg = PrinterFile(dir.path(), model, line.overrides);
+        const QString cfg = testing_support::WritePrinterFile(dir.path(), model, line.overrides);
 
         sim::SimOptions options;
         options.configPath = cfg;
