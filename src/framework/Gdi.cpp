@@ -270,29 +270,54 @@ QRgb CDC::Mix(QRgb pen, QRgb dest) const
 void CDC::PlotPenDot(QImage& img, int x, int y, QRgb pen)
 {
     const int width = m_pPen ? m_pPen->m_nWidth : 1;
-    auto plot = [&](int px, int py) {
-        if (px < 0 || py < 0 || px >= img.width() || py >= img.height())
-            return;
-        QRgb& d = reinterpret_cast<QRgb*>(img.scanLine(py))[px];
-        d = Mix(pen, d);
-    };
+    const int w = img.width(), h = img.height();
     if (width <= 1)
     {
-        plot(x, y);
+        if (x < 0 || y < 0 || x >= w || y >= h)
+            return;
+        QRgb& d = reinterpret_cast<QRgb*>(img.scanLine(y))[x];
+        d = Mix(pen, d);
         return;
     }
-    // A round pen of the given diameter, centred on the point.
-    const double r = width / 2.0;
-    const int lo = -(width / 2);
-    const int hi = lo + width - 1;
-    for (int dy = lo; dy <= hi; ++dy)
-        for (int dx = lo; dx <= hi; ++dx)
+    // A round pen of the given diameter, centred on the point: per row of the disc the columns
+    // it covers, worked out once per width.
+    if (m_nPenSpanWidth != width)
+    {
+        m_penSpans.clear();
+        const double r = width / 2.0;
+        const int lo = -(width / 2);
+        const int hi = lo + width - 1;
+        const double shift = width % 2 ? 0.0 : 0.5;
+        for (int dy = lo; dy <= hi; ++dy)
         {
-            const double cx = dx + 0.5 - (width % 2 ? 0.5 : 0.0);
-            const double cy = dy + 0.5 - (width % 2 ? 0.5 : 0.0);
-            if (cx * cx + cy * cy <= r * r)
-                plot(x + dx, y + dy);
+            int first = hi + 1, last = lo - 1;
+            for (int dx = lo; dx <= hi; ++dx)
+            {
+                const double cx = dx + shift, cy = dy + shift;
+                if (cx * cx + cy * cy <= r * r)
+                {
+                    first = std::min(first, dx);
+                    last = std::max(last, dx);
+                }
+            }
+            m_penSpans.push_back({dy, first, last});
         }
+        m_nPenSpanWidth = width;
+    }
+    const bool copy = m_nRop2 == R2_COPYPEN;
+    for (const PenSpan& span : m_penSpans)
+    {
+        const int py = y + span.dy;
+        if (py < 0 || py >= h || span.first > span.last)
+            continue;
+        const int x0 = std::max(x + span.first, 0), x1 = std::min(x + span.last, w - 1);
+        auto* row = reinterpret_cast<QRgb*>(img.scanLine(py));
+        if (copy)
+            std::fill(row + x0, row + x1 + 1 > row + x0 ? row + x1 + 1 : row + x0, pen);
+        else
+            for (int px = x0; px <= x1; ++px)
+                row[px] = Mix(pen, row[px]);
+    }
 }
 
 BOOL CDC::LineTo(int x, int y)

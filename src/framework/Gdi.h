@@ -12,6 +12,7 @@
 #include <QFont>
 #include <QImage>
 #include <memory>
+#include <vector>
 
 struct BitmapObject {
     QImage image; // Format_RGB32
@@ -283,4 +284,9 @@ private:
     CPoint m_ptCurrent;
     CRect m_rcClip;
     bool m_bClipSet = false;
+    struct PenSpan {
+        int dy, first, last;
+    };
+    std::vector<PenSpan> m_penSpans; // the round pen's rows, for m_nPenSpanWidth
+    int m_nPenSpanWidth = 0;
 };
