@@ -356,6 +356,8 @@ public:
     std::atomic<BOOL> m_bThreadRunning{FALSE};
     // The logo's bytes that the job's transfer has written to the port so far.
     std::atomic<qint64> m_nJobBytesSent{0};
+    // The job's transfer reached its end: what failed after it was the printer's store or print.
+    std::atomic<BOOL> m_bJobDataSent{FALSE};
     std::unique_ptr<CEvent> m_hCancelEvent;
     // Set when the view closes during the job: every wait of the job's port objects (which share
     // it) wakes and fails. The user's cancel stops only at the next packet, as that event does.

@@ -218,6 +218,7 @@ UINT CEmblazerView::ThreadLogo(void* pParam)
     auto* view = static_cast<CEmblazerView*>(pParam);
     view->m_nJobMessages = 0;
     view->m_nJobBytesSent = 0;
+    view->m_bJobDataSent = FALSE;
     view->m_strJobFailure.Empty();
     view->m_bUserCancelled = false;
     const int result = view->TestOrProgRamLogo(view->m_bProgramMode ? 0 : 1);

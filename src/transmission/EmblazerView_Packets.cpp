@@ -85,6 +85,7 @@ int CEmblazerView::SendInPackets(CBufferUC& data, const TransferPackets& how)
         p = how.send(p, plan.size);
         if (!p)
             return closing() ? stopped(i) : sendError();
+        m_nJobBytesSent += plan.size;
         PostMessage(WM_PROGRESS_STEP, 0, 0);
         Log(CString::Formatted(blockLine.constData(), int(i)));
     }
@@ -98,9 +99,11 @@ int CEmblazerView::SendInPackets(CBufferUC& data, const TransferPackets& how)
         last.resize(plan.rest + how.fill, 0);
         if (!how.send(last.data(), DWORD(last.size())))
             return closing() ? stopped(plan.full) : sendError();
+        m_nJobBytesSent += qint64(last.size());
     }
     if (JobCancelled())
         return stopped(plan.Steps());
+    m_bJobDataSent = TRUE;
     return 1;
 }
 

@@ -409,7 +409,6 @@ BYTE* CEmblazerView::CommandToSendLogo(BYTE* p, DWORD n)
     }
     if (!m_pSerialPrn->SendCommandToComm(p, n))
         return nullptr;
-    m_nJobBytesSent += n;
     return p + n;
 }
 

@@ -73,14 +73,14 @@ protected:
 
     QString Path(const QString& name) const { return dir.filePath(name); }
 
-    // An emulated ZT544 (576 x 120 dots, 2 slots) on COMn, listed in the registry file.
-    Printer& AddPrinter(Faults faults = Faults())
+    // An emulated printer (by default a ZT544: 576 x 120 dots) on COMn, listed in the registry file.
+    Printer& AddPrinter(Faults faults = Faults(), const QString& model = "ZT544")
     {
         Printer p;
         p.port = QString("COM%1").arg(20 + int(printers.size()));
         sim::SimOptions options;
-        options.configPath = testing_support::InstallDir() + "CfgFile/ZT544.cfg";
-        options.model = "ZT544";
+        options.configPath = testing_support::InstallDir() + "CfgFile/" + model + ".cfg";
+        options.model = model;
         options.outputDir = Path("tickets-" + p.port);
         options.baud = faults.baud;
         options.resetMs = 50;
@@ -246,21 +246,26 @@ TEST_F(CliSend, FailuresGiveTheirExitCodeAndMessageAndLeaveNoPortOpen)
         Faults faults;
         int status;
         const char* message;
+        QString model = "ZT544";
     };
     Faults silent;
     silent.noAnswer = true;
     Faults powerLoss;
     powerLoss.powerLossAfter = 3000;
+    Faults refusing;
+    refusing.refuseStore = true;
     const std::vector<Case> cases = {
         {"silent printer", silent, 4, "printer not found"},
         {"power loss mid-transfer", powerLoss, 5, "transfer failed"},
+        // This model acknowledges its store, so that a refusal is seen.
+        {"store refused", refusing, 6, "Logo not successfully programmed to printer", "PELTOGUX"},
     };
     const QString logo = Logo(576, 120);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        Printer& p = AddPrinter(c.faults);
-        const Outcome run = Invoke({"program", logo, "--port", p.port, "--model", "ZT544", "--slot", "1"});
+        Printer& p = AddPrinter(c.faults, c.model);
+        const Outcome run = Invoke({"program", logo, "--port", p.port, "--model", c.model, "--slot", "1"});
         EXPECT_EQ(run.status, c.status) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(QString("(exit %1: ").arg(c.status))) << run.err.toStdString();

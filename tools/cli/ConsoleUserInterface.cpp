@@ -39,13 +39,6 @@ bool CConsoleUserInterface::RefusedFor(HWND owner) const
     return it != m_refused.end() && it->second;
 }
 
-bool CConsoleUserInterface::ProgressCompleted(HWND owner) const
-{
-    std::lock_guard lock(m_mutex);
-    const auto it = m_lastProgress.find(owner);
-    return it != m_lastProgress.end() && it->second.max > 0 && it->second.pos >= it->second.max;
-}
-
 void CConsoleUserInterface::Note(HWND owner, const QString& line)
 {
     std::lock_guard lock(m_mutex);
@@ -120,7 +113,6 @@ bool CConsoleUserInterface::OpenModeless(CDialog& dialog)
         const auto it = m_labels.find(dialog.GetParent());
         m_progress[&dialog] = {it == m_labels.end() ? QString() : it->second, status->GetPos() - status->GetMin(),
                                status->GetMax() - status->GetMin()};
-        m_lastProgress[dialog.GetParent()] = m_progress[&dialog];
     }
     return true;
 }
@@ -149,7 +141,6 @@ void CConsoleUserInterface::RefreshModeless(CDialog& dialog)
         return;
     it->second.pos = status->GetPos() - status->GetMin();
     it->second.max = status->GetMax() - status->GetMin();
-    m_lastProgress[dialog.GetParent()] = it->second;
     DrawProgress();
     std::fflush(m_out);
 }

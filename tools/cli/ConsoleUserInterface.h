@@ -35,8 +35,6 @@ public:
     std::vector<Box> BoxesOf(HWND owner) const;
     // A question was refused for this owner because no flag answered it.
     bool RefusedFor(HWND owner) const;
-    // The owner's last progress window reached its end: every packet was sent.
-    bool ProgressCompleted(HWND owner) const;
     // Writes a line as a box's would be written, without recording a box.
     void Note(HWND owner, const QString& line);
 
@@ -78,6 +76,5 @@ private:
     std::map<HWND, std::vector<Box>> m_boxes;
     std::map<HWND, bool> m_refused;
     std::map<const CDialog*, Progress> m_progress;
-    std::map<HWND, Progress> m_lastProgress;
     bool m_bProgressShown = false;
 };

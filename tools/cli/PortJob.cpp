@@ -275,7 +275,7 @@ int PortJob::Classify()
         return NamesAbsentPrinter(last) ? cli::kNoPrinter : cli::kStoreRefused;
     }
     const QString failure = m_view->GetJobFailure().ToQString();
-    if (m_console.ProgressCompleted(m_view.get()))
+    if (m_view->m_bJobDataSent)
         return cli::kStoreRefused;
     if (m_result.bytes == 0 && NamesAbsentPrinter(failure))
         return cli::kNoPrinter;
