@@ -283,3 +283,35 @@ TEST_F(FamilyJob, ParallelLogoLargerThanTheAreaIsRefusedBeforeAnyByte)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FamilyJob, ACutFlagFeedsSixLinesBeforeTheTransferAndIsConsumed)
+{
+    struct Case {
+        const char* model;
+        const char* bundledAs;
+        const char* first; // the transfer's first command after the feed
+    };
+    const Case cases[] = {{"GLANT73E", nullptr, "memory: 1B FF 80 00 80 7F FF 98"}, {"RV29-80", "GLANT73E", "byte-load start: 1B FF 08"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.model);
+        Printer printer;
+        printer.overrides = kSmallLogo;
+        printer.bundledAs = c.bundledAs;
+        if (c.bundledAs)
+            printer.listedCode = 0x34;
+        Restart(c.model, Road::Serial, printer);
+        m_view->m_bCutBeforeSend = TRUE;
+        Run(true, 1);
+        ExpectOnlyBox(ids::IDS_LOGO_PROGRAMMED, ids::IDS_SEND_LOGO_CAPTION, MB_ICONINFORMATION);
+        EXPECT_FALSE(m_view->m_bCutBeforeSend);
+        const QStringList received = Received();
+        ASSERT_GE(received.size(), 7);
+        EXPECT_EQ(received.mid(0, 6), Feeds(6));
+        EXPECT_EQ(received[6], c.first);
+    }
+}
+
+} // namespace
