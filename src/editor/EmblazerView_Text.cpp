@@ -5,6 +5,7 @@
 #include "document/EmblazerDoc.h"
 
 #include <QPlainTextEdit>
+#include <algorithm>
 
 QFont CEmblazerView::TextBoxFont() const
 {
@@ -29,7 +30,8 @@ void CEmblazerView::OpenTextBox(const CRect& rect)
     palette.setColor(QPalette::Text, Qt::black);
     edit->setPalette(palette);
     edit->setFont(TextBoxFont());
-    edit->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
+    // Inside the dotted frame, which stays visible around the box.
+    edit->setGeometry(rect.left + 1, rect.top + 1, std::max(1, rect.Width() - 2), std::max(1, rect.Height() - 2));
     edit->show();
     edit->setFocus();
     m_pTextEdit = edit;
