@@ -224,9 +224,13 @@ CChildFrame* CMainFrame::FindChildFrame(CDocument* doc) const
 
 void CMainFrame::SetActiveChild(CMDIChildWnd* child)
 {
+    CMDIChildWnd* previous = m_pActiveChild;
     CMDIFrameWnd::SetActiveChild(child);
     ChooseMenu();
     UpdateWindowTitle();
+    if (child && child != previous)
+        if (CView* view = child->GetActiveView())
+            view->OnActivateView(TRUE);
 }
 
 void CMainFrame::UpdateWindowTitle()

@@ -252,6 +252,12 @@ void CEmblazerView::OnSetFocus()
         SetScrollSizes(CSize(doc->m_nWidth, doc->m_nHeight));
 }
 
+void CEmblazerView::OnActivateView(BOOL bActivate)
+{
+    if (bActivate)
+        OnSetFocus();
+}
+
 void CEmblazerView::OnRefreshView()
 {
     if (CEmblazerDoc* doc = GetDocument())

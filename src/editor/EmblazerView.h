@@ -77,6 +77,9 @@ public:
     void OnDestroy() override;
     void CommitPendingEdits() override;
     void OnSetFocus();
+    // The logo's window became the active one: its panes are shown at once, since the focus that
+    // would show them does not come while the main window itself is inactive.
+    void OnActivateView(BOOL bActivate) override;
     // Creates the three memory surfaces and selects the document's bitmap into m_dcLogo.
     BOOL PrepareSurfaces();
     LogoCanvas* GetCanvas() const { return m_pCanvas; }

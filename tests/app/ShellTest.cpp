@@ -366,3 +366,24 @@ TEST_F(ShellTest, PrinterPaneFollowsTheModelTextThatALoadFromAnUpgradeFileResets
     EXPECT_EQ(doc->m_strModel, CString("Printer not selected"));
     EXPECT_EQ(Frame()->GetPaneText(61462), "Printer not selected");
 }
+
+TEST_F(ShellTest, ActivatingALogoShowsItsPrinterAndPortEvenWithoutTheKeyboardFocus)
+{
+    // Offscreen the main window never becomes active, so no view ever receives the focus.
+    CEmblazerDoc* made = NewLogo();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(Frame()->GetPaneText(61462), made->m_strModel);
+    EXPECT_EQ(Frame()->GetPaneText(61463), "Comunication port not init");
+    made->m_strPortStatus = "COM9";
+
+    m_ui->QueueFilePath(CString(WriteLogoFile("opened.bmp")));
+    Frame()->RunCommand(cmd::ID_FILE_OPEN);
+    ASSERT_EQ(SubWindows(), 2);
+    EXPECT_EQ(Frame()->GetPaneText(61462), "Printer not selected");
+    EXPECT_EQ(Frame()->GetPaneText(61463), "Comunication port not init");
+
+    Frame()->GetMdiArea()->setActiveSubWindow(Frame()->FindChildFrame(made)->GetSubWindow());
+    EXPECT_EQ(Frame()->GetPaneText(61462), made->m_strModel);
+    EXPECT_EQ(Frame()->GetPaneText(61463), "COM9");
+    EXPECT_EQ(Frame()->GetPaneText(6566).ToQString(), QStringLiteral("Size: X:%1, Y:%2").arg(made->m_nWidth).arg(made->m_nHeight));
+}
