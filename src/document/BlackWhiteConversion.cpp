@@ -29,14 +29,12 @@ struct Outcome {
 
 } // namespace
 
-void ConvertToBlackWhite(QImage& image, int width, int height, int threshold)
+namespace {
+
+// The diffusion over rows of dots: lightness(row, x) reads a dot, put(row, x, white) writes it.
+template <typename Pixel, typename Lightness, typename Put>
+void Diffuse(QImage& image, int w, int h, int threshold, Lightness lightnessOf, Put put)
 {
-    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32)
-        image.convertTo(QImage::Format_RGB32);
-    const int w = std::min(width, image.width());
-    const int h = std::min(height, image.height());
-    if (w <= 0 || h <= 0)
-        return;
     threshold = std::clamp(threshold, 0, 255);
     std::vector<Outcome> outcomes(kValues);
     for (int i = 0; i < kValues; ++i)
@@ -60,17 +58,14 @@ void ConvertToBlackWhite(QImage& image, int width, int height, int threshold)
     for (int y = 0; y < h; ++y)
     {
         std::swap(current, next);
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        auto* row = reinterpret_cast<Pixel*>(image.scanLine(y));
         int right = 0;     // 7/16 of the previous dot's error, for this dot
         int belowLeft = 0; // next[x - 1] so far: 1/16 of dot x - 2 and 5/16 of dot x - 1
         int below = 0;     // next[x] so far: 1/16 of dot x - 1
         for (int x = 0; x < w; ++x)
         {
-            const QRgb c = row[x];
-            const int r = int((c >> 16) & 0xFF), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
-            const int lightness = (std::max(r, std::max(g, b)) + std::min(r, std::min(g, b))) / 2;
-            const Outcome& o = outcome[lightness + current[x] + right];
-            row[x] = o.colour;
+            const Outcome& o = outcome[lightnessOf(row[x]) + current[x] + right];
+            put(row[x], o.colour);
             right = o.right;
             if (x > 0)
                 next[x - 1] = qint16(belowLeft + o.belowLeft);
@@ -79,6 +74,32 @@ void ConvertToBlackWhite(QImage& image, int width, int height, int threshold)
         }
         next[w - 1] = qint16(belowLeft);
     }
+}
+
+} // namespace
+
+void ConvertToBlackWhite(QImage& image, int width, int height, int threshold)
+{
+    const bool grey = image.format() == QImage::Format_Grayscale8;
+    if (!grey && image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32)
+        image.convertTo(QImage::Format_RGB32);
+    const int w = std::min(width, image.width());
+    const int h = std::min(height, image.height());
+    if (w <= 0 || h <= 0)
+        return;
+    if (grey)
+    {
+        // A grey dot's lightness is its value: max and min of its three equal parts.
+        Diffuse<uchar>(image, w, h, threshold, [](uchar g) { return int(g); },
+                       [](uchar& g, quint32 colour) { g = uchar(colour & 0xFF); });
+        return;
+    }
+    Diffuse<QRgb>(image, w, h, threshold,
+                  [](QRgb c) {
+                      const int r = int((c >> 16) & 0xFF), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
+                      return (std::max(r, std::max(g, b)) + std::min(r, std::min(g, b))) / 2;
+                  },
+                  [](QRgb& c, quint32 colour) { c = colour; });
 }
 
 } // namespace blackwhite

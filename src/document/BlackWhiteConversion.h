@@ -7,9 +7,9 @@ namespace blackwhite {
 
 constexpr int kDefaultThreshold = 128;
 
-// Converts the top-left width x height dots of an RGB32 or ARGB32 image in place, row by row and left
+// Converts the top-left width x height dots of an RGB32, ARGB32 or Grayscale8 image in place, row by row and left
 // to right. A dot's lightness (max(R, G, B) + min(R, G, B)) / 2 plus the error carried to it becomes
-// white (0xFFFFFF) above the threshold, else black; the error (v - 255 or v) is spread 7/16 right,
+// white (0xFFFFFF, or 255 in a grey image) above the threshold, else black; the error (v - 255 or v) is spread 7/16 right,
 // 5/16 below, 1/16 below right and 3/16 below left, each share truncated toward zero, none past an
 // edge. Other formats, and an area larger than the image, are clipped to what the image holds.
 void ConvertToBlackWhite(QImage& image, int width, int height, int threshold = kDefaultThreshold);

@@ -143,7 +143,7 @@ Status ReadBmpFields(const QByteArray& file, BmpFields& fields)
     return Status::Ok;
 }
 
-Status DecodePicture(const QByteArray& file, Picture& picture)
+Status DecodePicture(const QByteArray& file, Picture& picture, bool keepGrey)
 {
     picture = Picture();
     QBuffer buffer;
@@ -178,11 +178,11 @@ Status DecodePicture(const QByteArray& file, Picture& picture)
             return read;
         picture.sourceDepth = decoded.depth();
     }
-    picture.image = OnWhite(decoded);
+    picture.image = keepGrey && decoded.format() == QImage::Format_Grayscale8 ? decoded : OnWhite(decoded);
     return picture.image.isNull() ? Status::DecodeFailed : Status::Ok;
 }
 
-Status LoadPicture(const QString& path, Picture& picture)
+Status LoadPicture(const QString& path, Picture& picture, bool keepGrey)
 {
     picture = Picture();
     QFile file;
@@ -193,7 +193,7 @@ Status LoadPicture(const QString& path, Picture& picture)
         picture.fileBytes = file.size();
         return Status::TooLarge;
     }
-    return DecodePicture(file.readAll(), picture);
+    return DecodePicture(file.readAll(), picture, keepGrey);
 }
 
 QString TooLargeText(const QString& path, const Picture& picture)

@@ -55,8 +55,10 @@ QString TooLargeText(const QString& path, const Picture& picture);
 
 // Decodes a picture from its bytes. A BMP must pass ReadBmpFields and decode to the size its
 // header gives; other formats (PNG, GIF, JPEG, PBM, ...) are taken as Qt's readers give them.
-Status DecodePicture(const QByteArray& file, Picture& picture);
-Status LoadPicture(const QString& path, Picture& picture);
+// keepGrey: a grey picture without transparency stays Grayscale8 (for code that reads such
+// images, as the black-and-white conversion does) instead of becoming RGB32.
+Status DecodePicture(const QByteArray& file, Picture& picture, bool keepGrey = false);
+Status LoadPicture(const QString& path, Picture& picture, bool keepGrey = false);
 
 // The standard header of a 1-bit image: black first, white second in the colour table.
 CBufferUC StandardHeader(int width, int height);

@@ -77,6 +77,23 @@ CBufferUC Capture(const QImage& surface, int width, int height)
     CBufferUC canvas(size, 0xFF);
     if (size == 0 || surface.isNull())
         return canvas;
+    const int stride = RowBytes(width);
+    if (surface.format() == QImage::Format_Grayscale8)
+    {
+        // A grey dot is white by the same rule as a colour's: above 0x7F.
+        const int rows = std::min(height, surface.height());
+        const int readable = std::min(width, surface.width());
+        BYTE* out = canvas.GetpBuf();
+        for (int y = 0; y < rows; ++y)
+        {
+            const uchar* row = surface.constScanLine(y);
+            BYTE* dst = out + size_t(y) * size_t(stride);
+            for (int x = 0; x < readable; ++x)
+                if (row[x] <= 0x7F)
+                    dst[x >> 3] &= BYTE(~(0x80 >> (x & 7)));
+        }
+        return canvas;
+    }
     QImage converted;
     const QImage* image = &surface;
     if (surface.format() != QImage::Format_RGB32 && surface.format() != QImage::Format_ARGB32)
@@ -84,7 +101,6 @@ CBufferUC Capture(const QImage& surface, int width, int height)
         converted = surface.convertToFormat(QImage::Format_RGB32);
         image = &converted;
     }
-    const int stride = RowBytes(width);
     const int rows = std::min(height, image->height());
     const int readable = std::min(width, image->width());
     BYTE* out = canvas.GetpBuf();

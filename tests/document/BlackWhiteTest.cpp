@@ -120,3 +120,29 @@ TEST(BlackWhite, DocumentConversionLeavesAMonochromeLogo)
 }
 
 } // namespace
+
+// A grey picture converted as it was read gives the same one-bit file as its colour copy.
+TEST(BlackWhite, GreyPicturesConvertAndPackAsTheirColourCopy)
+{
+    for (const QSize size : {QSize(37, 11), QSize(64, 64), QSize(1, 5)})
+    {
+        SCOPED_TRACE(size.width());
+        QImage grey(size, QImage::Format_Grayscale8);
+        unsigned seed = 12345;
+        for (int y = 0; y < grey.height(); ++y)
+            for (int x = 0; x < grey.width(); ++x)
+            {
+                seed = seed * 1103515245u + 12345u;
+                grey.scanLine(y)[x] = uchar(seed >> 24);
+            }
+        QImage colour = grey.convertToFormat(QImage::Format_RGB32);
+        for (const int threshold : {0, 100, 128, 255})
+        {
+            QImage g = grey.copy(), c = colour.copy();
+            blackwhite::ConvertToBlackWhite(g, g.width(), g.height(), threshold);
+            blackwhite::ConvertToBlackWhite(c, c.width(), c.height(), threshold);
+            ASSERT_EQ(g.format(), QImage::Format_Grayscale8);
+            EXPECT_EQ(bmpfile::EncodeMonochromeBmp(g), bmpfile::EncodeMonochromeBmp(c)) << threshold;
+        }
+    }
+}

@@ -124,11 +124,11 @@ int CheckInput(const Streams& s, const QString& path)
     return why.isEmpty() ? kOk : s.Fail(kFailed, why);
 }
 
-int LoadInput(const Streams& s, const QString& path, bmpfile::Picture& picture)
+int LoadInput(const Streams& s, const QString& path, bmpfile::Picture& picture, bool keepGrey = false)
 {
     if (const int status = CheckInput(s, path))
         return status;
-    const bmpfile::Status status = bmpfile::LoadPicture(path, picture);
+    const bmpfile::Status status = bmpfile::LoadPicture(path, picture, keepGrey);
     if (status == bmpfile::Status::TooLarge)
         return s.Fail(kFailed, bmpfile::TooLargeText(path, picture));
     if (status != bmpfile::Status::Ok)
@@ -351,8 +351,9 @@ int ToBlackWhite(const Streams& s, const QStringList& args)
         return s.Fail(kUsage, "tobw needs an input picture and an output file (see 'emblazer-cli tobw --help')");
     if (const int status = CheckOutputIsNoInput(s, positional[1], {positional[0]}))
         return status;
+    // A grey picture is converted and packed as it is read, without a colour copy of it.
     bmpfile::Picture picture;
-    if (const int status = LoadInput(s, positional[0], picture))
+    if (const int status = LoadInput(s, positional[0], picture, true))
         return status;
     blackwhite::ConvertToBlackWhite(picture.image, picture.image.width(), picture.image.height(), threshold);
     return WriteOutput(s, positional[1], bmpfile::EncodeMonochromeBmp(picture.image));
