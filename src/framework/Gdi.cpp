@@ -271,6 +271,27 @@ void CDC::PlotPenDot(QImage& img, int x, int y, QRgb pen)
 {
     const int width = m_pPen ? m_pPen->m_nWidth : 1;
     const int w = img.width(), h = img.height();
+    if (m_pCoverage)
+    {
+        const int cw = m_rcCoverage.Width(), ch = m_rcCoverage.Height();
+        auto mark = [&](int px0, int px1, int py) {
+            const int cy = py - m_rcCoverage.top;
+            if (cy < 0 || cy >= ch)
+                return;
+            for (int px = std::max(px0 - m_rcCoverage.left, 0); px <= std::min(px1 - m_rcCoverage.left, cw - 1); ++px)
+                (*m_pCoverage)[size_t(cy) * cw + px] = 1;
+        };
+        if (width <= 1)
+        {
+            mark(x, x, y);
+            return;
+        }
+        PlotPenDotRows(width);
+        for (const PenSpan& span : m_penSpans)
+            if (span.first <= span.last)
+                mark(x + span.first, x + span.last, y + span.dy);
+        return;
+    }
     if (width <= 1)
     {
         if (x < 0 || y < 0 || x >= w || y >= h)
@@ -279,6 +300,25 @@ void CDC::PlotPenDot(QImage& img, int x, int y, QRgb pen)
         d = Mix(pen, d);
         return;
     }
+    PlotPenDotRows(width);
+    const bool copy = m_nRop2 == R2_COPYPEN;
+    for (const PenSpan& span : m_penSpans)
+    {
+        const int py = y + span.dy;
+        if (py < 0 || py >= h || span.first > span.last)
+            continue;
+        const int x0 = std::max(x + span.first, 0), x1 = std::min(x + span.last, w - 1);
+        auto* row = reinterpret_cast<QRgb*>(img.scanLine(py));
+        if (copy)
+            std::fill(row + x0, row + x1 + 1 > row + x0 ? row + x1 + 1 : row + x0, pen);
+        else
+            for (int px = x0; px <= x1; ++px)
+                row[px] = Mix(pen, row[px]);
+    }
+}
+
+void CDC::PlotPenDotRows(int width)
+{
     // A round pen of the given diameter, centred on the point: per row of the disc the columns
     // it covers, worked out once per width.
     if (m_nPenSpanWidth != width)
@@ -304,19 +344,37 @@ void CDC::PlotPenDot(QImage& img, int x, int y, QRgb pen)
         }
         m_nPenSpanWidth = width;
     }
-    const bool copy = m_nRop2 == R2_COPYPEN;
-    for (const PenSpan& span : m_penSpans)
+}
+
+bool CDC::BeginCoverage(std::vector<unsigned char>& mask, CRect bounds)
+{
+    if (m_pCoverage || (m_nRop2 != R2_NOT && m_nRop2 != R2_NOTXORPEN))
+        return false;
+    const int width = m_pPen ? m_pPen->m_nWidth : 1;
+    bounds.NormalizeRect();
+    bounds.InflateRect(width + 1, width + 1);
+    const CSize size = GetSurfaceSize();
+    bounds.IntersectRect(bounds, CRect(0, 0, size.cx, size.cy));
+    if (bounds.IsRectEmpty())
+        return false;
+    mask.assign(size_t(bounds.Width()) * size_t(bounds.Height()), 0);
+    m_rcCoverage = bounds;
+    m_pCoverage = &mask;
+    return true;
+}
+
+void CDC::EndCoverage(QImage& img, QRgb pen)
+{
+    std::vector<unsigned char>& mask = *m_pCoverage;
+    m_pCoverage = nullptr;
+    const int cw = m_rcCoverage.Width();
+    for (int y = 0; y < m_rcCoverage.Height(); ++y)
     {
-        const int py = y + span.dy;
-        if (py < 0 || py >= h || span.first > span.last)
-            continue;
-        const int x0 = std::max(x + span.first, 0), x1 = std::min(x + span.last, w - 1);
-        auto* row = reinterpret_cast<QRgb*>(img.scanLine(py));
-        if (copy)
-            std::fill(row + x0, row + x1 + 1 > row + x0 ? row + x1 + 1 : row + x0, pen);
-        else
-            for (int px = x0; px <= x1; ++px)
-                row[px] = Mix(pen, row[px]);
+        auto* row = reinterpret_cast<QRgb*>(img.scanLine(m_rcCoverage.top + y)) + m_rcCoverage.left;
+        const unsigned char* marks = mask.data() + size_t(y) * cw;
+        for (int x = 0; x < cw; ++x)
+            if (marks[x])
+                row[x] = Mix(pen, row[x]);
     }
 }
 
@@ -330,6 +388,8 @@ BOOL CDC::LineTo(int x, int y)
     if (m_pPen && m_pPen->m_nStyle == PS_NULL)
         return TRUE;
     const QRgb pen = gdi::ToQRgb(MapColor(m_pPen ? m_pPen->m_color : RGB(0, 0, 0)));
+    std::vector<unsigned char> coverage;
+    const bool once = BeginCoverage(coverage, CRect(std::min(from.x, x), std::min(from.y, y), std::max(from.x, x) + 1, std::max(from.y, y) + 1));
     // Bresenham, the end point excluded as on the original platform.
     int x0 = from.x, y0 = from.y;
     const int dx = std::abs(x - x0), sx = x0 < x ? 1 : -1;
@@ -344,6 +404,8 @@ BOOL CDC::LineTo(int x, int y)
     }
     if (m_pPen && m_pPen->m_nWidth > 1)
         PlotPenDot(*img, x, y, pen); // a wide pen has round caps at both ends
+    if (once)
+        EndCoverage(*img, pen);
     return TRUE;
 }
 
@@ -390,6 +452,8 @@ BOOL CDC::Rectangle(int left, int top, int right, int bottom)
             }
     if (!m_pPen || m_pPen->m_nStyle != PS_NULL)
     {
+        std::vector<unsigned char> coverage;
+        const bool once = BeginCoverage(coverage, r);
         const CPoint saved = m_ptCurrent;
         MoveTo(r.left, r.top);
         LineTo(r.right - 1, r.top);
@@ -397,6 +461,8 @@ BOOL CDC::Rectangle(int left, int top, int right, int bottom)
         LineTo(r.left, r.bottom - 1);
         LineTo(r.left, r.top);
         m_ptCurrent = saved;
+        if (once)
+            EndCoverage(*img, gdi::ToQRgb(MapColor(m_pPen ? m_pPen->m_color : RGB(0, 0, 0))));
     }
     return TRUE;
 }
@@ -420,6 +486,8 @@ BOOL CDC::Ellipse(int left, int top, int right, int bottom)
     const QRgb pen = gdi::ToQRgb(MapColor(m_pPen ? m_pPen->m_color : RGB(0, 0, 0)));
     QRgb brush;
     const bool fill = BrushColorAt(0, 0, brush);
+    std::vector<unsigned char> coverage;
+    const bool once = drawPen && BeginCoverage(coverage, r);
     for (int y = r.top; y < r.bottom; ++y)
     {
         const double half = spanAt(y - cy, a + 0.5, b + 0.5);
@@ -451,6 +519,8 @@ BOOL CDC::Ellipse(int left, int top, int right, int bottom)
             if (y1 != y0)
                 PlotPenDot(*img, x, y1, pen);
         }
+    if (once)
+        EndCoverage(*img, pen);
     return TRUE;
 }
 

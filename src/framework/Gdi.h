@@ -268,6 +268,7 @@ public:
 private:
     COLORREF MapColor(COLORREF c) const { return IsMonochrome() ? gdi::ToMonochrome(c) : c; }
     void PlotPenDot(QImage& img, int x, int y, QRgb pen);
+    void PlotPenDotRows(int width);
     QRgb Mix(QRgb pen, QRgb dest) const;
     bool BrushColorAt(int x, int y, QRgb& out) const;
 
@@ -289,4 +290,10 @@ private:
     };
     std::vector<PenSpan> m_penSpans; // the round pen's rows, for m_nPenSpanWidth
     int m_nPenSpanWidth = 0;
+    // While a shape is drawn in a mode that does not give the same dot twice over (NOT, NOT XOR),
+    // its pen dots are collected here and mixed once each at the end.
+    std::vector<unsigned char>* m_pCoverage = nullptr;
+    CRect m_rcCoverage;
+    bool BeginCoverage(std::vector<unsigned char>& mask, CRect bounds);
+    void EndCoverage(QImage& img, QRgb pen);
 };

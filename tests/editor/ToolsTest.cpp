@@ -196,6 +196,25 @@ TEST_F(ToolsTest, TheRubberBandShowsOnTheWindowUnlessTheStartIsInRowOrColumnZero
     }
 }
 
+TEST_F(ToolsTest, TheBandOfARectangleOrEllipseShowsAfterTheEraserToo)
+{
+    ASSERT_TRUE(OpenWhite(200, 120));
+    for (UINT tool : {cmd::ID_TOOL_RECTANGLE, cmd::ID_TOOL_ELLIPSE})
+    {
+        V()->m_dcLogo.FillSolidRect(0, 0, 200, 120, RGB(255, 255, 255));
+        Run(cmd::ID_TOOL_ERASER); // leaves the document's pen white and 10 wide
+        Run(tool);
+        Click(m_doc, CPoint(20, 20));
+        Mouse(m_doc, QEvent::MouseMove, CPoint(180, 100));
+        const QImage shown = Canvas(m_doc)->RenderContent();
+        EXPECT_EQ(shown.pixel(100, 20) & 0xFFFFFF, 0u) << tool << ": the band's top edge";
+        EXPECT_EQ(shown.pixel(100, 60) & 0xFFFFFF, 0xFFFFFFu) << tool << ": the inside";
+        Click(m_doc, CPoint(180, 100));
+        EXPECT_TRUE(Black(100, 20)) << "drawn black, 10 dots wide";
+        EXPECT_TRUE(Black(100, 24));
+    }
+}
+
 TEST_F(ToolsTest, SolidFillTurnsTheInsideOfAnOutlineBlackAndTheSameClickTurnsItWhite)
 {
     ASSERT_TRUE(OpenWhite(200, 120));
