@@ -88,7 +88,24 @@ CBufferUC Capture(const QImage& surface, int width, int height)
         {
             const uchar* row = surface.constScanLine(y);
             BYTE* dst = out + size_t(y) * size_t(stride);
-            for (int x = 0; x < readable; ++x)
+            int x = 0;
+#if defined(__SSE2__)
+            // The top bit of each of sixteen dots at once: bit i of the mask is dot i.
+            for (; x + 16 <= readable; x += 16)
+            {
+                const int mask = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)));
+                dst[x >> 3] = kReverse[size_t(mask & 0xFF)];
+                dst[(x >> 3) + 1] = kReverse[size_t(mask >> 8)];
+            }
+#endif
+            for (; x + 8 <= readable; x += 8)
+            {
+                BYTE byte = 0;
+                for (int bit = 0; bit < 8; ++bit)
+                    byte = BYTE((byte << 1) | (row[x + bit] >> 7));
+                dst[x >> 3] = byte;
+            }
+            for (; x < readable; ++x)
                 if (row[x] <= 0x7F)
                     dst[x >> 3] &= BYTE(~(0x80 >> (x & 7)));
         }

@@ -124,7 +124,7 @@ TEST(BlackWhite, DocumentConversionLeavesAMonochromeLogo)
 // A grey picture converted as it was read gives the same one-bit file as its colour copy.
 TEST(BlackWhite, GreyPicturesConvertAndPackAsTheirColourCopy)
 {
-    for (const QSize size : {QSize(37, 11), QSize(64, 64), QSize(1, 5)})
+    for (const QSize size : {QSize(37, 11), QSize(27, 9), QSize(64, 64), QSize(1, 5)})
     {
         SCOPED_TRACE(size.width());
         QImage grey(size, QImage::Format_Grayscale8);
