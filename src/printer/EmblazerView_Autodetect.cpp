@@ -101,8 +101,14 @@ int CEmblazerView::AutodetectSerialPrinter()
         closeLink();
         return 0;
     }
+    // A printer that a previous job left at another speed does not answer at the opening speed:
+    // its speed is looked for as a job's is, then it is asked again.
     BOOL answered = FALSE;
-    Ui().HoldWhile([&] { answered = m_pSerialPrn->GetStatusPrinter(0); });
+    Ui().HoldWhile([&] {
+        answered = m_pSerialPrn->GetStatusPrinter(0);
+        if (!answered && AutodetectJobSpeed())
+            answered = m_pSerialPrn->GetStatusPrinter(0);
+    });
     if (!answered)
     {
         doc->ShowError("Printer not ready or wrong com port selected", kAutodetectCaption);

@@ -35,6 +35,7 @@ struct Printer {
     int code = -1;      // reported instead of the configured model code
     int secondCode = -1;
     int subModel = 1;
+    DWORD baud = 9600; // the line speed the printer is at when the test starts
 };
 
 // A picture that shows where every dot went: black where (3x + 5y) % 7 == 0.
@@ -77,6 +78,7 @@ protected:
         options.wrongModelCode = p.code;
         options.secondCode = p.secondCode;
         options.subModel = p.subModel;
+        options.baud = p.baud;
         m_engine = std::make_unique<sim::SimEngine>(options);
         QString error;
         ASSERT_TRUE(m_engine->Load(&error)) << error.toStdString();
@@ -315,6 +317,35 @@ TEST_F(ConnectTest, SilentPrinterIsReportedBeforeThePortAndPrinterLists)
     EXPECT_EQ(Modals(), std::vector<UINT>({kPortWindow, kPortWindow, kPrinterList}));
     EXPECT_EQ(m_doc->m_strModel, "GF969");
     EXPECT_FALSE(m_runner->IsLineOpenByProgram());
+}
+
+TEST_F(ConnectTest, PrinterLeftAtAnotherSpeedIsDetectedWithoutThePortAndPrinterLists)
+{
+    auto connectDetects = [this](const char* when) {
+        SCOPED_TRACE(when);
+        m_ui->ClearRecords();
+        AnswerPort("COM9");
+        m_ui->QueueBoxAnswer(IDNO);
+        m_ui->QueueBoxAnswer(IDOK);
+        Connect();
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>({kJuvQuestion, "It was detected printer ZT544"}));
+        EXPECT_EQ(Modals(), std::vector<UINT>({kPortWindow}));
+        EXPECT_EQ(m_doc->m_strModel, "ZT544");
+        EXPECT_TRUE(m_view->m_bCutBeforeSend);
+        EXPECT_FALSE(m_runner->IsLineOpenByProgram());
+    };
+    Printer fast{"ZT544"};
+    fast.baud = 115200;
+    Plug(fast);
+    OpenLogo(576, 120);
+    connectDetects("started at 115200");
+
+    // The Test leaves the printer at the job's speed.
+    m_ui->ClearRecords();
+    m_view->OnTestLogo();
+    ASSERT_TRUE(PumpUntil([this] { return !m_view->m_bThreadRunning; }, 60000));
+    ASSERT_TRUE(m_ui->Boxes().empty()) << (BoxTexts().empty() ? "" : BoxTexts()[0]);
+    connectDetects("after a Test");
 }
 
 TEST_F(ConnectTest, SharedModelCodeIsToldApartByTheSubModelOnBothRoads)
