@@ -277,6 +277,7 @@ void CMainFrame::BuildMenuBar(bool documentMenu)
     {
         QMenu* menu = bar->addMenu(QString::fromUtf8(popup.title));
         bool hasRecent = false;
+        bool hasWindows = false;
         for (const res::MenuItem& item : popup.items)
         {
             if (item.id == res::kMenuSeparator)
@@ -292,6 +293,14 @@ void CMainFrame::BuildMenuBar(bool documentMenu)
                 hasRecent = true;
                 continue;
             }
+            if (item.id == res::kMenuWindowList)
+            {
+                QAction* anchor = menu->addSeparator();
+                anchor->setProperty("windowAnchor", true);
+                anchor->setVisible(false);
+                hasWindows = true;
+                continue;
+            }
             QAction* action =
                 menu->addAction(item.text ? QString::fromUtf8(item.text) : m_strWebAddress.ToQString());
             m_actionIds[action] = item.id;
@@ -300,9 +309,11 @@ void CMainFrame::BuildMenuBar(bool documentMenu)
             QObject::connect(action, &QAction::hovered, m_window, [this, id] { ShowPrompt(id); });
         }
         QObject::connect(menu, &QMenu::aboutToHide, m_window, [this] { ShowPrompt(0); });
-        QObject::connect(menu, &QMenu::aboutToShow, m_window, [this, menu, hasRecent] {
+        QObject::connect(menu, &QMenu::aboutToShow, m_window, [this, menu, hasRecent, hasWindows] {
             if (hasRecent)
                 UpdateRecentFiles(menu);
+            if (hasWindows)
+                UpdateWindowList(menu);
             UpdateMenuStates();
         });
     }
@@ -340,6 +351,49 @@ void CMainFrame::UpdateRecentFiles(QMenu* menu)
         QObject::connect(action, &QAction::triggered, m_window, [this, id] { RunCommand(id); });
     }
     anchor->setVisible(files.GetSize() > 0);
+}
+
+void CMainFrame::UpdateWindowList(QMenu* menu)
+{
+    for (QAction* action : menu->actions())
+        if (action->property("windowEntry").toBool())
+        {
+            menu->removeAction(action);
+            action->deleteLater();
+        }
+    int number = 0;
+    for (CChildFrame* frame : m_children)
+    {
+        QMdiSubWindow* sub = frame->GetSubWindow();
+        if (!sub || sub->isHidden() || !frame->GetDocument())
+            continue; // a File New still asking for its printer has no window to switch to yet
+        ++number;
+        auto* action = new QAction(QStringLiteral("&%1 %2").arg(number).arg(frame->GetDocument()->GetTitle().ToQString()),
+                                   menu);
+        action->setProperty("windowEntry", true);
+        action->setCheckable(true);
+        action->setChecked(frame == m_pActiveChild);
+        menu->addAction(action);
+        QPointer<QMdiSubWindow> target(sub);
+        QObject::connect(action, &QAction::triggered, m_window, [this, target] {
+            if (target)
+                ActivateSubWindow(target);
+        });
+    }
+    for (QAction* action : menu->actions())
+        if (action->property("windowAnchor").toBool())
+            action->setVisible(number > 0);
+}
+
+void CMainFrame::ActivateSubWindow(QMdiSubWindow* sub)
+{
+    for (CChildFrame* frame : m_children)
+        if (frame->GetSubWindow() == sub)
+        {
+            m_mdiArea->setActiveSubWindow(sub);
+            SetActiveChild(frame);
+            return;
+        }
 }
 
 void CMainFrame::UpdateMenuStates()

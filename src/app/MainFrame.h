@@ -146,6 +146,9 @@ private:
     void RegisterCommands();
     void RegisterBarToggles();
     void UpdateRecentFiles(QMenu* menu);
+    // The Window menu's numbered entries, one per shown logo window, the active one checked.
+    void UpdateWindowList(QMenu* menu);
+    void ActivateSubWindow(QMdiSubWindow* sub);
     void ShowPrompt(UINT id);
     std::vector<PaletteSlot> Palettes();
 

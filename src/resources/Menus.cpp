@@ -94,7 +94,7 @@ const std::vector<MenuPopup>& DocumentMenu()
           {"&Generic Tools", ID_PALETTE_ACTIONS},
           {"&Draw Tools", ID_PALETTE_DRAW},
           {"&Pattern Tools", ID_PALETTE_PATTERN}}},
-        {"&Window", {{"&Cascade", ID_WINDOW_CASCADE}, {"&Tile", ID_WINDOW_TILE_HORZ}}},
+        {"&Window", {{"&Cascade", ID_WINDOW_CASCADE}, {"&Tile", ID_WINDOW_TILE_HORZ}, {nullptr, kMenuWindowList}}},
         {"&?", {{"&Html Help", ID_HTML_HELP}, {nullptr, kMenuSeparator}, {"&About Emblazer...", ID_APP_ABOUT}, {nullptr, kMenuSeparator}, {nullptr, ID_WEB_LINK}}},
     };
     return menu;

@@ -1,7 +1,7 @@
 #pragma once
 // The menus of the two frame resources: 128 (the main frame, no document open) and 129 (the
-// document frames). Items carry command identifiers; two reserved ids mark a separator and the
-// place of the recent-file list.
+// document frames). Items carry command identifiers; three reserved ids mark a separator, the
+// place of the recent-file list and the place of the list of open logo windows.
 
 #include "framework/Types.h"
 #include "framework/UserInterface.h"
@@ -11,9 +11,10 @@ namespace res {
 
 constexpr UINT kMenuSeparator = 0;
 constexpr UINT kMenuRecentFiles = 1;
+constexpr UINT kMenuWindowList = 2;
 
 struct MenuItem {
-    const char* text; // null for the two markers and for the web link, which shows the web address
+    const char* text; // null for the markers and for the web link, which shows the web address
     UINT id;
 };
 

@@ -514,3 +514,49 @@ TEST_F(MainFrameTest, TitleAndMenuNameOnlyALogoWhoseWindowIsShown)
     EXPECT_EQ(window->windowTitle(), "Emblazer");
     EXPECT_EQ(Frame()->MenuTitles(), (QStringList{"&File", "&View", "&?"}));
 }
+
+TEST_F(MainFrameTest, WindowMenuListsTheOpenLogosAndSwitchesBetweenThem)
+{
+    ASSERT_TRUE(Start());
+    CEmblazerDoc* first = NewLogo();
+    CEmblazerDoc* second = NewLogo();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    QMainWindow* window = Frame()->GetMainWindow();
+    auto windowMenu = [window]() -> QMenu* {
+        for (QAction* popup : window->menuBar()->actions())
+            if (popup->text() == "&Window")
+                return popup->menu();
+        return nullptr;
+    };
+    // The numbered entries after the separator, as "text" or "text*" for the checked one.
+    auto entries = [&] {
+        QMenu* menu = windowMenu();
+        emit menu->aboutToShow();
+        QStringList out;
+        bool afterSeparator = false;
+        for (QAction* action : menu->actions())
+        {
+            if (action->isSeparator())
+                afterSeparator = action->isVisible();
+            else if (afterSeparator)
+                out << action->text() + (action->isChecked() ? "*" : "");
+        }
+        return out;
+    };
+    const QString one = first->GetTitle().ToQString();
+    const QString two = second->GetTitle().ToQString();
+    EXPECT_EQ(entries(), (QStringList{"&1 " + one, "&2 " + two + "*"}));
+
+    for (QAction* action : windowMenu()->actions())
+        if (action->text() == "&1 " + one)
+            action->trigger();
+    EXPECT_EQ(window->windowTitle(), "Emblazer - " + one);
+    EXPECT_EQ(entries(), (QStringList{"&1 " + one + "*", "&2 " + two}));
+
+    // A File New still asking for its printer is not listed; a closed logo leaves the list.
+    m_ui->QueueDialogAnswer(IDCANCEL, [&](CDialog&) { EXPECT_EQ(entries().size(), 2); });
+    Frame()->RunCommand(cmd::ID_FILE_NEW);
+    Frame()->RunCommand(57602);
+    EXPECT_EQ(entries(), (QStringList{"&1 " + two + "*"}));
+}
