@@ -228,6 +228,8 @@ void CMainFrame::SetActiveChild(CMDIChildWnd* child)
     CMDIFrameWnd::SetActiveChild(child);
     ChooseMenu();
     UpdateWindowTitle();
+    if (!child && previous)
+        ResetDocumentPanes();
     if (child && child != previous)
         if (CView* view = child->GetActiveView())
             view->OnActivateView(TRUE);

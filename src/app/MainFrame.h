@@ -55,6 +55,8 @@ public:
     void ShowTool(const CString& name);
     void ShowPrinter(const CString& text);
     void ShowComPort(const CString& text);
+    // The printer, port, position, size and tool panes back to their texts for no open logo.
+    void ResetDocumentPanes();
     // The message pane at the left: command prompts while a menu item or button is hovered.
     void SetMessageText(const CString& text);
     CString GetMessageText() const;

@@ -23,6 +23,11 @@ const struct {
     const char* text;
 } kLockPanes[] = {{ID_INDICATOR_CAPS, "CAP"}, {ID_INDICATOR_NUM, "NUM"}, {ID_INDICATOR_SCRL, "SCRL"}};
 
+// The panes that show the active logo's values, with their string for no open logo.
+const std::pair<UINT, UINT> kDocumentPanes[] = {
+    {ID_INDICATOR_PRINTER, ids::IDS_PRINTER_SELECTED}, {ID_INDICATOR_PORT, ids::IDS_COM_PORT_SELECTED},
+    {ID_INDICATOR_POSITION, 6565}, {ID_INDICATOR_SIZE, 6566}, {ID_INDICATOR_TOOL, 6567}};
+
 QLabel* NewPane(QStatusBar* bar, const QString& text)
 {
     auto* label = new QLabel(text, bar);
@@ -40,10 +45,7 @@ BOOL CMainFrame::CreateStatusBar()
     m_wndStatusBar->setSizeGripEnabled(true);
     m_messagePane = new QLabel(m_wndStatusBar);
     m_wndStatusBar->addWidget(m_messagePane, 1);
-    const std::pair<UINT, UINT> panes[] = {
-        {ID_INDICATOR_PRINTER, ids::IDS_PRINTER_SELECTED}, {ID_INDICATOR_PORT, ids::IDS_COM_PORT_SELECTED},
-        {ID_INDICATOR_POSITION, 6565}, {ID_INDICATOR_SIZE, 6566}, {ID_INDICATOR_TOOL, 6567}};
-    for (const auto& [id, textId] : panes)
+    for (const auto& [id, textId] : kDocumentPanes)
         m_panes.push_back({id, NewPane(m_wndStatusBar, LoadStringResource(textId).ToQString())});
     for (const auto& lock : kLockPanes)
     {
@@ -90,6 +92,19 @@ void CMainFrame::ShowPane(UINT id, const CString& text, int numerator, int denom
             pane.label->setFixedWidth(std::max(textWidth * numerator / denominator + frame, needed));
             return;
         }
+}
+
+void CMainFrame::ResetDocumentPanes()
+{
+    for (const auto& [id, textId] : kDocumentPanes)
+        for (const Pane& pane : m_panes)
+            if (pane.id == id)
+            {
+                // As at the start: the text at its natural width.
+                pane.label->setText(LoadStringResource(textId).ToQString());
+                pane.label->setMinimumWidth(0);
+                pane.label->setMaximumWidth(QWIDGETSIZE_MAX);
+            }
 }
 
 void CMainFrame::ShowPosition(int x, int y)

@@ -97,8 +97,9 @@ CMainFrame* CEmblazerView::MainFrame() const
 
 void CEmblazerView::ShowToolPane(const char* name)
 {
+    m_strToolPane = name;
     if (CMainFrame* frame = MainFrame())
-        frame->ShowTool(CString(name));
+        frame->ShowTool(m_strToolPane);
 }
 
 void CEmblazerView::RegisterViewCommands()
@@ -241,7 +242,10 @@ void CEmblazerView::OnSetFocus()
         return;
     CMainFrame* frame = MainFrame();
     if (frame)
+    {
         frame->ShowPrinter(doc->m_strModel);
+        frame->ShowTool(m_strToolPane);
+    }
     doc->m_hOwnerWnd = this;
     if (!doc->GetBitmap())
         return;

@@ -399,6 +399,8 @@ private:
     void ShowToolPane(const char* name);
 
     LogoCanvas* m_pCanvas = nullptr;
+    // The tool pane's text this view showed last: shown again whenever the view becomes the active one.
+    CString m_strToolPane = "None";
     std::unique_ptr<CEditTool> m_pEditTool;
     CToolEnv m_toolEnv{*this};
 

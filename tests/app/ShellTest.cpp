@@ -387,3 +387,27 @@ TEST_F(ShellTest, ActivatingALogoShowsItsPrinterAndPortEvenWithoutTheKeyboardFoc
     EXPECT_EQ(Frame()->GetPaneText(61463), "COM9");
     EXPECT_EQ(Frame()->GetPaneText(6566).ToQString(), QStringLiteral("Size: X:%1, Y:%2").arg(made->m_nWidth).arg(made->m_nHeight));
 }
+
+TEST_F(ShellTest, ToolAndLogoPanesFollowTheActiveLogoAndClearWhenNoneIsLeft)
+{
+    CEmblazerDoc* first = NewLogo();
+    ASSERT_NE(first, nullptr);
+    Frame()->RunCommand(32773); // Select Pen
+    const CString penPane = Frame()->GetPaneText(6567);
+    ASSERT_EQ(penPane, "Tool selected: Pen");
+
+    CEmblazerDoc* second = NewLogo();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(Frame()->GetPaneText(6567), "Tool selected: None");
+    Frame()->GetMdiArea()->setActiveSubWindow(Frame()->FindChildFrame(first)->GetSubWindow());
+    EXPECT_EQ(Frame()->GetPaneText(6567), penPane);
+
+    Frame()->RunCommand(57602);
+    Frame()->RunCommand(57602);
+    ASSERT_EQ(SubWindows(), 0);
+    const std::pair<UINT, const char*> emptyPanes[] = {{61462, "Printer Selected"}, {61463, "Com Port Selected"},
+                                                       {6565, "Position"}, {6566, "Dimension"},
+                                                       {6567, "Tool selected: None."}};
+    for (const auto& [id, text] : emptyPanes)
+        EXPECT_EQ(Frame()->GetPaneText(id), text) << id;
+}
