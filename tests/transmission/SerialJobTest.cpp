@@ -328,6 +328,9 @@ TEST_F(SerialJob, AnEditAfterOrDuringATestSendsTheWholeLogoAgain)
             edit();
         }
         Run(false);
+        // The job ends once its bytes are in the line; the printer may still be reading them.
+        const QString cut = PrintSequence().constLast();
+        ASSERT_TRUE(PumpUntil([&] { return Received().contains(cut); }, 10000));
         const QStringList got = Received();
         ASSERT_GE(got.size(), 2);
         EXPECT_EQ(got[0], "CmdTxLogo: 1D 2A 48 0F");
@@ -339,6 +342,7 @@ TEST_F(SerialJob, AnEditAfterOrDuringATestSendsTheWholeLogoAgain)
 
         // With nothing edited since, the next Test prints the RAM logo.
         Run(false);
+        ASSERT_TRUE(PumpUntil([&] { return Received().contains(cut); }, 10000));
         EXPECT_EQ(Received(), PrintSequence());
     }
 }
