@@ -90,7 +90,7 @@ void CScriptedUserInterface::Record(UiRecord record)
 
 int CScriptedUserInterface::MessageBox(HWND owner, const CString& text, const CString& caption, UINT style)
 {
-    UiRecord record{UiRecord::Kind::MessageBox, owner, text, caption, style, 0, 0, {}, {}};
+    UiRecord record{UiRecord::Kind::MessageBox, owner, text, caption, style, 0, 0, {}, {}, {}};
     int answer;
     {
         std::unique_lock lock(m_mutex);
@@ -136,7 +136,7 @@ int CScriptedUserInterface::RunModal(CDialog& dialog)
     const int result = answer ? answer(dialog) : IDCANCEL;
     dialog.OnModalEnded(result);
     UiRecord record{UiRecord::Kind::Modal, dialog.GetParent(), dialog.GetText(), dialog.GetTitle(),
-                    dialog.GetTemplateId(), 0, result, {}, {}};
+                    dialog.GetTemplateId(), 0, result, {}, {}, {}};
     Record(record);
     return result;
 }
@@ -144,14 +144,14 @@ int CScriptedUserInterface::RunModal(CDialog& dialog)
 bool CScriptedUserInterface::OpenModeless(CDialog& dialog)
 {
     Record({UiRecord::Kind::ModelessOpen, dialog.GetParent(), dialog.GetText(), dialog.GetTitle(),
-            dialog.GetTemplateId(), 0, 0, {}, {}});
+            dialog.GetTemplateId(), 0, 0, {}, {}, {}});
     return true;
 }
 
 void CScriptedUserInterface::CloseModeless(CDialog& dialog)
 {
     Record({UiRecord::Kind::ModelessClose, dialog.GetParent(), dialog.GetText(), dialog.GetTitle(),
-            dialog.GetTemplateId(), 0, 0, {}, {}});
+            dialog.GetTemplateId(), 0, 0, {}, {}, {}});
 }
 
 int CScriptedUserInterface::RunFileDialog(CFileDialog& dialog)
@@ -169,7 +169,7 @@ int CScriptedUserInterface::RunFileDialog(CFileDialog& dialog)
     if (result == IDOK)
         dialog.m_strPathName = path;
     UiRecord record{UiRecord::Kind::FileDialog, dialog.m_pParentWnd, dialog.m_strFilter, dialog.m_strDefExt,
-                    dialog.m_dwFlags, 0, result, {}, {}};
+                    dialog.m_dwFlags, 0, result, {}, {}, {}};
     record.folder = dialog.m_strInitialDir;
     record.fileName = dialog.m_strFileName;
     Record(record);
@@ -272,23 +272,23 @@ bool CScriptedUserInterface::IsClipboardBitmapAvailable()
 
 void CScriptedUserInterface::BeginWaitCursor()
 {
-    Record({UiRecord::Kind::WaitCursor, nullptr, CString("begin"), CString(), 0, 0, 0, {}, {}});
+    Record({UiRecord::Kind::WaitCursor, nullptr, CString("begin"), CString(), 0, 0, 0, {}, {}, {}});
 }
 
 void CScriptedUserInterface::EndWaitCursor()
 {
-    Record({UiRecord::Kind::WaitCursor, nullptr, CString("end"), CString(), 0, 0, 0, {}, {}});
+    Record({UiRecord::Kind::WaitCursor, nullptr, CString("end"), CString(), 0, 0, 0, {}, {}, {}});
 }
 
 int CScriptedUserInterface::ShellOpen(const CString& target, const CString& directory)
 {
-    Record({UiRecord::Kind::ShellOpen, nullptr, target, directory, 0, 0, m_shellResult, {}, {}});
+    Record({UiRecord::Kind::ShellOpen, nullptr, target, directory, 0, 0, m_shellResult, {}, {}, {}});
     return m_shellResult;
 }
 
 void CScriptedUserInterface::HoldFor(DWORD milliseconds)
 {
-    Record({UiRecord::Kind::Hold, nullptr, CString(), CString(), 0, milliseconds, 0, {}, {}});
+    Record({UiRecord::Kind::Hold, nullptr, CString(), CString(), 0, milliseconds, 0, {}, {}, {}});
 }
 
 int CScriptedUserInterface::PrintPreview(HWND owner, const CString& title, const std::function<void(QPrinter&)>& render)
@@ -316,6 +316,6 @@ int CScriptedUserInterface::PrintPreview(HWND owner, const CString& title, const
         std::lock_guard lock(m_mutex);
         m_printedPdf = pdf;
     }
-    Record({UiRecord::Kind::PrintPreview, owner, CString(), title, 0, 0, answer, {}, {}});
+    Record({UiRecord::Kind::PrintPreview, owner, CString(), title, 0, 0, answer, {}, {}, {}});
     return answer;
 }

@@ -23,12 +23,6 @@ BOOL ConnectLocked()
     return app && (app->m_dwKxOptions & 0x1);
 }
 
-CMainFrame* MainFrame()
-{
-    CEmblazerApp* app = TheApp();
-    return app ? app->GetMainFrame() : nullptr;
-}
-
 } // namespace
 
 void CEmblazerView::RegisterConnectHandlers()

@@ -238,7 +238,9 @@ TEST_F(PswStore, SaveChangesOnlyTheSlotsBytes)
     const qint64 end = start + 128;
     for (qint64 i = 0; i < after.size(); ++i)
         if (i < start || i >= end)
+        {
             ASSERT_EQ(after[i], before[i]) << "byte " << i << " outside the slot";
+        }
     EXPECT_EQ(Decipher(after, header, 1, 128), PlainPattern(64, 16));
 }
 

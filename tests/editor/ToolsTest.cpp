@@ -50,7 +50,9 @@ TEST_F(ToolsTest, EachToolCommandSetsItsToolPaneAndPen)
         EXPECT_EQ(m_doc->m_crPen, c.colour);
         EXPECT_EQ(Frame()->QueryCommandState(c.command).m_nCheck, 1);
         if (c.width != 1 || c.tool == toolFill || c.tool >= toolLine)
+        {
             EXPECT_FALSE(V()->m_bPrinterLogoCurrent);
+        }
     }
 }
 
@@ -342,7 +344,9 @@ TEST_F(ToolsTest, AnOpenTextBoxIsCommittedWhenAnotherToolIsChosen)
         EXPECT_EQ(BlackCount(CRect(0, 62, 300, 120)), 0) << "no frame or cursor dots";
         EXPECT_GT(m_doc->GetLogoEdits(), edits);
         if (!c.next)
+        {
             EXPECT_EQ(m_doc->m_nTool, toolNone);
+        }
         Run(cmd::ID_ZOOM_NORMAL);
         Run(cmd::ID_TOOL_POINTER);
     }

@@ -51,7 +51,9 @@ TEST_F(IniFileTest, ValuesReadBackExactlyAsWritten)
         // A file written by hand in the plain form reads the same.
         if (values[i] == values[i].trimmed() && !values[i].contains('\n') && !values[i].contains('\r') &&
             !(values[i].size() >= 2 && values[i].startsWith('"') && values[i].endsWith('"')))
+        {
             EXPECT_EQ(CIniFile::EncodeValue(values[i]), values[i]) << "written plain";
+        }
     }
     EXPECT_EQ(back.Keys("values").size(), qsizetype(std::size(values))) << "names compare without case";
 }

@@ -72,7 +72,9 @@ TEST(ConfigFile, BinaryAndTruncatedInputNeverCrashes)
             CConfigFile::ParseNumber(e.value);
         }
         if (round % 2)
+        {
             EXPECT_EQ(file.Value(CString("DotX")).value_or(CString()), "64");
+        }
     }
     const QByteArray whole = "CmdTxLogo = 1D 2A 30 14\nDotY = 96\n";
     for (int cut = 0; cut <= whole.size(); ++cut)

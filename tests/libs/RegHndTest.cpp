@@ -87,7 +87,9 @@ TEST_F(RegHndTest, TextsRoundTripAndNumbersAreDecimalUnlessHex)
         DWORD value = 99;
         EXPECT_EQ(CRegHnd::ParseDWORD(CString(c.text), value), c.ok);
         if (c.ok)
+        {
             EXPECT_EQ(value, c.value);
+        }
     }
     EXPECT_EQ(reg.ReadDWORDRegValue(CString("Settings"), 0), 10u);
 }

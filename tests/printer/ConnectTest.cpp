@@ -437,7 +437,9 @@ TEST_F(ConnectTest, UsbDetectionComparesTheSecondCodeAndRefusesUnknownCodes)
         EXPECT_EQ(m_doc->m_strModel == "UQE2", detected);
         EXPECT_EQ(m_view->m_pUsbPrn != nullptr, detected);
         if (!detected)
+        {
             EXPECT_EQ(Modals(), std::vector<UINT>({kPortWindow, kUsbPrinters, kPortWindow}));
+        }
     }
 }
 

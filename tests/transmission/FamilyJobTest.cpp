@@ -191,7 +191,9 @@ TEST_F(FamilyJob, PrinterRepliesAndBadLogoAreasEndTheTransferWithTheirMessages)
             ExpectBox(m_ui->Boxes()[0], CString("The logo was not sent to the printer.\n") + f.reason,
                       LoadStringResource(f.caption), f.icon);
         if (f.reason)
+        {
             EXPECT_TRUE(MainLog().contains(f.reason)) << MainLog().toStdString();
+        }
         EXPECT_EQ(Blocks(), f.blocks);
         EXPECT_EQ(MemoryCommands().size(), f.writeCommand ? 2 : f.text == ids::IDS_FAMILY_NO_INFO ? 3 : 1);
         EXPECT_EQ(Memory(kAreaStart, 1024), QByteArray(1024, '\0'));

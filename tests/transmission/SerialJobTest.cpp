@@ -480,7 +480,9 @@ TEST_F(SerialJob, AFailureThatShowedNothingTellsTheUserOnceInTheWordsOfItsLogLin
         const bool warned = QString(r.model) == "PELTO";
         ASSERT_EQ(Boxes().size(), warned ? 2u : 1u);
         if (warned)
+        {
             EXPECT_TRUE(Boxes().front().text.ToQString().startsWith("Warning!\nIf your PELTO"));
+        }
         const UiRecord failure = Boxes().back();
         const QString text = failure.text.ToQString();
         const QString head = "The logo was not sent to the printer.\n";

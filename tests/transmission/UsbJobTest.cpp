@@ -151,7 +151,9 @@ TEST_F(UsbJob, ProgramStoresByTheModelsOwnRule)
         const auto holds = m_ui->Records(UiRecord::Kind::Hold);
         ASSERT_EQ(holds.size(), r.resetWait ? 1u : 0u);
         if (r.resetWait)
+        {
             EXPECT_EQ(holds[0].milliseconds, r.resetWait);
+        }
         ASSERT_EQ(m_ui->Boxes().size(), 1u);
         ExpectBox(m_ui->Boxes()[0], kProgrammed, kSendCaption, MB_ICONINFORMATION);
         ASSERT_TRUE(testing_support::PumpUntil([this] {
