@@ -29,7 +29,10 @@ struct Printer {
     std::unique_ptr<sim::SimRunner> runner;
 };
 
+enum class Road { Serial, Usb, Parallel };
+
 struct Faults {
+    Road road = Road::Serial;
     DWORD baud = 9600;
     bool noAnswer = false;
     bool refuseStore = false;
@@ -73,16 +76,20 @@ protected:
 
     QString Path(const QString& name) const { return dir.filePath(name); }
 
-    // An emulated printer (by default a ZT544: 576 x 120 dots) on COMn, listed in the registry file.
+    // An emulated printer (by default a ZT544: 576 x 120 dots) on COMn, or on USBn (a pty) or LPTn
+    // (a FIFO), listed in the registry file.
     Printer& AddPrinter(Faults faults = Faults(), const QString& model = "ZT544")
     {
         Printer p;
-        p.port = QString("COM%1").arg(20 + int(printers.size()));
+        const int n = 20 + int(printers.size());
+        p.port = QString(faults.road == Road::Serial ? "COM%1" : faults.road == Road::Usb ? "USB%1" : "LPT%1").arg(n);
         sim::SimOptions options;
         options.configPath = testing_support::InstallDir() + "CfgFile/" + model + ".cfg";
         options.model = model;
         options.outputDir = Path("tickets-" + p.port);
         options.baud = faults.baud;
+        options.lineSpeed = faults.road == Road::Serial;
+        options.parallel = faults.road == Road::Parallel;
         options.resetMs = 50;
         options.noAnswer = faults.noAnswer;
         options.refuseStore = faults.refuseStore;
@@ -92,6 +99,8 @@ protected:
         sim::RunnerOptions runnerOptions;
         runnerOptions.throttle = faults.throttle;
         runnerOptions.powerLossAfter = faults.powerLossAfter;
+        runnerOptions.fifo = faults.road == Road::Parallel;
+        runnerOptions.fifoPath = Path("lpt-" + p.port);
         p.runner = std::make_unique<sim::SimRunner>(*p.engine, runnerOptions);
         EXPECT_TRUE(p.runner->Open(&error)) << error.toStdString();
         p.runner->StartThread();
@@ -212,6 +221,45 @@ TEST_F(CliSend, ProgramStoresInTheSlotAndPrintAndTestPrintTheLogoDotForDot)
     }
     EXPECT_EQ(WriteCount(p, 2), 1);
     EXPECT_FALSE(p.runner->IsLineOpenByProgram());
+}
+
+TEST_F(CliSend, ProgramAndPrintOnUsbAndParallelPorts)
+{
+    struct Case {
+        const char* name;
+        Road road;
+        bool byDevice; // --port names the device rather than the port
+    };
+    for (const Case& c : {Case{"USB by name", Road::Usb, false}, Case{"USB by device", Road::Usb, true},
+                          Case{"parallel", Road::Parallel, false}})
+    {
+        SCOPED_TRACE(c.name);
+        Faults faults;
+        faults.road = c.road;
+        Printer& p = AddPrinter(faults, "MUX64");
+        const QString port = c.byDevice ? p.runner->DevicePath() : p.port;
+        const QString logo = Logo(576, 136, p.port + ".bmp");
+        const Outcome stored = Invoke({"program", logo, "--port", port, "--model", "MUX64", "--slot", "2", "--json"});
+        ASSERT_EQ(stored.status, 0) << stored.err.toStdString();
+        EXPECT_EQ(QJsonDocument::fromJson(stored.out.toUtf8()).object()["port"].toString(), p.port);
+        EXPECT_EQ(WriteCount(p, 2), 1);
+        EXPECT_EQ(WriteCount(p, 1), 0);
+
+        const Outcome printed = Invoke({"print", "--slot", "2", "--port", port, "--model", "MUX64"});
+        ASSERT_EQ(printed.status, 0) << printed.err.toStdString();
+        QStringList tickets;
+        p.runner->WithEngine([&](sim::SimEngine& e) { tickets = e.Tickets(); });
+        ASSERT_EQ(tickets.size(), 1);
+        const QImage expected(logo);
+        const QImage ticket(tickets.back());
+        ASSERT_GE(ticket.height(), expected.height());
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x)
+                ASSERT_EQ(qGray(ticket.pixel(x, y)) < 128, qGray(expected.pixel(x, y)) < 128) << x << "," << y;
+        EXPECT_EQ(WriteCount(p, 2), 1);
+        if (c.road == Road::Usb)
+            EXPECT_FALSE(p.runner->IsLineOpenByProgram());
+    }
 }
 
 TEST_F(CliSend, APhotographIsConvertedAndFittedOnTheWay)

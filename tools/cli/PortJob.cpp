@@ -8,7 +8,9 @@
 #include "dialogs/SubLogosDlg.h"
 #include "document/EmblazerDoc.h"
 #include "editor/EmblazerView.h"
+#include "libs/dialogs/DialogSelPrn.h"
 #include "libs/dialogs/DiaologSelectComPort.h"
+#include "libs/ports/UsbPrinters.h"
 #include "libs/ports/SerialPort.h"
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -33,6 +35,9 @@ PortJob::PortJob(const SendRequest& request, const QString& port, CConsoleUserIn
     : m_request(request), m_console(console)
 {
     m_result.port = port;
+    // A USB printer is reached through the port window's one "USB" line and then chosen by name.
+    if (!ports::UsbDeviceForPrinter(CString(port)).IsEmpty())
+        m_usbPrinter = port;
     m_doc = std::make_unique<CEmblazerDoc>();
     m_view = std::make_unique<CEmblazerView>();
     if (labelled)
@@ -121,7 +126,7 @@ bool PortJob::Prepare()
         if (file.IsEmpty())
             return Fail(cli::kRefused, QString("%1 is not an installed printer (see the installation's printer list)")
                                            .arg(m_request.model));
-        m_doc->m_strPortStatus = CString(m_result.port);
+        m_doc->m_strPortStatus = m_usbPrinter.isEmpty() ? CString(m_result.port) : CString("USB");
         m_view->m_bPortChosen = TRUE;
         if (!m_view->ConnectNamedPrinter(CString(m_request.model), file))
             return Fail(cli::kRefused, QString("the printer file of %1 cannot be used").arg(m_request.model));
@@ -166,12 +171,24 @@ int PortJob::Answer(CDialog& dialog)
 {
     if (auto* ports = dynamic_cast<CDiaologSelectComPort*>(&dialog))
     {
+        const QString line = m_usbPrinter.isEmpty() ? m_result.port : QStringLiteral("USB");
         for (size_t i = 0; i < ports->m_ports.size(); ++i)
-            if (ports->m_ports[i].name.ToQString() == m_result.port)
+            if (ports->m_ports[i].name.ToQString() == line)
             {
                 ports->m_nSelected = int(i);
                 return IDOK;
             }
+        return IDCANCEL;
+    }
+    if (auto* usb = dynamic_cast<CDialogSelPrn*>(&dialog))
+    {
+        for (size_t i = 0; i < usb->m_printers.size(); ++i)
+            if (usb->m_printers[i].name.ToQString() == m_usbPrinter)
+            {
+                usb->m_nSelected = int(i);
+                return IDOK;
+            }
+        m_console.Note(m_view.get(), QString("%1 is not an installed USB printer.").arg(m_result.port));
         return IDCANCEL;
     }
     if (auto* printers = dynamic_cast<CSelectPrinterDlg*>(&dialog))

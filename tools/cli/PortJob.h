@@ -74,6 +74,7 @@ private:
     SendRequest m_request;
     CConsoleUserInterface& m_console;
     PortResult m_result;
+    QString m_usbPrinter; // the installed USB printer's name when the port is one
     std::unique_ptr<CEmblazerDoc> m_doc;
     std::unique_ptr<CEmblazerView> m_view;
     QTemporaryDir m_scratch;
