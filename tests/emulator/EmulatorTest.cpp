@@ -6,7 +6,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using sim::SimEngine;
 using sim::SimOptions;
@@ -435,6 +437,31 @@ TEST(EmulatorTest, PowerLossAfterNBytesClosesTheLine)
     EXPECT_FALSE(line.Write(reinterpret_cast<const BYTE*>(bytes.constData()), 10, 1000));
     EXPECT_TRUE(line.IsLost());
     EXPECT_EQ(r.Read<qint64>([](sim::SimEngine& e) { return e.ReceivedBytes(); }), 10);
+}
+
+// A write returns once its bytes are in the line's buffer; a look at the printer right after it must
+// still find them taken, on the pseudo-terminal and on the FIFO alike.
+TEST(EmulatorTest, ALookAtThePrinterFindsEveryByteWrittenBeforeIt)
+{
+    for (const bool fifo : {false, true})
+    {
+        SCOPED_TRACE(fifo ? "FIFO" : "pseudo-terminal");
+        rig::SimRig r;
+        sim::RunnerOptions ro;
+        ro.fifo = fifo;
+        ASSERT_TRUE(r.Start("BRIX744", rig::Brix744Config(), {}, ro));
+        const int fd = ::open(QFile::encodeName(fifo ? r.fifo : r.link).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        const QByteArray chunk(7, '\x0A');
+        qint64 written = 0;
+        for (int i = 0; i < 300; ++i)
+        {
+            ASSERT_EQ(::write(fd, chunk.constData(), size_t(chunk.size())), chunk.size());
+            written += chunk.size();
+            ASSERT_EQ(r.Read<qint64>([](sim::SimEngine& e) { return e.ReceivedBytes(); }), written) << "look " << i;
+        }
+        ::close(fd);
+    }
 }
 
 TEST(EmulatorToolTest, RunsAsAProgramOnAPseudoTerminalAndStopsOnSigterm)

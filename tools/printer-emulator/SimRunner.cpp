@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -280,17 +281,78 @@ void SimRunner::CutPower()
 
 void SimRunner::ServeRequests()
 {
+    bool cut = false;
+    quint64 asked = 0;
     {
         std::lock_guard lock(m_mutex);
-        if (!m_cutRequested)
-            return;
+        cut = m_cutRequested;
+        asked = m_catchUpAsked;
     }
-    CutPower();
+    if (cut)
     {
+        CutPower();
         std::lock_guard lock(m_mutex);
         m_cutRequested = false;
     }
-    m_served.notify_all();
+    bool caughtUp = false;
+    {
+        std::lock_guard lock(m_mutex);
+        caughtUp = m_catchUpDone < asked;
+    }
+    if (caughtUp)
+    {
+        CatchUp();
+        std::lock_guard lock(m_mutex);
+        m_catchUpDone = asked;
+    }
+    if (cut || caughtUp)
+        m_served.notify_all();
+}
+
+bool SimRunner::LineIdle(int fd) const
+{
+    int waiting = 0;
+    return ::ioctl(fd, FIONREAD, &waiting) != 0 || waiting <= 0;
+}
+
+void SimRunner::CatchUp()
+{
+    if (m_opt.throttle)
+        return;
+    for (;;)
+    {
+        const int fd = m_opt.fifo ? m_fifo : m_master;
+        if (fd < 0)
+            return;
+        // A read of a pseudo-terminal's master first moves what the slave's writes have queued into
+        // its buffer, so only an empty read followed by an empty buffer means nothing is waiting.
+        const DWORD speed = m_opt.fifo ? 0 : ProgramSpeed();
+        errno = 0;
+        const ssize_t n = FeedRead(fd, 4096, speed);
+        if (n > 0 || (n < 0 && errno == EINTR))
+            continue;
+        if (LineIdle(fd))
+            return;
+    }
+}
+
+ssize_t SimRunner::FeedRead(int fd, size_t want, DWORD speed)
+{
+    BYTE buffer[4096];
+    want = std::min(want, sizeof buffer);
+    if (m_opt.powerLossAfter >= 0)
+        want = size_t(std::max<qint64>(1, std::min<qint64>(qint64(want), m_opt.powerLossAfter - m_received)));
+    const ssize_t n = ::read(fd, buffer, want);
+    if (n <= 0)
+        return n;
+    const qint64 now = NowMs();
+    Answer([&](QByteArray& out) { m_engine.Feed(buffer, size_t(n), now, speed, out); });
+    m_received += n;
+    m_lastInput = now;
+    m_idleDone = false;
+    if (m_opt.powerLossAfter >= 0 && m_received >= m_opt.powerLossAfter)
+        CutPower();
+    return n;
 }
 
 void SimRunner::PowerBackIfDue()
@@ -387,26 +449,13 @@ void SimRunner::Pump(int waitMs)
         return; // the power went meanwhile
     if (revents & POLLIN)
     {
-        BYTE buffer[4096];
         const DWORD speed = m_opt.fifo ? 0 : ProgramSpeed();
-        size_t want = sizeof buffer;
+        size_t want = 4096;
         if (m_opt.throttle && speed)
-            want = std::max<size_t>(1, std::min<size_t>(sizeof buffer, speed / 10 / 50)); // 20 ms of line time
-        if (m_opt.powerLossAfter >= 0)
-            want = size_t(std::max<qint64>(1, std::min<qint64>(qint64(want), m_opt.powerLossAfter - m_received)));
-        const ssize_t n = ::read(fd, buffer, want);
-        if (n > 0)
-        {
-            const qint64 now = NowMs();
-            Answer([&](QByteArray& out) { m_engine.Feed(buffer, size_t(n), now, speed, out); });
-            m_received += n;
-            m_lastInput = now;
-            m_idleDone = false;
-            if (m_opt.powerLossAfter >= 0 && m_received >= m_opt.powerLossAfter)
-                CutPower();
-            else if (m_opt.throttle && speed)
-                WaitLine(-1, 0, int(std::max<qint64>(1, qint64(n) * 10 * 1000 / speed)));
-        }
+            want = std::max<size_t>(1, std::min<size_t>(want, speed / 10 / 50)); // 20 ms of line time
+        const ssize_t n = FeedRead(fd, want, speed);
+        if (n > 0 && m_opt.throttle && speed && fd == (m_opt.fifo ? m_fifo : m_master))
+            WaitLine(-1, 0, int(std::max<qint64>(1, qint64(n) * 10 * 1000 / speed)));
         return;
     }
     if ((revents & POLLHUP) && m_opt.fifo)
@@ -463,6 +512,18 @@ void SimRunner::Join()
 void SimRunner::WithEngine(const std::function<void(SimEngine&)>& fn)
 {
     std::unique_lock lock(m_mutex);
+    if (m_running && std::this_thread::get_id() != m_runnerId)
+    {
+        const quint64 ticket = ++m_catchUpAsked;
+        Wake();
+        m_served.wait(lock, [&] { return m_catchUpDone >= ticket || !m_running; });
+    }
+    else if (!m_running)
+    {
+        lock.unlock();
+        CatchUp(); // nobody else reads the line
+        lock.lock();
+    }
     m_filesDone.wait(lock, [this] { return m_filesInFlight == 0; });
     fn(m_engine);
 }

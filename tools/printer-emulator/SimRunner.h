@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <sys/types.h>
 #include <thread>
 
 namespace sim {
@@ -43,9 +44,12 @@ public:
     // Run() on a thread of its own; Join() stops and waits.
     void StartThread();
     void Join();
-    // The engine under the runner's lock, for tests that look at the printer while it runs. It waits
-    // for the files of the steps taken so far (a ticket, the state) to be on disk, so what the
-    // printer has logged it has also written.
+    // The engine under the runner's lock, for tests that look at the printer while it runs. It first
+    // has the runner read and feed every byte already waiting on the line (a write() returns once its
+    // bytes are in the line's buffer, not once the printer has taken them), then waits for the files
+    // of the steps taken so far (a ticket, the state) to be on disk: what the program wrote before the
+    // call has been handled, and what the printer has logged it has also written. A throttled line
+    // keeps its pace: its waiting bytes are ones the printer has not taken yet.
     void WithEngine(const std::function<void(SimEngine&)>& fn);
     // Pulls the plug now (as the power-loss option does after N bytes). From any thread: it returns
     // once the line is closed and the runner no longer waits on it, so the program's next write fails.
@@ -75,6 +79,11 @@ private:
     // The runner's own steps.
     void CutPower();
     void ServeRequests();
+    // Reads and feeds the line until nothing is waiting on it; the runner's thread (or no runner).
+    void CatchUp();
+    bool LineIdle(int fd) const;
+    // One read of the line fed to the engine; read()'s result.
+    ssize_t FeedRead(int fd, size_t want, DWORD speed);
     void PowerBackIfDue();
     void WriteToLine(const QByteArray& bytes);
     // Under the lock: the engine's files to write, counted in flight until WriteFiles has written them.
@@ -95,6 +104,8 @@ private:
     bool m_running = false;          // Run() is looping: requests go to it
     std::thread::id m_runnerId;
     bool m_cutRequested = false;
+    quint64 m_catchUpAsked = 0;      // catch-up requests made, and served by the runner
+    quint64 m_catchUpDone = 0;
     int m_wake = -1;                 // eventfd in every poll of the runner
     int m_master = -1;
     int m_slave = -1;
