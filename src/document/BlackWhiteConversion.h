@@ -1,11 +1,10 @@
 #pragma once
 // Conversion of a coloured picture to black and white by Floyd-Steinberg error diffusion.
 
+#include "base/ErrorDiffusion.h"
 #include <QImage>
 
 namespace blackwhite {
-
-constexpr int kDefaultThreshold = 128;
 
 // Converts the top-left width x height dots of an RGB32, ARGB32 or Grayscale8 image in place, row by row and left
 // to right. A dot's lightness (max(R, G, B) + min(R, G, B)) / 2 plus the error carried to it becomes

@@ -1,8 +1,9 @@
 #include "BmpFile.h"
 
 #include "RasterCanvas.h"
-#include "framework/AtomicSave.h"
-#include "framework/LocalFile.h"
+#include "base/AtomicSave.h"
+#include "base/MonochromeBmp.h"
+#include "base/LocalFile.h"
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
@@ -21,12 +22,6 @@ quint32 ReadLe(const QByteArray& bytes, int offset, int width)
     for (int i = width - 1; i >= 0; --i)
         value = (value << 8) | quint8(bytes[offset + i]);
     return value;
-}
-
-void PutLe(QByteArray& bytes, int offset, quint32 value, int width)
-{
-    for (int i = 0; i < width; ++i)
-        bytes[offset + i] = char(quint8(value >> (8 * i)));
 }
 
 bool DimensionsAllowed(qint64 width, qint64 height)
@@ -212,20 +207,7 @@ QString TooLargeText(const QString& path, const Picture& picture)
 
 CBufferUC StandardHeader(int width, int height)
 {
-    QByteArray header(kHeaderSize, '\0');
-    header[0] = 'B';
-    header[1] = 'M';
-    const quint32 image = quint32(FileRowBytes(width)) * quint32(height > 0 ? height : 0);
-    PutLe(header, 2, image + kHeaderSize, 4);
-    PutLe(header, 10, kHeaderSize, 4);
-    PutLe(header, 14, 40, 4);
-    PutLe(header, 18, quint32(width), 4);
-    PutLe(header, 22, quint32(height), 4);
-    PutLe(header, 26, 1, 2);
-    PutLe(header, 28, 1, 2);
-    PutLe(header, 34, image, 4);
-    PutLe(header, 46, 2, 4);
-    PutLe(header, 58, 0x00FFFFFF, 4);
+    const QByteArray header = monobmp::Header(width, height);
     return CBufferUC(reinterpret_cast<const BYTE*>(header.constData()), DWORD(header.size()));
 }
 
@@ -259,10 +241,7 @@ QByteArray FileRowsFromCanvas(const CBufferUC& canvas, int width, int height)
 
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error, bool waitForReader)
 {
-    const localfile::Kind kind = localfile::KindOf(path);
-    if (kind != localfile::Kind::Regular && kind != localfile::Kind::Missing)
-        return localfile::WriteInPlace(path, bytes, waitForReader, error);
-    return SaveFileAtomically(path, bytes, error);
+    return SaveFileOrWriteInPlace(path, bytes, error, waitForReader);
 }
 
 QByteArray EncodeMonochromeBmp(const QImage& image)

@@ -3,6 +3,8 @@
 // and writing a one-bit BMP. Pure file-format code: it reports a status and shows nothing.
 
 #include "LogoLimits.h"
+#include "base/MonochromeBmp.h"
+#include "base/PictureLimits.h"
 #include "libs/buffer/BufferUC.h"
 #include <QByteArray>
 #include <QImage>
@@ -11,17 +13,15 @@
 namespace bmpfile {
 
 // Pictures beyond a logo's dot count are refused before anything is decoded; a side beyond
-// kMaxSide is refused as damaged.
-constexpr int kMaxSide = 32768;
-constexpr qint64 kMaxPixels = logolimits::kMaxDots;
-// Files above this are refused unread: a picture within the dot limit is far smaller, even as an
-// uncompressed 32-bit BMP (16 MiB) or a text PPM.
-constexpr qint64 kMaxFileBytes = 64LL << 20;
+// kMaxSide is refused as damaged; files above kMaxFileBytes are refused unread.
+constexpr int kMaxSide = picturelimits::kMaxSide;
+constexpr qint64 kMaxPixels = picturelimits::kMaxDots;
+constexpr qint64 kMaxFileBytes = picturelimits::kMaxFileBytes;
 // What Qt's readers may allocate for one picture, in megabytes: a 16-bit picture of kMaxPixels
 // decodes into 32 MiB.
 constexpr int kAllocationLimitMb = 128;
 
-constexpr int kHeaderSize = 62; // file header, information header, two colour entries
+constexpr int kHeaderSize = monobmp::kHeaderSize; // file header, information header, two colour entries
 
 // The fields the program reads from a BMP header itself, little-endian.
 struct BmpFields {
@@ -67,14 +67,13 @@ CBufferUC StandardHeader(int width, int height);
 bool IsRegularMonochromeHeader(const CBufferUC& header);
 
 // Row size of the 1-bit rows in a BMP file: padded to 4 bytes.
-inline int FileRowBytes(int width) { return width > 0 ? ((width + 31) / 32) * 4 : 0; }
+using monobmp::FileRowBytes;
 
 // The file's pixel rows, bottom row first, from a packed canvas (RasterCanvas layout).
 QByteArray FileRowsFromCanvas(const CBufferUC& canvas, int width, int height);
 
-// Writes header + rows. A new or regular file is replaced atomically: the old file stays as it was
-// when anything fails. An existing FIFO or device (a serial port, /dev/null) is written in place,
-// never replaced; a FIFO without a reader is refused unless waitForReader is set.
+// Writes header + rows as SaveFileOrWriteInPlace does: a new or regular file replaced atomically,
+// an existing FIFO or device written in place.
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr,
                          bool waitForReader = false);
 

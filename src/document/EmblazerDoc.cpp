@@ -2,7 +2,7 @@
 #include "LogoLimits.h"
 #include "app/EmblazerApp.h"
 #include "dialogs/SelectPrinterDlg.h"
-#include "framework/LocalFile.h"
+#include "base/LocalFile.h"
 #include "libs/upgrade/HeaderPsw.h"
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"

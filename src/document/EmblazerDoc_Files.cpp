@@ -6,7 +6,7 @@
 #include "RasterCanvas.h"
 #include "app/EmblazerApp.h"
 #include "framework/Dialog.h"
-#include "framework/LocalFile.h"
+#include "base/LocalFile.h"
 #include "framework/UserInterface.h"
 #include "resources/StringTable.h"
 #include <QDir>

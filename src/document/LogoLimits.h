@@ -3,6 +3,7 @@
 // code, read against those bounds. The bounds are what real printers have, with room to spare; a value
 // beyond them is a damaged or hostile file, refused before anything is allocated for it.
 
+#include "base/PictureLimits.h"
 #include "framework/Types.h"
 #include <QSize>
 #include <QString>
@@ -17,7 +18,7 @@ constexpr DWORD kMinDotY = 1;
 constexpr DWORD kMaxDotY = 4096;
 // Dots of a whole logo (2048 x 2048: 512 KiB of printer data). It bounds pictures too, since any
 // picture opened becomes a logo of its own size.
-constexpr qint64 kMaxDots = 2048LL * 2048LL;
+constexpr qint64 kMaxDots = picturelimits::kMaxDots;
 constexpr DWORD kMinLogos = 1;
 constexpr DWORD kMaxLogos = 99; // the numbered print keys have two digits
 constexpr DWORD kMaxModelCode = 0xFFFF; // as in the autodetection list

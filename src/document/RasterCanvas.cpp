@@ -1,5 +1,7 @@
 #include "RasterCanvas.h"
 
+#include "base/GreyRows.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -10,22 +12,6 @@
 namespace raster {
 
 namespace {
-
-constexpr std::array<BYTE, 256> MakeReverseTable()
-{
-    std::array<BYTE, 256> table{};
-    for (int v = 0; v < 256; ++v)
-    {
-        int r = 0;
-        for (int bit = 0; bit < 8; ++bit)
-            if (v & (1 << bit))
-                r |= 0x80 >> bit;
-        table[size_t(v)] = BYTE(r);
-    }
-    return table;
-}
-
-constexpr std::array<BYTE, 256> kReverse = MakeReverseTable();
 
 void WriteLe(CBufferUC& buffer, DWORD index, DWORD value, int bytes)
 {
@@ -55,7 +41,7 @@ inline BYTE PackEight(const QRgb* row, int x, int count)
     {
 #if defined(__SSE2__)
         // The masks hold the first dot in bit 0; the byte wants it in bit 7.
-        return kReverse[size_t(WhiteMask4(row + x) | (WhiteMask4(row + x + 4) << 4))];
+        return greyrows::ReverseBits(uchar(WhiteMask4(row + x) | (WhiteMask4(row + x + 4) << 4)));
 #else
         for (int bit = 0; bit < 8; ++bit)
             byte = BYTE((byte << 1) | (IsWhite(row[x + bit]) ? 1 : 0));
@@ -69,7 +55,7 @@ inline BYTE PackEight(const QRgb* row, int x, int count)
 
 } // namespace
 
-BYTE ReverseBits(BYTE value) { return kReverse[value]; }
+BYTE ReverseBits(BYTE value) { return greyrows::ReverseBits(value); }
 
 CBufferUC Capture(const QImage& surface, int width, int height)
 {
@@ -83,32 +69,8 @@ CBufferUC Capture(const QImage& surface, int width, int height)
         // A grey dot is white by the same rule as a colour's: above 0x7F.
         const int rows = std::min(height, surface.height());
         const int readable = std::min(width, surface.width());
-        BYTE* out = canvas.GetpBuf();
         for (int y = 0; y < rows; ++y)
-        {
-            const uchar* row = surface.constScanLine(y);
-            BYTE* dst = out + size_t(y) * size_t(stride);
-            int x = 0;
-#if defined(__SSE2__)
-            // The top bit of each of sixteen dots at once: bit i of the mask is dot i.
-            for (; x + 16 <= readable; x += 16)
-            {
-                const int mask = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)));
-                dst[x >> 3] = kReverse[size_t(mask & 0xFF)];
-                dst[(x >> 3) + 1] = kReverse[size_t(mask >> 8)];
-            }
-#endif
-            for (; x + 8 <= readable; x += 8)
-            {
-                BYTE byte = 0;
-                for (int bit = 0; bit < 8; ++bit)
-                    byte = BYTE((byte << 1) | (row[x + bit] >> 7));
-                dst[x >> 3] = byte;
-            }
-            for (; x < readable; ++x)
-                if (row[x] <= 0x7F)
-                    dst[x >> 3] &= BYTE(~(0x80 >> (x & 7)));
-        }
+            greyrows::Pack(surface.constScanLine(y), readable, canvas.GetpBuf() + size_t(y) * size_t(stride));
         return canvas;
     }
     QImage converted;
@@ -239,7 +201,7 @@ void MirrorRows(CBufferUC& canvas, int width, int height)
         BYTE* row = bytes + size_t(y) * size_t(stride);
         std::reverse(row, row + stride);
         for (int b = 0; b < stride; ++b)
-            row[b] = kReverse[row[b]];
+            row[b] = greyrows::ReverseBits(row[b]);
         if (pad == 0)
             continue;
         for (int b = 0; b < stride; ++b)

@@ -1,7 +1,7 @@
 #include "Document.h"
 #include "DocTemplate.h"
 #include "Dialog.h"
-#include "LocalFile.h"
+#include "base/LocalFile.h"
 #include "UserInterface.h"
 #include "WinApp.h"
 

@@ -1,5 +1,5 @@
 #include "IniFile.h"
-#include "AtomicSave.h"
+#include "base/AtomicSave.h"
 
 #include <QDir>
 #include <QFile>

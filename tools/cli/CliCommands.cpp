@@ -8,7 +8,7 @@
 #include "document/EmblazerDoc.h"
 #include "document/LogoLimits.h"
 #include "document/PrinterData.h"
-#include "framework/LocalFile.h"
+#include "base/LocalFile.h"
 #include "libs/config/LoadCfgPrnFile.h"
 #include "transmission/ModelSets.h"
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "CliInstallation.h"
 
-#include "framework/LocalFile.h"
+#include "base/LocalFile.h"
 #include <QDir>
 #include <QFileInfo>
 

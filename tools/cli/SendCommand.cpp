@@ -7,7 +7,7 @@
 #include "PortWorkers.h"
 #include "editor/EmblazerView.h"
 #include "framework/Dialog.h"
-#include "framework/LocalFile.h"
+#include "base/LocalFile.h"
 #include "libs/ports/PortMap.h"
 #include "libs/ports/UsbPrinters.h"
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "SimEngine.h"
 #include "SimRunner.h"
-#include "framework/LocalFile.h"
+#include "base/LocalFile.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "ConfigFile.h"
 
-#include "framework/LocalFile.h"
+#include "base/LocalFile.h"
 #include <QFile>
 
 void CConfigFile::Clear()

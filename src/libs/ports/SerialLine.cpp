@@ -1,5 +1,5 @@
 #include "SerialLine.h"
-#include "framework/LocalFile.h"
+#include "base/LocalFile.h"
 #include "framework/Sync.h"
 
 #include <QElapsedTimer>

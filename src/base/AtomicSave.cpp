@@ -1,5 +1,7 @@
 #include "AtomicSave.h"
 
+#include "LocalFile.h"
+
 #include <QSaveFile>
 #include <cerrno>
 #include <cstring>
@@ -31,4 +33,12 @@ bool SaveFileAtomically(const QString& path, const QByteArray& bytes, QString* e
     if (!file.commit())
         return fail(file.errorString());
     return true;
+}
+
+bool SaveFileOrWriteInPlace(const QString& path, const QByteArray& bytes, QString* error, bool waitForReader)
+{
+    const localfile::Kind kind = localfile::KindOf(path);
+    if (kind != localfile::Kind::Regular && kind != localfile::Kind::Missing)
+        return localfile::WriteInPlace(path, bytes, waitForReader, error);
+    return SaveFileAtomically(path, bytes, error);
 }
