@@ -4,6 +4,8 @@
 include(GNUInstallDirs)
 
 install(TARGETS emblazer emblazer-cli emblazer-printer-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The whole command line, which emblazer-cli hands most calls to.
+install(TARGETS emblazer-cli-full RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/emblazer)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/install/ DESTINATION ${CMAKE_INSTALL_DATADIR}/emblazer/install)
 install(DIRECTORY ${EMBLAZER_ICON_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 # The desktop entry names the installed editor by its full path: the prefix need not be on PATH.

@@ -39,6 +39,14 @@ TEST(InstalledStart, TheInstalledEditorStartsOnItsInstalledData)
         EXPECT_TRUE(QFileInfo::exists(prefix + "/" + file)) << file;
     EXPECT_TRUE(ReadFile(prefix + "/share/applications/emblazer.desktop").contains("Exec=\"" + prefix.toUtf8() + "/bin/emblazer\" %f"));
 
+    // The installed command line hands what it does not carry out itself to the whole one, installed
+    // in the program folder.
+    QProcess cli;
+    cli.start(prefix + "/bin/emblazer-cli", {"info", prefix + "/share/icons/hicolor/48x48/apps/emblazer.png"});
+    ASSERT_TRUE(cli.waitForFinished(60000));
+    EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+    EXPECT_TRUE(cli.readAllStandardOutput().contains("width: 48\n"));
+
     const QString home = dir.filePath("home");
     QDir().mkpath(home + "/work");
     QProcess editor;

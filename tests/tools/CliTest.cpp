@@ -3,9 +3,12 @@
 #include "document/BmpFile.h"
 #include "support/TestSupport.h"
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QImageWriter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -42,10 +45,11 @@ protected:
     }
     QString Path(const QString& name) const { return dir.filePath(name); }
 
-    CliRun Invoke(const QStringList& args)
+    CliRun Invoke(const QStringList& args) { return InvokeProgram(program, args); }
+    CliRun InvokeProgram(const QString& path, const QStringList& args)
     {
         QProcess process;
-        process.start(program, args);
+        process.start(path, args);
         process.waitForFinished(60000);
         CliRun run;
         run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
@@ -153,6 +157,95 @@ TEST_F(Cli, ToBlackWhiteAndInfo)
     EXPECT_EQ(QString::fromLatin1(info.out),
               "width: 6\nheight: 3\nbits per pixel: 1\nmonochrome: yes\nformat: BMP\n");
     EXPECT_TRUE(QString::fromLatin1(Invoke({"info", Path("grey.png")}).out).contains("monochrome: no"));
+}
+
+// A grey PGM: a ramp with noise, the same for the same size.
+QByteArray GreyDots(int width, int height)
+{
+    QByteArray dots(qsizetype(width) * height, '\0');
+    quint32 seed = quint32(width * 7919 + height);
+    for (qsizetype i = 0; i < dots.size(); ++i)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        dots[i] = char((i % width) * 255 / std::max(width - 1, 1) / 2 + int(seed >> 25));
+    }
+    return dots;
+}
+
+// emblazer-cli converts a binary grey PGM itself, without the libraries of the whole command line,
+// and hands every other picture to emblazer-cli-full: the two give the same file, status and message
+// for every call, and a copy of emblazer-cli alone converts exactly the pictures it takes itself.
+TEST_F(Cli, GreyPgmPicturesAreConvertedByTheFrontAsByTheWholeCommandLine)
+{
+    const QString full = program + "-full";
+    const QString lone = Path("lone/emblazer-cli");
+    ASSERT_TRUE(QDir().mkpath(Path("lone")));
+    ASSERT_TRUE(QFile::copy(program, lone));
+    ASSERT_TRUE(QFile::setPermissions(lone, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    const auto pgm = [](const QByteArray& header, int width, int height, const QByteArray& tail = QByteArray()) {
+        return header + GreyDots(width, height) + tail;
+    };
+    const auto plain = [](int width, int height, int levels = 255) {
+        return QByteArray("P5\n") + QByteArray::number(width) + ' ' + QByteArray::number(height) + '\n'
+            + QByteArray::number(levels) + '\n';
+    };
+    struct Case {
+        const char* name;
+        QByteArray file;
+        bool takenByTheFront;
+    };
+    const Case cases[] = {
+        {"one dot", pgm(plain(1, 1), 1, 1), true},
+        {"rows of 7", pgm(plain(7, 3), 7, 3), true},
+        {"rows of 16", pgm(plain(16, 5), 16, 5), true},
+        {"rows of 17", pgm(plain(17, 9), 17, 9), true},
+        {"rows of 33", pgm(plain(33, 40), 33, 40), true},
+        {"several bands", pgm(plain(1000, 300), 1000, 300), true},
+        {"one blank apart", pgm("P5 21 4 255 ", 21, 4), true},
+        {"comments and CRLF", pgm("P5\r\n# by hand\r\n12\t6\r\n# levels\n255\r\n", 12, 6, "x"), true},
+        {"bytes after the dots", pgm(plain(9, 9), 9, 9, "P5\n1 1\n255\n\x01"), true},
+        {"100 levels", pgm(plain(10, 4, 100), 10, 4), false},
+        {"16-bit levels", pgm(plain(5, 4, 65535), 10, 4), false},
+        {"text PGM", "P2\n2 2\n255\n0 255\n255 0\n", false},
+        {"dots cut short", plain(10, 10) + GreyDots(10, 10).left(99), false},
+        {"comment right after the levels", pgm("P5\n8 2\n255#x\n", 8, 2), false},
+        {"no width", pgm("P5\n0 2\n255\n", 1, 2), false},
+        {"beyond a logo's dots", pgm(plain(2049, 2048), 1, 1), false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        WriteFile(Path("in.pgm"), c.file);
+        for (const QStringList& options : {QStringList(), QStringList{"--threshold", "60"}})
+        {
+            QFile::remove(Path("front.bmp"));
+            QFile::remove(Path("full.bmp"));
+            QFile::remove(Path("lone.bmp"));
+            const CliRun front = Invoke(QStringList{"tobw"} << options << Path("in.pgm") << Path("front.bmp"));
+            const CliRun whole = InvokeProgram(full, QStringList{"tobw"} << options << Path("in.pgm") << Path("full.bmp"));
+            EXPECT_EQ(front.status, whole.status);
+            EXPECT_EQ(front.err, whole.err);
+            EXPECT_EQ(ReadFile(Path("front.bmp")), ReadFile(Path("full.bmp")));
+
+            const CliRun alone = InvokeProgram(lone, QStringList{"tobw"} << options << Path("in.pgm") << Path("lone.bmp"));
+            if (c.takenByTheFront)
+            {
+                EXPECT_EQ(whole.status, 0) << whole.err.toStdString();
+                EXPECT_EQ(alone.status, 0) << alone.err.toStdString();
+                EXPECT_EQ(ReadFile(Path("lone.bmp")), ReadFile(Path("full.bmp")));
+            }
+            else
+            {
+                EXPECT_EQ(alone.status, 1);
+                EXPECT_TRUE(alone.err.startsWith("emblazer-cli: cannot run emblazer-cli-full (")) << alone.err.toStdString();
+            }
+        }
+    }
+    // The front's own result goes to standard output too.
+    WriteFile(Path("in.pgm"), pgm(plain(40, 20), 40, 20));
+    ASSERT_EQ(Invoke({"tobw", Path("in.pgm"), Path("full.bmp")}).status, 0);
+    EXPECT_EQ(InvokeProgram(lone, {"tobw", Path("in.pgm"), "-"}).out, ReadFile(Path("full.bmp")));
 }
 
 TEST_F(Cli, ErrorsAndHelp)

@@ -1,6 +1,7 @@
 #include "CliCommands.h"
 
 #include "ConsoleUserInterface.h"
+#include "OutputFile.h"
 #include "PswCommand.h"
 #include "SendCommand.h"
 #include "document/BlackWhiteConversion.h"
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <optional>
-#include <unistd.h>
 
 namespace {
 
@@ -150,18 +150,7 @@ int CheckOutputIsNoInput(const Streams& s, const QString& output, const QStringL
 
 int WriteOutput(const Streams& s, const QString& path, const QByteArray& bytes)
 {
-    if (path.isEmpty() || path == "-")
-    {
-        if (isatty(fileno(s.out)))
-            return s.Fail(kUsage, "refusing to write binary data to a terminal; give -o FILE or redirect the output");
-        if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), s.out) != size_t(bytes.size()) || std::fflush(s.out) != 0)
-            return s.Fail(kFailed, "cannot write to standard output");
-        return kOk;
-    }
-    QString error;
-    if (!bmpfile::WriteFileAtomically(path, bytes, &error, true))
-        return s.Fail(kFailed, QString("cannot write %1: %2").arg(path, error));
-    return kOk;
+    return cli::WriteOutput(path, bytes, s.out, s.err);
 }
 
 // Every dot pure black or pure white.

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <memory>
 
+// emblazer-cli-full: every command of emblazer-cli, which hands it the calls it does not carry out itself.
 int main(int argc, char** argv)
 {
     // The send commands run the editor's document and view: a widget application, never shown.

@@ -1,0 +1,16 @@
+#include "FullProgram.h"
+#include "GreyToBlackWhite.h"
+
+#include <cstring>
+
+// emblazer-cli as a user runs it. The commands run on the editor's own code, whose libraries
+// (widgets, printing, the window system) take longer to load than a grey picture takes to convert;
+// so this program, on Qt Core alone, converts a grey PGM itself and hands every other call to the
+// whole command line.
+int main(int argc, char** argv)
+{
+    if (argc > 1 && std::strcmp(argv[1], "tobw") == 0)
+        if (const std::optional<int> status = RunGreyToBlackWhite(argc, argv))
+            return *status;
+    return RunFullProgram(argv);
+}
