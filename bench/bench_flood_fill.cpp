@@ -3,6 +3,8 @@
 // mouse handlers and the Undo of an 832 x 1200 logo. Throughput in dots per second.
 
 #include "BenchPictures.h"
+#include "BenchQtMain.h"
+#include "BenchShownLogo.h"
 #include "document/BlackWhiteConversion.h"
 #include "document/EmblazerDoc.h"
 #include "editor/EmblazerView.h"
@@ -92,32 +94,11 @@ void BM_FloodFillDitheredLogo(benchmark::State& state)
 }
 BENCHMARK(BM_FloodFillDitheredLogo)->Unit(benchmark::kMillisecond);
 
-struct ShownLogo {
-    ShownLogo(int width, int height)
-    {
-        doc.m_bitmap.CreateFromImage(BenchLogo(width, height), true);
-        doc.m_nWidth = width;
-        doc.m_nHeight = height;
-        view.SetDocument(&doc);
-        view.OnInitialUpdate();
-        view.GetWidget()->resize(QSize(width + 2, height + 2));
-        view.GetWidget()->show();
-        QApplication::processEvents();
-    }
-    ~ShownLogo()
-    {
-        view.OnDestroy();
-        doc.RemoveView(&view);
-    }
-    CEmblazerDoc doc;
-    CEmblazerView view;
-};
-
 // Press, 1000 moves and the release of a brush through the view's handlers (the undo copy of
 // the press, the stroke's points, its drawing into the logo at the release).
 void BM_BrushStroke1000Points(benchmark::State& state)
 {
-    ShownLogo logo(832, 1200);
+    ShownLogo logo(832, 1200, QSize(834, 1202));
     logo.doc.m_nTool = toolBrush;
     logo.doc.SetPenWidth(int(state.range(0)));
     for (auto _ : state)
@@ -132,7 +113,7 @@ BENCHMARK(BM_BrushStroke1000Points)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kM
 
 void BM_Undo832x1200(benchmark::State& state)
 {
-    ShownLogo logo(832, 1200);
+    ShownLogo logo(832, 1200, QSize(834, 1202));
     logo.view.TakeWholeUndoCopy();
     for (auto _ : state)
     {
@@ -147,11 +128,5 @@ BENCHMARK(BM_Undo832x1200)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksInQtApplication(argc, argv);
 }

@@ -8,26 +8,15 @@
 //   LogLines           the job's "Block data" lines alone, one a byte, into the main log
 //   ProgressMessages   the job's progress steps alone: posted from a worker, handled by the view
 
-#include "app/EmblazerApp.h"
-#include "document/EmblazerDoc.h"
-#include "editor/EmblazerView.h"
-#include "framework/ScriptedUserInterface.h"
+#include "BenchEmulatedPrinter.h"
+#include "BenchQtMain.h"
 #include "framework/WinThread.h"
 #include "libs/ports/ParallelPort.h"
 
-#include "SimEngine.h"
-#include "SimRunner.h"
-
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
-#include <QImage>
-#include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <memory>
+#include <functional>
 
 namespace {
 
@@ -36,83 +25,24 @@ constexpr int kHeight = 200;
 constexpr int kCommand = 4; // MUX64's "CmdTxLogo"
 constexpr int kBytes = kCommand + kWidth * kHeight / 8;
 
-QString InstallDir()
+EmulatedPrinterBench::Setup ParallelSetup()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../data/install/");
+    EmulatedPrinterBench::Setup setup;
+    setup.model = "MUX64";
+    setup.width = kWidth;
+    setup.height = kHeight;
+    setup.logos = 6;
+    setup.modelCode = 0x44;
+    setup.port = "LPT1";
+    setup.printer.parallel = true;
+    setup.printer.lineSpeed = false;
+    setup.line.fifo = true;
+    setup.line.fifoPath = "lpt1";
+    return setup;
 }
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-struct Bench {
-    Bench()
-    {
-        const QString cfg = dir.filePath("MUX64.cfg");
-        QByteArray text = ReadAll(InstallDir() + "CfgFile/MUX64.cfg");
-        text.replace("DotY = 136", "DotY = " + QByteArray::number(kHeight));
-        QFile out(cfg);
-        out.open(QIODevice::WriteOnly);
-        out.write(text);
-        out.close();
-
-        sim::SimOptions options;
-        options.configPath = cfg;
-        options.model = "MUX64";
-        options.parallel = true;
-        options.lineSpeed = false;
-        engine = std::make_unique<sim::SimEngine>(options);
-        engine->Load();
-        sim::RunnerOptions runnerOptions;
-        runnerOptions.fifo = true;
-        runnerOptions.fifoPath = dir.filePath("lpt1");
-        runner = std::make_unique<sim::SimRunner>(*engine, runnerOptions);
-        runner->Open();
-        runner->StartThread();
-        QFile reg(dir.filePath("registry.ini"));
-        reg.open(QIODevice::WriteOnly);
-        reg.write("[Ports]\nLPT1=" + runner->DevicePath().toUtf8() + "\n");
-        reg.close();
-        qputenv("EMBLAZER_REGISTRY", dir.filePath("registry.ini").toUtf8());
-
-        app = std::make_unique<CEmblazerApp>();
-        app->m_strPath = dir.path() + "/";
-        app->m_logFile.CreateLogFile(nullptr, CString(dir.filePath("Emblazer.log")));
-
-        QImage image(kWidth, kHeight, QImage::Format_Mono);
-        image.fill(1);
-        for (int y = 0; y < kHeight; y += 2)
-            for (int x = y % 7; x < kWidth; x += 3)
-                image.setPixel(x, y, 0);
-        image.save(dir.filePath("logo.bmp"), "BMP");
-        doc = std::make_unique<CEmblazerDoc>();
-        doc->m_cfgPrn.LoadPublicCfgFile(CString(cfg));
-        doc->OnOpenDocument(CString(dir.filePath("logo.bmp")));
-        doc->SetTitle("logo.bmp");
-        doc->m_strModel = "MUX64";
-        doc->m_dwDotX = kWidth;
-        doc->m_dwDotY = kHeight;
-        doc->m_dwNLoghi = 6;
-        doc->m_bGSImodel = 0x44;
-        doc->m_strPortStatus = "LPT1";
-        view = std::make_unique<CEmblazerView>();
-        view->SetDocument(doc.get());
-        view->OnInitialUpdate();
-        view->m_bShowInitDialog = FALSE;
-    }
-
-    ~Bench()
-    {
-        view->OnDestroy();
-        doc->RemoveView(view.get());
-        view.reset();
-        doc.reset();
-        runner->Join();
-        app.reset();
-        qunsetenv("EMBLAZER_REGISTRY");
-    }
+struct Bench : EmulatedPrinterBench {
+    Bench() : EmulatedPrinterBench(ParallelSetup()) {}
 
     qint64 Received()
     {
@@ -130,14 +60,6 @@ struct Bench {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         return Received() - from >= count;
     }
-
-    QTemporaryDir dir;
-    ScopedScriptedUi ui;
-    std::unique_ptr<sim::SimEngine> engine;
-    std::unique_ptr<sim::SimRunner> runner;
-    std::unique_ptr<CEmblazerApp> app;
-    std::unique_ptr<CEmblazerDoc> doc;
-    std::unique_ptr<CEmblazerView> view;
 };
 
 Bench& TheBench()
@@ -146,164 +68,132 @@ Bench& TheBench()
     return bench;
 }
 
-void Report(benchmark::State& state, double totalMs, int runs)
+// The runs of `once` timed, and the per-byte figures of their mean.
+template <class Once>
+void TimeAndReport(benchmark::State& state, const char* failure, Once once)
 {
-    const double ms = runs ? totalMs / runs : 0;
+    const double ms = TimeEachRun(state, failure, once);
+    if (ms < 0)
+        return;
     state.counters["bytes"] = kBytes;
     state.counters["ms"] = ms;
     state.counters["us_per_byte"] = ms * 1000.0 / kBytes;
 }
 
+// Runs `work` on a worker, as the job sends, while this thread handles messages until `done`;
+// the milliseconds from the start until `done` held, or -1 when it never did.
+double TimeOnWorker(const std::function<bool()>& work, const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    CWinThread* worker = AfxBeginThread(
+        [](void* p) -> UINT { return (*static_cast<const std::function<bool()>*>(p))() ? 1 : 0; },
+        const_cast<std::function<bool()>*>(&work), THREAD_PRIORITY_NORMAL, 0, 0);
+    const bool ok = worker && done();
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    if (worker)
+    {
+        worker->Join(INFINITE);
+        delete worker;
+    }
+    return ok ? ms : -1;
+}
+
+using PortSend = std::function<bool(CPvPComAm&, const QByteArray&)>;
+
+// The same bytes straight through the parallel library: `send` hands them to a fresh port, on a
+// worker or on this thread; the milliseconds until the emulator has them all, or -1.
+double TimePortSend(Bench& bench, bool onWorker, const PortSend& send)
+{
+    const QByteArray data(kBytes, char(0x5A));
+    CPvPComAm port("LPT1", 15, 30);
+    port.InitLptComPort(&bench.doc->m_cfgPrn);
+    const qint64 from = bench.Received();
+    const auto arrived = [&] { return bench.WaitReceived(from, kBytes); };
+    if (onWorker)
+        return TimeOnWorker([&] { return send(port, data); }, arrived);
+    QElapsedTimer clock;
+    clock.start();
+    send(port, data);
+    return arrived() ? double(clock.nsecsElapsed()) / 1e6 : -1;
+}
+
 void BM_ParallelJob(benchmark::State& state)
 {
     Bench& bench = TheBench();
-    double total = 0;
-    int runs = 0;
-    for (auto _ : state)
-    {
+    TimeAndReport(state, "the transfer did not complete", [&] {
         const qint64 from = bench.Received();
         bench.view->m_bPrinterLogoCurrent = FALSE;
         QElapsedTimer clock;
         clock.start();
         bench.view->OnTestLogo();
         if (!bench.WaitReceived(from, kBytes))
-        {
-            state.SkipWithError("the transfer did not complete");
-            return;
-        }
+            return -1.0;
         const double ms = double(clock.nsecsElapsed()) / 1e6;
         while (bench.view->m_bThreadRunning)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        state.SetIterationTime(ms / 1000.0);
-        total += ms;
-        ++runs;
-    }
-    Report(state, total, runs);
+        return ms;
+    });
 }
 
 void BM_PortOneByte(benchmark::State& state)
 {
     Bench& bench = TheBench();
-    const QByteArray data(kBytes, char(0x5A));
-    double total = 0;
-    int runs = 0;
-    for (auto _ : state)
-    {
-        CPvPComAm port("LPT1", 15, 30);
-        port.InitLptComPort(&bench.doc->m_cfgPrn);
-        const qint64 from = bench.Received();
-        QElapsedTimer clock;
-        clock.start();
-        // Sent from a worker, as the job does, while this thread waits for the emulator.
-        std::atomic<bool> ok{true};
-        CWinThread* worker = AfxBeginThread(
-            [](void* p) -> UINT {
-                auto* args = static_cast<std::pair<CPvPComAm*, const QByteArray*>*>(p);
-                for (qsizetype i = 0; i < args->second->size(); ++i)
-                    if (!args->first->SendPacketToComm(reinterpret_cast<const BYTE*>(args->second->constData()) + i, 1))
-                        return 0;
-                return 1;
-            },
-            new std::pair<CPvPComAm*, const QByteArray*>(&port, &data), THREAD_PRIORITY_NORMAL, 0, 0);
-        if (!worker || !bench.WaitReceived(from, kBytes))
-            ok = false;
-        const double ms = double(clock.nsecsElapsed()) / 1e6;
-        if (worker)
-        {
-            worker->Join(INFINITE);
-            delete worker;
-        }
-        if (!ok)
-        {
-            state.SkipWithError("the bytes did not arrive");
-            return;
-        }
-        state.SetIterationTime(ms / 1000.0);
-        total += ms;
-        ++runs;
-    }
-    Report(state, total, runs);
+    TimeAndReport(state, "the bytes did not arrive", [&] {
+        return TimePortSend(bench, true, [](CPvPComAm& port, const QByteArray& data) {
+            for (qsizetype i = 0; i < data.size(); ++i)
+                if (!port.SendPacketToComm(reinterpret_cast<const BYTE*>(data.constData()) + i, 1))
+                    return false;
+            return true;
+        });
+    });
 }
 
 void BM_PortWhole(benchmark::State& state)
 {
     Bench& bench = TheBench();
-    const QByteArray data(kBytes, char(0x5A));
-    double total = 0;
-    int runs = 0;
-    for (auto _ : state)
-    {
-        CPvPComAm port("LPT1", 15, 30);
-        port.InitLptComPort(&bench.doc->m_cfgPrn);
-        const qint64 from = bench.Received();
-        QElapsedTimer clock;
-        clock.start();
-        port.SendPacketToComm(reinterpret_cast<const BYTE*>(data.constData()), DWORD(data.size()));
-        if (!bench.WaitReceived(from, kBytes))
-        {
-            state.SkipWithError("the bytes did not arrive");
-            return;
-        }
-        const double ms = double(clock.nsecsElapsed()) / 1e6;
-        state.SetIterationTime(ms / 1000.0);
-        total += ms;
-        ++runs;
-    }
-    Report(state, total, runs);
+    TimeAndReport(state, "the bytes did not arrive", [&] {
+        return TimePortSend(bench, false, [](CPvPComAm& port, const QByteArray& data) {
+            return port.SendPacketToComm(reinterpret_cast<const BYTE*>(data.constData()), DWORD(data.size())) != FALSE;
+        });
+    });
 }
 
 void BM_LogLines(benchmark::State& state)
 {
     Bench& bench = TheBench();
-    double total = 0;
-    int runs = 0;
-    for (auto _ : state)
-    {
+    TimeAndReport(state, "the log lines could not be timed", [&] {
         QElapsedTimer clock;
         clock.start();
         for (int i = 0; i < kBytes; ++i)
             bench.app->GetLogFile().LogToFile(
                 CString::Formatted("[CEmblazerView::SendDataToLptPort()] Block data: %d succesfully send", i));
-        const double ms = double(clock.nsecsElapsed()) / 1e6;
-        state.SetIterationTime(ms / 1000.0);
-        total += ms;
-        ++runs;
-    }
-    Report(state, total, runs);
+        return double(clock.nsecsElapsed()) / 1e6;
+    });
 }
 
 void BM_ProgressMessages(benchmark::State& state)
 {
     Bench& bench = TheBench();
-    double total = 0;
-    int runs = 0;
-    for (auto _ : state)
-    {
-        bench.view->OnProgressOpen(0, kBytes);
-        QElapsedTimer clock;
-        clock.start();
-        CWinThread* worker = AfxBeginThread(
-            [](void* p) -> UINT {
-                auto* view = static_cast<CEmblazerView*>(p);
+    TimeAndReport(state, "the worker did not start", [&] {
+        CEmblazerView* view = bench.view.get();
+        view->OnProgressOpen(0, kBytes);
+        std::atomic<bool> posted{false};
+        const double ms = TimeOnWorker(
+            [&] {
                 for (int i = 0; i < kBytes; ++i)
                     view->PostMessage(WM_PROGRESS_STEP, 0, 0);
                 view->PostMessage(WM_PROGRESS_CLOSE, 0, 0);
-                return 1;
+                posted = true;
+                return true;
             },
-            bench.view.get(), THREAD_PRIORITY_NORMAL, 0, 0);
-        while (worker && (worker->IsRunning() || bench.view->m_pProgressDialog))
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        const double ms = double(clock.nsecsElapsed()) / 1e6;
-        if (worker)
-        {
-            worker->Join(INFINITE);
-            delete worker;
-        }
-        state.SetIterationTime(ms / 1000.0);
-        total += ms;
-        ++runs;
-    }
-    Report(state, total, runs);
+            [&] {
+                while (!posted || view->m_pProgressDialog)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+                return true;
+            });
+        return ms;
+    });
 }
 
 BENCHMARK(BM_ParallelJob)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -316,11 +206,5 @@ BENCHMARK(BM_ProgressMessages)->Iterations(3)->UseManualTime()->Unit(benchmark::
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksInQtApplication(argc, argv);
 }

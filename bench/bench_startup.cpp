@@ -5,6 +5,7 @@
 
 #include "app/EmblazerApp.h"
 #include "app/MainFrame.h"
+#include "BenchQtMain.h"
 
 #include <QApplication>
 #include <QDir>
@@ -111,11 +112,5 @@ BENCHMARK(BM_ProcessStartup)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication qtApp(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksInQtApplication(argc, argv);
 }

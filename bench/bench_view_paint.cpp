@@ -3,6 +3,8 @@
 // offscreen platform (paint events, the backing store and all).
 
 #include "BenchPictures.h"
+#include "BenchQtMain.h"
+#include "BenchShownLogo.h"
 #include "document/EmblazerDoc.h"
 #include "editor/EmblazerView.h"
 #include "editor/LogoCanvas.h"
@@ -12,28 +14,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-struct ShownLogo {
-    ShownLogo(int width, int height, QSize window)
-    {
-        doc.m_bitmap.CreateFromImage(BenchLogo(width, height), true);
-        doc.m_nWidth = width;
-        doc.m_nHeight = height;
-        view.SetDocument(&doc);
-        view.OnInitialUpdate();
-        QWidget* widget = view.GetWidget();
-        widget->resize(window);
-        widget->show();
-        QApplication::processEvents();
-    }
-    ~ShownLogo()
-    {
-        view.OnDestroy();
-        doc.RemoveView(&view);
-    }
-    CEmblazerDoc doc;
-    CEmblazerView view;
-};
 
 // 832 x 1200 dots magnified at 800 %: 45 x 45 dots in a 360-pixel square, grid on.
 void BM_RepaintMagnified800WithGrid(benchmark::State& state)
@@ -95,11 +75,5 @@ BENCHMARK(BM_ScrollAcrossLogo)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksInQtApplication(argc, argv);
 }

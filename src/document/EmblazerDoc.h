@@ -146,6 +146,13 @@ private:
     // message, if any).
     int ChoosePswSlot(const CString& path, BOOL bLoad);
     BOOL IsPswSlotInside(int slot, DWORD length, const CString& path);
+    // The chosen slot with its record, stored form and length, checked to lie inside the file;
+    // false when the transfer ended (with its message, if any).
+    struct PswSlotPlace;
+    bool ChoosePswSlotPlace(const CString& path, BOOL bLoad, PswSlotPlace& place);
+    // Deciphers the slot's bytes as read from the file, or ciphers them for writing; false (with
+    // its message, if any) when it could not.
+    bool CipherPswSlot(const CString& path, const PswSlotPlace& place, CBufferUC& data, BOOL bDecipher);
 
     // Read by a send job's worker.
     std::atomic<unsigned> m_nLogoEdits{0};

@@ -181,17 +181,45 @@ BOOL CEmblazerDoc::IsPswSlotInside(int slot, DWORD length, const CString& path)
     return FALSE;
 }
 
+struct CEmblazerDoc::PswSlotPlace {
+    int slot = -1;
+    psw::SlotRecord record;
+    bool bitmapForm = false;
+    DWORD length = 0;
+};
+
+bool CEmblazerDoc::ChoosePswSlotPlace(const CString& path, BOOL bLoad, PswSlotPlace& place)
+{
+    place.slot = ChoosePswSlot(path, bLoad);
+    if (place.slot < 0)
+        return false;
+    place.record = m_pPswHeader->GetHeader().logos[size_t(place.slot)];
+    place.bitmapForm = psw::IsBitmapStoredName(m_pPswHeader->GetNomestampante().ToQString().toLatin1());
+    place.length = psw::SlotLength(place.record.Width(), place.record.Height(), place.bitmapForm);
+    // A slot table pointing outside the file is refused before the logo or the file is touched.
+    return IsPswSlotInside(place.slot, place.length, path);
+}
+
+bool CEmblazerDoc::CipherPswSlot(const CString& path, const PswSlotPlace& place, CBufferUC& data, BOOL bDecipher)
+{
+    CCrittoPswFile cipher(m_hOwnerWnd, path);
+    cipher.InitCCrittoPswFile(path);
+    BYTE key = 0;
+    if (!cipher.GetScrByteFromPswFile(key))
+        return false;
+    const BOOL done = bDecipher ? cipher.DeCrittoBufferFromPswFile(data, place.record.Offset(), place.length, key)
+                                : cipher.CrittoBufferFromPswFile(data, place.record.Offset(), place.length, key);
+    if (!done)
+        ErrorBox(bDecipher ? ids::IDS_PSW_LOAD_ERROR : ids::IDS_PSW_OPEN_ERROR, ids::IDS_ERROR, path);
+    return done;
+}
+
 BOOL CEmblazerDoc::LoadLogoFromPsw(const CString& path)
 {
-    const int slot = ChoosePswSlot(path, TRUE);
-    if (slot < 0)
+    PswSlotPlace place;
+    if (!ChoosePswSlotPlace(path, TRUE, place))
         return FALSE;
-    const psw::SlotRecord record = m_pPswHeader->GetHeader().logos[size_t(slot)];
-    const bool bitmapForm = psw::IsBitmapStoredName(m_pPswHeader->GetNomestampante().ToQString().toLatin1());
-    const DWORD length = psw::SlotLength(record.Width(), record.Height(), bitmapForm);
-    // A slot table pointing outside the file is refused before the logo is touched.
-    if (!IsPswSlotInside(slot, length, path))
-        return FALSE;
+    const auto& [slot, record, bitmapForm, length] = place;
 
     ResetAfterOpen();
     CBufferUC data;
@@ -208,16 +236,8 @@ BOOL CEmblazerDoc::LoadLogoFromPsw(const CString& path)
     default: ErrorBox(ids::IDS_PSW_LOAD_ERROR, ids::IDS_ERROR, path); return FALSE;
     }
 
-    CCrittoPswFile cipher(m_hOwnerWnd, path);
-    cipher.InitCCrittoPswFile(path);
-    BYTE key = 0;
-    if (!cipher.GetScrByteFromPswFile(key))
+    if (!CipherPswSlot(path, place, data, TRUE))
         return FALSE;
-    if (!cipher.DeCrittoBufferFromPswFile(data, record.Offset(), length, key))
-    {
-        ErrorBox(ids::IDS_PSW_LOAD_ERROR, ids::IDS_ERROR, path);
-        return FALSE;
-    }
     if (bitmapForm)
         SwapBytePairs(data);
     QImage* surface = m_pMemDC ? m_pMemDC->Surface() : m_bitmap.GetImage();
@@ -233,14 +253,10 @@ BOOL CEmblazerDoc::LoadLogoFromPsw(const CString& path)
 
 BOOL CEmblazerDoc::SaveLogoToPsw(const CString& path)
 {
-    const int slot = ChoosePswSlot(path, FALSE);
-    if (slot < 0)
+    PswSlotPlace place;
+    if (!ChoosePswSlotPlace(path, FALSE, place))
         return FALSE;
-    const psw::SlotRecord record = m_pPswHeader->GetHeader().logos[size_t(slot)];
-    const bool bitmapForm = psw::IsBitmapStoredName(m_pPswHeader->GetNomestampante().ToQString().toLatin1());
-    const DWORD length = psw::SlotLength(record.Width(), record.Height(), bitmapForm);
-    if (!IsPswSlotInside(slot, length, path))
-        return FALSE;
+    const auto& [slot, record, bitmapForm, length] = place;
     // Bit 1 black in the plain form, white in the bitmap form.
     static const QImage kNoSurface;
     const QImage* surface = m_pMemDC ? m_pMemDC->Surface() : m_bitmap.GetImage();
@@ -263,16 +279,8 @@ BOOL CEmblazerDoc::SaveLogoToPsw(const CString& path)
     CBufferUC slotData(length, 0);
     slotData.SetBytes(data.GetpBuf(), std::min(data.GetSize(), length), 0);
 
-    CCrittoPswFile cipher(m_hOwnerWnd, path);
-    cipher.InitCCrittoPswFile(path);
-    BYTE key = 0;
-    if (!cipher.GetScrByteFromPswFile(key))
+    if (!CipherPswSlot(path, place, slotData, FALSE))
         return FALSE;
-    if (!cipher.CrittoBufferFromPswFile(slotData, record.Offset(), length, key))
-    {
-        ErrorBox(ids::IDS_PSW_OPEN_ERROR, ids::IDS_ERROR, path);
-        return FALSE;
-    }
     const pswslot::Status written =
         pswslot::RewriteSlot(path.ToQString(), psw::SlotFileOffset(m_pPswHeader->GetHeader(), slot), slotData);
     if (written == pswslot::Status::OutOfBounds)

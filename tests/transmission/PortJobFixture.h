@@ -23,6 +23,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 enum class Road { Serial, Usb, Parallel };
@@ -56,6 +57,18 @@ struct Printer {
     int logoAreaEnd = -1;
     // A model code added to the autodetection list for this test (-1: the list as installed).
     int listedCode = -1;
+    // The serial line: the printer's speed at power-on, bytes taken no faster than the program's
+    // speed, and the firmware's answers (unset: the emulator's own).
+    std::optional<DWORD> baud;
+    bool throttle = false;
+    std::optional<QString> release;
+    std::optional<QString> juvRelease;
+    bool silentRelease = false;
+    bool refuseStore = false;
+    // A further port mapped to a device that is not there (an adapter unplugged).
+    const char* unpluggedPort = nullptr;
+    // Which dots of the test logo are black (null: LogoDot).
+    bool (*dot)(int x, int y) = nullptr;
 };
 
 // What dot (x, y) of a test logo is: a pattern that shows where every dot went.
@@ -96,6 +109,7 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         m_road = road;
+        m_dot = printer.dot ? printer.dot : LogoDot;
         std::map<QByteArray, QByteArray> overrides = printer.overrides;
         if (printer.bundledAs)
             overrides.emplace("Model", model);
@@ -118,6 +132,14 @@ protected:
         options.noLogosTag = printer.noLogosTag;
         options.silentInfo = printer.silentInfo;
         options.logoAreaEnd = printer.logoAreaEnd;
+        if (printer.baud)
+            options.baud = *printer.baud;
+        if (printer.release)
+            options.release = *printer.release;
+        if (printer.juvRelease)
+            options.juvRelease = *printer.juvRelease;
+        options.silentRelease = printer.silentRelease;
+        options.refuseStore = printer.refuseStore;
         if (!printer.storedSlots.empty())
         {
             options.stateFile = m_dir.filePath("state.json");
@@ -130,6 +152,7 @@ protected:
         runnerOptions.fifo = road == Road::Parallel;
         runnerOptions.fifoPath = m_dir.filePath("lpt1");
         runnerOptions.powerLossAfter = printer.powerLossAfter;
+        runnerOptions.throttle = printer.throttle;
         m_runner = std::make_unique<sim::SimRunner>(*m_engine, runnerOptions);
         ASSERT_TRUE(m_runner->Open(&error)) << error.toStdString();
         if (!printer.paused)
@@ -137,8 +160,10 @@ protected:
 
         const char* port = road == Road::Serial ? "COM9" : road == Road::Usb ? "USB1" : "LPT1";
         const QString registry = m_dir.filePath("registry.ini");
-        testing_support::WriteFile(registry,
-                                   QByteArray("[Ports]\n") + port + "=" + m_runner->DevicePath().toUtf8() + "\n");
+        QByteArray ports = QByteArray("[Ports]\n") + port + "=" + m_runner->DevicePath().toUtf8() + "\n";
+        if (printer.unpluggedPort)
+            ports += QByteArray(printer.unpluggedPort) + "=" + m_dir.filePath("unplugged-adapter").toUtf8() + "\n";
+        testing_support::WriteFile(registry, ports);
         qputenv("EMBLAZER_REGISTRY", registry.toUtf8());
         QFile::copy(testing_support::InstallDir() + "NewLogo.hdr", m_dir.filePath("NewLogo.hdr"));
 
@@ -176,7 +201,7 @@ protected:
         image.fill(1);
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
-                if (LogoDot(x, y))
+                if (m_dot(x, y))
                     image.setPixel(x, y, 0);
         const QString bmp = m_dir.filePath("logo.bmp");
         ASSERT_TRUE(image.save(bmp, "BMP"));
@@ -196,6 +221,13 @@ protected:
 
     void TearDown() override
     {
+        // EMBLAZER_TEST_TRACE=1 shows what the program logged and the printer received.
+        if (qEnvironmentVariableIsSet("EMBLAZER_TEST_TRACE") && m_runner)
+        {
+            fprintf(stderr, "--- main log\n%s\n--- port log\n%s\n--- printer\n%s\n", qPrintable(MainLog()),
+                    testing_support::ReadFile(m_dir.filePath("logobmp.log")).constData(),
+                    qPrintable(Received().join('\n')));
+        }
         if (m_view)
         {
             m_view->OnDestroy();
@@ -336,12 +368,13 @@ protected:
         QByteArray raster(dotX / 8 * dotY, '\0');
         for (int y = 0; y < dotY; ++y)
             for (int x = 0; x < dotX; ++x)
-                if (LogoDot(x, y))
+                if (m_dot(x, y))
                     raster[y * (dotX / 8) + x / 8] = char(BYTE(raster[y * (dotX / 8) + x / 8]) | (0x80 >> (x % 8)));
         return raster;
     }
 
     Road m_road = Road::Serial;
+    bool (*m_dot)(int x, int y) = LogoDot;
     QTemporaryDir m_dir;
     ScopedScriptedUi m_ui;
     std::unique_ptr<sim::SimEngine> m_engine;

@@ -2,229 +2,65 @@
 // the real serial library on a pseudo-terminal, the printer emulator at the other end, and the
 // scripted user-interface double answering every box and window.
 
-#include "app/EmblazerApp.h"
+#include "PortJobFixture.h"
 #include "dialogs/BaudRateDlg.h"
-#include "dialogs/ChooseLogoDlg.h"
-#include "document/BmpFile.h"
-#include "document/EmblazerDoc.h"
-#include "editor/EmblazerView.h"
-#include "framework/ScriptedUserInterface.h"
 #include "libs/dialogs/DialogThreadStatus.h"
 #include "libs/ports/SerialPort.h"
 #include "resources/StringTable.h"
-#include "support/TestSupport.h"
-
-#include "SimEngine.h"
-#include "SimRunner.h"
 
 #include <QDir>
-#include <QFile>
-#include <QImage>
 #include <QRegularExpression>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 
+#include <functional>
 #include <future>
-#include <map>
-#include <memory>
 
 using testing_support::PumpUntil;
 
 namespace {
 
-// The emulated printer's line and faults, and changes to the bundled printer file.
-struct Line {
-    DWORD baud = 9600;
-    QString release = "1.00";
-    bool throttle = false;
-    qint64 powerLossAfter = -1;
-    int wrongModelCode = -1;
-    bool noAnswer = false;
-    bool silentRelease = false;
-    bool refuseStore = false;
-    QString juvRelease = "1.80";
-    // "Key = value" lines that replace the bundled file's.
-    std::map<QByteArray, QByteArray> overrides;
-};
+// A logo of the printer's size with a black band, so that the raster is not all white.
+bool BandDot(int x, int y)
+{
+    return y >= 20 && y < 60 && x >= 40 && x < 300;
+}
 
-class SerialJob : public ::testing::Test {
+class SerialJob : public PortJobFixture {
 protected:
-    void Start(const char* model, Line line = Line())
+    // The printer on COM9; COM8 is mapped to a device that is not there (an adapter unplugged).
+    void Start(const char* model, Printer printer = Printer())
     {
-        ASSERT_TRUE(dir.isValid());
-        const QString cfg = testing_support::WritePrinterFile(dir.path(), model, line.overrides);
-
-        sim::SimOptions options;
-        options.configPath = cfg;
-        options.model = model;
-        options.outputDir = dir.filePath("tickets");
-        options.baud = line.baud;
-        options.release = line.release;
-        options.resetMs = 50;
-        options.wrongModelCode = line.wrongModelCode;
-        options.noAnswer = line.noAnswer;
-        options.silentRelease = line.silentRelease;
-        options.refuseStore = line.refuseStore;
-        options.juvRelease = line.juvRelease;
-        engine = std::make_unique<sim::SimEngine>(options);
-        QString error;
-        ASSERT_TRUE(engine->Load(&error)) << error.toStdString();
-        sim::RunnerOptions runnerOptions;
-        runnerOptions.throttle = line.throttle;
-        runnerOptions.powerLossAfter = line.powerLossAfter;
-        runner = std::make_unique<sim::SimRunner>(*engine, runnerOptions);
-        ASSERT_TRUE(runner->Open(&error)) << error.toStdString();
-        runner->StartThread();
-
-        const QString registry = dir.filePath("registry.ini");
-        // COM8 is mapped to a device that is not there (an adapter unplugged).
-        testing_support::WriteFile(registry, "[Ports]\nCOM9=" + runner->DevicePath().toUtf8() + "\nCOM8="
-                                                 + dir.filePath("unplugged-adapter").toUtf8() + "\n");
-        qputenv("EMBLAZER_REGISTRY", registry.toUtf8());
-
-        QFile::copy(testing_support::InstallDir() + "NewLogo.hdr", dir.filePath("NewLogo.hdr"));
-
-        app = std::make_unique<CEmblazerApp>();
-        app->m_strPath = dir.path() + "/";
-        app->m_strHeaderNewFile = "NewLogo.hdr";
-        app->m_strAppName = "Emblazer";
-        ASSERT_TRUE(app->m_logFile.CreateLogFile(nullptr, CString(dir.filePath("Emblazer.log"))));
-        app->m_pAutodetectCfg = std::make_unique<CLoadCfgPrnFile>();
-        ASSERT_TRUE(app->m_pAutodetectCfg->LoadPublicCfgFile(CString(testing_support::InstallDir() + "Autodetect.cfg")));
-        app->m_pCfgFileApp = std::make_unique<CLoadCfgFileAppEx>(nullptr, CString(dir.path() + "/"), "app.cfg");
-
-        doc = std::make_unique<CEmblazerDoc>();
-        ASSERT_TRUE(doc->m_cfgPrn.LoadPublicCfgFile(CString(cfg)));
-        DWORD logos = 0;
-        int flash = 0;
-        ASSERT_TRUE(doc->m_cfgPrn.GetOptionPrintersToTest("DotX", doc->m_dwDotX));
-        ASSERT_TRUE(doc->m_cfgPrn.GetOptionPrintersToTest("DotY", doc->m_dwDotY));
-        ASSERT_TRUE(doc->m_cfgPrn.GetOptionPrintersToTest("NLoghi", logos));
-        ASSERT_TRUE(doc->m_cfgPrn.GetOptionPrintersToTest("PrnLogoFlash", flash));
-        DWORD code = 0;
-        ASSERT_TRUE(doc->m_cfgPrn.GetOptionPrintersToTest("GSImodel", code));
-
-        // A logo of the printer's size with a black band, so that the raster is not all white.
-        QImage image(int(doc->m_dwDotX), int(doc->m_dwDotY), QImage::Format_Mono);
-        image.fill(1);
-        for (int y = 20; y < 60; ++y)
-            for (int x = 40; x < 300; ++x)
-                image.setPixel(x, y, 0);
-        const QString bmp = dir.filePath("logo.bmp");
-        ASSERT_TRUE(image.save(bmp, "BMP"));
-        ASSERT_TRUE(doc->OnOpenDocument(CString(bmp)));
-        doc->SetTitle("logo.bmp");
-        doc->m_strModel = model;
-        doc->m_strCfgFile = cfg;
-        doc->m_dwNLoghi = logos;
-        doc->m_nPrnLogoFlash = flash;
-        doc->m_bGSImodel = BYTE(code);
-        doc->m_strPortStatus = "COM9";
-        view = std::make_unique<CEmblazerView>();
-        view->SetDocument(doc.get());
-        view->OnInitialUpdate();
-        view->m_bShowInitDialog = FALSE;
+        printer.unpluggedPort = "COM8";
+        printer.dot = BandDot;
+        PortJobFixture::Start(model, Road::Serial, printer);
     }
 
-    void TearDown() override
-    {
-        if (qEnvironmentVariableIsSet("EMBLAZER_TEST_TRACE") && runner)
-        {
-            fprintf(stderr, "--- main log\n%s\n--- port log\n%s\n--- printer\n%s\n", qPrintable(MainLog()),
-                    testing_support::ReadFile(dir.filePath("logobmp.log")).constData(),
-                    qPrintable(Received().join('\n')));
-        }
-        if (view)
-        {
-            view->OnDestroy();
-            doc->RemoveView(view.get());
-            view.reset();
-        }
-        doc.reset();
-        if (runner)
-            runner->Join();
-        runner.reset();
-        engine.reset();
-        app.reset();
-        qunsetenv("EMBLAZER_REGISTRY");
-    }
-
-    // Runs one job to its end; the worker's posted messages are handled meanwhile.
-    void Run(bool program, int slot = 0)
-    {
-        if (program && slot > 0)
-            ui->QueueDialogAnswer(IDOK, [slot](CDialog& d) { static_cast<CChooseLogoDlg&>(d).m_nSelected = slot - 1; });
-        Mark();
-        if (program)
-            view->OnProgramLogo();
-        else
-            view->OnTestLogo();
-        ASSERT_TRUE(PumpUntil([this] { return !view->m_bThreadRunning; }, 60000));
-        testing_support::Pump(50);
-    }
-
-    void Mark()
-    {
-        runner->WithEngine([this](sim::SimEngine& e) { m_mark = e.LogLines().size(); });
-        ui->ClearRecords();
-    }
-
-    // What the printer received for the logo since the job began: the queries left out, the raster
-    // shown by its length.
-    QStringList Received()
-    {
-        QStringList lines;
-        runner->WithEngine([&](sim::SimEngine& e) { lines = e.LogLines().mid(m_mark); });
-        QStringList out;
-        for (const QString& line : lines)
-        {
-            if (line.startsWith("status") || line.startsWith("ident") || line.startsWith("speed") ||
-                line.startsWith("line speed now") || line.startsWith("ticket ") || line.startsWith("garbled"))
-                continue;
-            if (line.startsWith("raster: ") || line.startsWith("bitmap header: "))
-                out << line.section(':', 0, 0) + QString(" %1 bytes").arg(line.section(": ", 1).split(' ').size());
-            else
-                out << line;
-        }
-        return out;
-    }
-
-    std::vector<UiRecord> Boxes() { return ui->Boxes(); }
+    std::vector<UiRecord> Boxes() { return m_ui->Boxes(); }
 
     QStringList LogLines()
     {
         QStringList lines;
-        runner->WithEngine([&](sim::SimEngine& e) { lines = e.LogLines(); });
+        m_runner->WithEngine([&](sim::SimEngine& e) { lines = e.LogLines(); });
         return lines;
     }
 
-    QString MainLog() { return QString::fromUtf8(testing_support::ReadFile(dir.filePath("Emblazer.log"))); }
-
     // The program's end of the line is open, as the printer's side sees it.
-    bool LineOpen() { return runner->IsLineOpenByProgram(); }
+    bool LineOpen() { return m_runner->IsLineOpenByProgram(); }
 
     // Shows the printer initialisation window for the next job and holds the worker in it until
     // the returned function is called; `then` answers the window.
     std::function<void()> HoldInTheInitWindow(std::future<void>& shown, int answer = IDOK)
     {
-        view->m_bShowInitDialog = TRUE;
+        m_view->m_bShowInitDialog = TRUE;
         auto shownPromise = std::make_shared<std::promise<void>>();
         auto release = std::make_shared<std::promise<void>>();
         shown = shownPromise->get_future();
         auto released = std::make_shared<std::shared_future<void>>(release->get_future().share());
-        ui->QueueDialogAnswer([shownPromise, released, answer](CDialog&) {
+        m_ui->QueueDialogAnswer([shownPromise, released, answer](CDialog&) {
             shownPromise->set_value();
             released->wait();
             return answer;
         });
         return [release] { release->set_value(); };
-    }
-
-    static void ExpectBox(const UiRecord& box, const CString& text, const CString& caption, UINT icon)
-    {
-        EXPECT_EQ(box.text.ToStdString(), text.ToStdString());
-        EXPECT_EQ(box.caption.ToStdString(), caption.ToStdString());
-        EXPECT_EQ(box.Icon(), icon);
     }
 
     static QStringList PrintSequence()
@@ -235,15 +71,6 @@ protected:
         s << "Ctotcut: 1D 56 00";
         return s;
     }
-
-    QTemporaryDir dir;
-    ScopedScriptedUi ui;
-    std::unique_ptr<sim::SimEngine> engine;
-    std::unique_ptr<sim::SimRunner> runner;
-    std::unique_ptr<CEmblazerApp> app;
-    std::unique_ptr<CEmblazerDoc> doc;
-    std::unique_ptr<CEmblazerView> view;
-    qsizetype m_mark = 0;
 };
 
 const CString kProgrammed = "Logo successfully programmed to printer.";
@@ -258,23 +85,23 @@ TEST_F(SerialJob, TestSendsTheLogoThenTestAgainOnlyPrintsTheRamLogo)
 {
     Start("ZT544");
     Run(false);
-    EXPECT_EQ(Received(), QStringList({"CmdTxLogo: 1D 2A 48 0F", RasterLine(*doc)}) + PrintSequence());
+    EXPECT_EQ(Received(), QStringList({"CmdTxLogo: 1D 2A 48 0F", RasterLine(*m_doc)}) + PrintSequence());
     EXPECT_TRUE(Boxes().empty());
-    EXPECT_TRUE(view->m_bPrinterLogoCurrent);
-    const auto progress = ui->Records(UiRecord::Kind::ModelessOpen);
+    EXPECT_TRUE(m_view->m_bPrinterLogoCurrent);
+    const auto progress = m_ui->Records(UiRecord::Kind::ModelessOpen);
     ASSERT_EQ(progress.size(), 1u);
     EXPECT_EQ(progress[0].caption.ToStdString(), "Send logo to printer");
     EXPECT_EQ(progress[0].style, 2002u);
-    runner->WithEngine([this](sim::SimEngine& e) {
+    m_runner->WithEngine([this](sim::SimEngine& e) {
         ASSERT_EQ(e.Tickets().size(), 1);
         const QImage ticket(e.Tickets().front());
         ASSERT_EQ(ticket.width(), 576);
-        ASSERT_GE(ticket.height(), int(doc->m_dwDotY));
+        ASSERT_GE(ticket.height(), int(m_doc->m_dwDotY));
         // The ticket starts with the logo, dot for dot.
-        const QImage* logo = doc->m_bitmap.GetImage();
+        const QImage* logo = m_doc->m_bitmap.GetImage();
         int differing = 0;
-        for (int y = 0; y < int(doc->m_dwDotY); ++y)
-            for (int x = 0; x < int(doc->m_dwDotX); ++x)
+        for (int y = 0; y < int(m_doc->m_dwDotY); ++y)
+            for (int x = 0; x < int(m_doc->m_dwDotX); ++x)
                 differing += (qGray(ticket.pixel(x, y)) < 128) != (qGray(logo->pixel(x, y)) < 128);
         EXPECT_EQ(differing, 0);
     });
@@ -282,23 +109,23 @@ TEST_F(SerialJob, TestSendsTheLogoThenTestAgainOnlyPrintsTheRamLogo)
     Run(false);
     EXPECT_EQ(Received(), PrintSequence());
     EXPECT_TRUE(Boxes().empty());
-    EXPECT_TRUE(ui->Records(UiRecord::Kind::ModelessOpen).empty()); // nothing to send, no progress
+    EXPECT_TRUE(m_ui->Records(UiRecord::Kind::ModelessOpen).empty()); // nothing to send, no progress
 
     // Program after the Test stores the RAM logo: only the store command, the reset wait and the box.
     Run(true, 3);
     EXPECT_EQ(Received(), QStringList({"CmdRAMFlash: 1C 71 03", "flash slot 3 written (1 writes), busy for 50 ms"}));
-    const auto holds = ui->Records(UiRecord::Kind::Hold);
+    const auto holds = m_ui->Records(UiRecord::Kind::Hold);
     ASSERT_EQ(holds.size(), 1u);
     EXPECT_EQ(holds[0].milliseconds, 8000u);
-    const auto waits = ui->Records(UiRecord::Kind::ModelessOpen);
+    const auto waits = m_ui->Records(UiRecord::Kind::ModelessOpen);
     ASSERT_EQ(waits.size(), 1u);
     EXPECT_EQ(waits[0].caption.ToStdString(), "Please wait...");
     EXPECT_EQ(waits[0].text.ToStdString(), "Wait a moment, until printer reset is completed!");
     ASSERT_EQ(Boxes().size(), 1u);
     ExpectBox(Boxes()[0], kProgrammed, kSendCaption, MB_ICONINFORMATION);
-    EXPECT_FALSE(view->m_bPrinterLogoCurrent);
-    EXPECT_EQ(view->m_nLogoNumber, 3);
-    runner->WithEngine([](sim::SimEngine& e) { EXPECT_EQ(e.WriteCount(3), 1); });
+    EXPECT_FALSE(m_view->m_bPrinterLogoCurrent);
+    EXPECT_EQ(m_view->m_nLogoNumber, 3);
+    m_runner->WithEngine([](sim::SimEngine& e) { EXPECT_EQ(e.WriteCount(3), 1); });
 }
 
 TEST_F(SerialJob, AnEditAfterOrDuringATestSendsTheWholeLogoAgain)
@@ -310,21 +137,21 @@ TEST_F(SerialJob, AnEditAfterOrDuringATestSendsTheWholeLogoAgain)
         Start("ZT544");
         // An edit as the editor makes it: dots on the logo surface, the document marked modified.
         auto edit = [this] {
-            view->m_dcLogo.SetPixel(0, 0, RGB(0, 0, 0));
-            doc->SetModifiedFlag();
+            m_view->m_dcLogo.SetPixel(0, 0, RGB(0, 0, 0));
+            m_doc->SetModifiedFlag();
         };
         if (during)
         {
-            view->OnTestLogo();
+            m_view->OnTestLogo();
             // The job has captured the logo once it begins to send it.
             ASSERT_TRUE(PumpUntil([this] { return MainLog().contains("Begin send logo to printer"); }, 60000));
             edit();
-            ASSERT_TRUE(PumpUntil([this] { return !view->m_bThreadRunning; }, 60000));
+            ASSERT_TRUE(PumpUntil([this] { return !m_view->m_bThreadRunning; }, 60000));
         }
         else
         {
             Run(false);
-            ASSERT_TRUE(view->m_bPrinterLogoCurrent);
+            ASSERT_TRUE(m_view->m_bPrinterLogoCurrent);
             edit();
         }
         Run(false);
@@ -334,9 +161,9 @@ TEST_F(SerialJob, AnEditAfterOrDuringATestSendsTheWholeLogoAgain)
         const QStringList got = Received();
         ASSERT_GE(got.size(), 2);
         EXPECT_EQ(got[0], "CmdTxLogo: 1D 2A 48 0F");
-        EXPECT_EQ(got[1], RasterLine(*doc));
+        EXPECT_EQ(got[1], RasterLine(*m_doc));
         QByteArray ram;
-        runner->WithEngine([&](sim::SimEngine& e) { ram = e.Ram(); });
+        m_runner->WithEngine([&](sim::SimEngine& e) { ram = e.Ram(); });
         ASSERT_EQ(ram.size(), 576 * 120 / 8);
         EXPECT_EQ(BYTE(ram[0]) & 0x80, 0x80); // the new dot, printed
 
@@ -352,15 +179,15 @@ TEST_F(SerialJob, FlashDirectModelStoresWithTheNumberedTransfer)
     Start("DOMB7314");
     Run(true, 2);
     const QStringList got = Received();
-    EXPECT_EQ(got.mid(0, 2), QStringList({"CmdTxLogo2: 1C 67 02 48 18", RasterLine(*doc)}));
+    EXPECT_EQ(got.mid(0, 2), QStringList({"CmdTxLogo2: 1C 67 02 48 18", RasterLine(*m_doc)}));
     EXPECT_FALSE(got.join('\n').contains("CmdRAMFlash"));
-    EXPECT_TRUE(view->m_bSkipRamFlashCmd);
-    const auto holds = ui->Records(UiRecord::Kind::Hold);
+    EXPECT_TRUE(m_view->m_bSkipRamFlashCmd);
+    const auto holds = m_ui->Records(UiRecord::Kind::Hold);
     ASSERT_EQ(holds.size(), 1u);
     EXPECT_EQ(holds[0].milliseconds, 8000u);
     ASSERT_EQ(Boxes().size(), 1u);
     ExpectBox(Boxes()[0], kProgrammed, kSendCaption, MB_ICONINFORMATION);
-    runner->WithEngine([](sim::SimEngine& e) { EXPECT_EQ(e.WriteCount(2), 1); });
+    m_runner->WithEngine([](sim::SimEngine& e) { EXPECT_EQ(e.WriteCount(2), 1); });
 }
 
 TEST_F(SerialJob, BitmapFileModelSendsHeaderAndRowsAndReportsOnce)
@@ -374,9 +201,9 @@ TEST_F(SerialJob, BitmapFileModelSendsHeaderAndRowsAndReportsOnce)
     EXPECT_FALSE(got.join('\n').contains("CmdRAMFlash"));
     ASSERT_EQ(Boxes().size(), 1u);
     ExpectBox(Boxes()[0], kProgrammed, kSendCaption, MB_ICONINFORMATION);
-    EXPECT_TRUE(ui->Records(UiRecord::Kind::Hold).empty());
+    EXPECT_TRUE(m_ui->Records(UiRecord::Kind::Hold).empty());
     QByteArray stored;
-    runner->WithEngine([&](sim::SimEngine& e) { stored = e.Flash(1); });
+    m_runner->WithEngine([&](sim::SimEngine& e) { stored = e.Flash(1); });
     ASSERT_EQ(stored.size(), 576 * 232 / 8);
     // Uncomplemented rows with a header: the emulator reads them back into the printer's dots.
     EXPECT_EQ(BYTE(stored[20 * 72 + 5]), 0xFF);
@@ -398,19 +225,19 @@ TEST_F(SerialJob, AcknowledgedStoreSendsThreeBytesThenTheLineGoesBackTo9600)
     {
         SCOPED_TRACE(r.refused ? "refused" : "accepted");
         TearDown();
-        Line line;
+        Printer line;
         line.refuseStore = r.refused;
         Start("PELTOGUX", line);
         Run(true, 2);
-        EXPECT_TRUE(view->m_bFlashAck);
+        EXPECT_TRUE(m_view->m_bFlashAck);
         const QStringList got = Received();
         ASSERT_GE(got.size(), 3);
         EXPECT_EQ(got[0], "CmdTxLogo: 1D 2A 68 1E");
         EXPECT_EQ(got[2], "CmdRAMFlash: 1C 71 02");
         ASSERT_EQ(Boxes().size(), 1u);
         ExpectBox(Boxes()[0], r.box, kSendCaption, r.icon);
-        EXPECT_TRUE(ui->Records(UiRecord::Kind::Hold).empty()); // no reset wait in this variant
-        runner->WithEngine([&](sim::SimEngine& e) {
+        EXPECT_TRUE(m_ui->Records(UiRecord::Kind::Hold).empty()); // no reset wait in this variant
+        m_runner->WithEngine([&](sim::SimEngine& e) {
             EXPECT_EQ(e.WriteCount(2), r.refused ? 0 : 1);
             // The printer answered the store, so it takes the speed change that follows at once.
             const QStringList speeds = e.LogLines().filter("line speed now");
@@ -419,7 +246,7 @@ TEST_F(SerialJob, AcknowledgedStoreSendsThreeBytesThenTheLineGoesBackTo9600)
         });
         EXPECT_FALSE(MainLog().contains("Set com port baud rate NOT passed"));
         // The complete transfer left the RAM logo current; only an accepted store changes that.
-        EXPECT_EQ(view->m_bPrinterLogoCurrent, r.refused);
+        EXPECT_EQ(m_view->m_bPrinterLogoCurrent, r.refused);
         EXPECT_EQ(MainLog().contains("Error detected during TestOrProgRamLogo() phase"), r.refused);
         EXPECT_FALSE(LineOpen());
     }
@@ -428,10 +255,10 @@ TEST_F(SerialJob, AcknowledgedStoreSendsThreeBytesThenTheLineGoesBackTo9600)
 TEST_F(SerialJob, FiscalModelWithItsSpeedWindowCancelledSendsNothing)
 {
     Start("NOV");
-    ui->QueueDialogAnswer(IDOK, [](CDialog& d) { static_cast<CChooseLogoDlg&>(d).m_nSelected = 0; });
-    ui->QueueDialogAnswer(IDCANCEL);
+    m_ui->QueueDialogAnswer(IDOK, [](CDialog& d) { static_cast<CChooseLogoDlg&>(d).m_nSelected = 0; });
+    m_ui->QueueDialogAnswer(IDCANCEL);
     Run(true);
-    const auto dialogs = ui->Records(UiRecord::Kind::Modal);
+    const auto dialogs = m_ui->Records(UiRecord::Kind::Modal);
     ASSERT_EQ(dialogs.size(), 2u);
     EXPECT_EQ(dialogs[1].caption.ToStdString(), "Select BaudRate...");
     EXPECT_TRUE(Boxes().empty());
@@ -444,25 +271,25 @@ TEST_F(SerialJob, AFailureThatShowedNothingTellsTheUserOnceInTheWordsOfItsLogLin
     struct Row {
         const char* what;
         const char* model;
-        Line line;
+        Printer line;
         const char* port;
         bool program;
         const char* reason; // the log line, as the user reads it
     };
-    Line silent;
-    silent.noAnswer = true;
-    Line foreign; // GF969's code, which detection knows; the document is for a ZT544
-    foreign.wrongModelCode = 0x30;
-    Line noRelease;
+    Printer silent;
+    silent.silent = true;
+    Printer foreign; // GF969's code, which detection knows; the document is for a ZT544
+    foreign.code = 0x30;
+    Printer noRelease;
     noRelease.silentRelease = true;
-    Line fourByteStore;
+    Printer fourByteStore;
     fourByteStore.overrides = {{"CmdRAMFlash", "1C 71 01 00"}};
     const Row rows[] = {
         {"silent printer", "ZT544", silent, "COM9", false, "Autodetect BaudRate NOT passed"},
         // A warning before the work is no word on how the job ended.
         {"silent printer after the paper-size warning", "PELTO", silent, "COM9", false, "Autodetect BaudRate NOT passed"},
-        {"port without a device", "ZT544", Line(), "COM8", false, "The serial port COM8 could not be opened: its device "},
-        {"logo without a printer", "ZT544", Line(), "Comunication port not init", false,
+        {"port without a device", "ZT544", Printer(), "COM8", false, "The serial port COM8 could not be opened: its device "},
+        {"logo without a printer", "ZT544", Printer(), "Comunication port not init", false,
          "No printer is connected to this logo: connect to the printer first"},
         {"foreign printer", "ZT544", foreign, "COM9", false, "The printer is not the logo's printer: its model code is 48"},
         {"release not read", "OWS64", noRelease, "COM9", true,
@@ -475,7 +302,7 @@ TEST_F(SerialJob, AFailureThatShowedNothingTellsTheUserOnceInTheWordsOfItsLogLin
         SCOPED_TRACE(r.what);
         TearDown();
         Start(r.model, r.line);
-        doc->m_strPortStatus = r.port;
+        m_doc->m_strPortStatus = r.port;
         Run(r.program, r.program ? 1 : 0);
         const bool warned = QString(r.model) == "PELTO";
         ASSERT_EQ(Boxes().size(), warned ? 2u : 1u);
@@ -500,11 +327,11 @@ TEST_F(SerialJob, AFailureThatShowedNothingTellsTheUserOnceInTheWordsOfItsLogLin
 TEST_F(SerialJob, APrintCommandThatFailsAfterTheTransferShowsTheSendError)
 {
     // Without its cut the print command cannot be completed once the logo is in the printer's RAM.
-    Line line;
+    Printer line;
     line.overrides = {{"Ctotcut", ""}};
     Start("ZT544", line);
     Run(false);
-    EXPECT_EQ(Received().value(1), RasterLine(*doc));
+    EXPECT_EQ(Received().value(1), RasterLine(*m_doc));
     ASSERT_EQ(Boxes().size(), 1u);
     ExpectBox(Boxes()[0], LoadStringResource(ids::IDS_SEND_LOGO_ERROR), "Error", MB_ICONSTOP);
     EXPECT_FALSE(LineOpen());
@@ -512,7 +339,7 @@ TEST_F(SerialJob, APrintCommandThatFailsAfterTheTransferShowsTheSendError)
 
 TEST_F(SerialJob, FirmwareGateRefusesReleaseBelowTheMinimum)
 {
-    Line line;
+    Printer line;
     line.release = "0.39";
     Start("OWS64", line);
     Run(true, 1);
@@ -523,7 +350,7 @@ TEST_F(SerialJob, FirmwareGateRefusesReleaseBelowTheMinimum)
 
 TEST_F(SerialJob, FirmwareGatePassesTheMinimumRelease)
 {
-    Line line;
+    Printer line;
     line.release = "0.40";
     Start("OWS64", line);
     Run(true, 1);
@@ -543,14 +370,14 @@ TEST_F(SerialJob, Juv92KeepsTheSpeedBelowRelease180AndRefusesAnInvalidRelease)
     {
         SCOPED_TRACE(r.release);
         TearDown();
-        Line line;
+        Printer line;
         line.juvRelease = r.release;
         Start("JUV92", line);
         Run(false);
         const QString got = Received().join('\n');
         QStringList speeds;
-        runner->WithEngine([&](sim::SimEngine& e) { speeds = e.LogLines().filter("line speed now"); });
-        EXPECT_TRUE(view->m_bJuv92);
+        m_runner->WithEngine([&](sim::SimEngine& e) { speeds = e.LogLines().filter("line speed now"); });
+        EXPECT_TRUE(m_view->m_bJuv92);
         EXPECT_EQ(speeds.contains("line speed now 38400"), r.faster);
         if (r.refused)
         {
@@ -568,19 +395,19 @@ TEST_F(SerialJob, Juv92KeepsTheSpeedBelowRelease180AndRefusesAnInvalidRelease)
 
 TEST_F(SerialJob, CancelLetsThePacketInFlightFinishAndStopsBeforeTheNextWithoutErrorBox)
 {
-    Line line;
+    Printer line;
     line.baud = 115200;
     line.throttle = true;
     line.overrides = {{"DotY", "2400"}, {"BaudRate", "115200"}}; // 84 whole packets and a rest
     Start("GF969", line);
     Mark();
-    view->OnTestLogo();
+    m_view->OnTestLogo();
     // Past the kernel's buffer, each packet waits for the line: cancel while one is in flight.
     ASSERT_TRUE(PumpUntil([this] { return MainLog().contains("Block data: 40 succesfully send"); }, 60000));
-    ASSERT_NE(view->m_pProgressDialog, nullptr);
-    EXPECT_EQ(view->m_pProgressDialog->GetMax(), 85);
-    view->m_pProgressDialog->Cancel();
-    ASSERT_TRUE(PumpUntil([this] { return !view->m_bThreadRunning; }, 60000));
+    ASSERT_NE(m_view->m_pProgressDialog, nullptr);
+    EXPECT_EQ(m_view->m_pProgressDialog->GetMax(), 85);
+    m_view->m_pProgressDialog->Cancel();
+    ASSERT_TRUE(PumpUntil([this] { return !m_view->m_bThreadRunning; }, 60000));
     testing_support::Pump(50);
     const QString log = MainLog();
     const QRegularExpression stop("Process send data stopped by user at: (\\d+)-esimo data packet");
@@ -594,26 +421,26 @@ TEST_F(SerialJob, CancelLetsThePacketInFlightFinishAndStopsBeforeTheNextWithoutE
     ASSERT_EQ(Boxes().size(), 1u);
     ExpectBox(Boxes()[0], "Remember that You MUST turn off and turn on your printer before using.", kSendCaption,
               MB_ICONEXCLAMATION);
-    EXPECT_EQ(view->m_pProgressDialog, nullptr);
-    EXPECT_FALSE(view->m_bPrinterLogoCurrent);
+    EXPECT_EQ(m_view->m_pProgressDialog, nullptr);
+    EXPECT_FALSE(m_view->m_bPrinterLogoCurrent);
     EXPECT_FALSE(Received().join('\n').contains("CmdPrtRAM"));
 }
 
 TEST_F(SerialJob, CancelBeforeTheOnlyPacketStopsTheJobBeforeThePrintCommand)
 {
     // A logo shorter than one packet: the transfer is a single rest packet.
-    Line line;
+    Printer line;
     line.overrides = {{"DotY", "16"}};
     Start("ZT544", line);
     std::future<void> shown;
     auto release = HoldInTheInitWindow(shown);
     Mark();
-    view->OnTestLogo();
+    m_view->OnTestLogo();
     ASSERT_EQ(shown.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     // The user cancels while the job is on its way to the transfer.
-    view->WindowProc(WM_PROGRESS_CANCEL, 0, 0);
+    m_view->WindowProc(WM_PROGRESS_CANCEL, 0, 0);
     release();
-    ASSERT_TRUE(PumpUntil([this] { return !view->m_bThreadRunning; }, 60000));
+    ASSERT_TRUE(PumpUntil([this] { return !m_view->m_bThreadRunning; }, 60000));
     testing_support::Pump(50);
     EXPECT_TRUE(MainLog().contains("Process send data stopped by user at: 0-esimo data packet"));
     const QString got = Received().join('\n');
@@ -622,23 +449,23 @@ TEST_F(SerialJob, CancelBeforeTheOnlyPacketStopsTheJobBeforeThePrintCommand)
     ASSERT_EQ(Boxes().size(), 1u);
     ExpectBox(Boxes()[0], "Remember that You MUST turn off and turn on your printer before using.", kSendCaption,
               MB_ICONEXCLAMATION);
-    EXPECT_FALSE(view->m_bPrinterLogoCurrent);
-    EXPECT_EQ(view->m_pProgressDialog, nullptr);
+    EXPECT_FALSE(m_view->m_bPrinterLogoCurrent);
+    EXPECT_EQ(m_view->m_pProgressDialog, nullptr);
     EXPECT_FALSE(LineOpen());
 }
 
 TEST_F(SerialJob, CancelInThePrinterInitialisationWindowSendsNothing)
 {
     Start("ZT544");
-    view->m_bShowInitDialog = TRUE; // no answer queued: the window is cancelled
+    m_view->m_bShowInitDialog = TRUE; // no answer queued: the window is cancelled
     Run(false);
-    const auto windows = ui->Records(UiRecord::Kind::Modal);
+    const auto windows = m_ui->Records(UiRecord::Kind::Modal);
     ASSERT_EQ(windows.size(), 1u);
     EXPECT_EQ(windows[0].caption.ToStdString(), "Printer initialisation");
     EXPECT_TRUE(Boxes().empty());
-    runner->WithEngine([](sim::SimEngine& e) { EXPECT_EQ(e.ReceivedBytes(), 0); });
+    m_runner->WithEngine([](sim::SimEngine& e) { EXPECT_EQ(e.ReceivedBytes(), 0); });
     EXPECT_TRUE(MainLog().contains("Printer initialisation cancelled by user"));
-    EXPECT_TRUE(view->m_bShowInitDialog);
+    EXPECT_TRUE(m_view->m_bShowInitDialog);
     EXPECT_FALSE(LineOpen());
 }
 
@@ -646,7 +473,7 @@ TEST_F(SerialJob, PowerLossMidTransferShowsTheSendErrorAndClosesThePort)
 {
     // A logo far longer than the pseudo-terminal buffers, read at line speed: the program is still
     // writing when the power goes, as on a real line, so its write fails.
-    Line line;
+    Printer line;
     line.baud = 115200;
     line.throttle = true;
     line.powerLossAfter = 5000;
@@ -657,24 +484,24 @@ TEST_F(SerialJob, PowerLossMidTransferShowsTheSendErrorAndClosesThePort)
     ASSERT_EQ(Boxes().size(), 1u);
     ExpectBox(Boxes()[0], LoadStringResource(ids::IDS_SEND_LOGO_ERROR), "Error", MB_ICONSTOP);
     EXPECT_FALSE(LineOpen());
-    EXPECT_EQ(view->m_pProgressDialog, nullptr);
-    EXPECT_FALSE(view->m_bPrinterLogoCurrent);
+    EXPECT_EQ(m_view->m_pProgressDialog, nullptr);
+    EXPECT_FALSE(m_view->m_bPrinterLogoCurrent);
 }
 
 TEST_F(SerialJob, ClosingTheViewDuringATransferEndsTheJob)
 {
-    Line line;
+    Printer line;
     line.baud = 115200;
     line.throttle = true;
     line.overrides = {{"DotY", "2400"}, {"BaudRate", "115200"}}; // 84 whole packets and a rest
     Start("GF969", line);
-    view->OnTestLogo();
+    m_view->OnTestLogo();
     ASSERT_TRUE(PumpUntil([this] { return MainLog().contains("Block data: 35 succesfully send"); }, 60000));
-    view->OnDestroy();
-    EXPECT_FALSE(view->m_bThreadRunning);
-    EXPECT_EQ(view->m_pThreadLogo, nullptr);
+    m_view->OnDestroy();
+    EXPECT_FALSE(m_view->m_bThreadRunning);
+    EXPECT_EQ(m_view->m_pThreadLogo, nullptr);
     EXPECT_FALSE(LineOpen());
-    EXPECT_EQ(view->m_pProgressDialog, nullptr);
+    EXPECT_EQ(m_view->m_pProgressDialog, nullptr);
     const QString log = MainLog();
     EXPECT_TRUE(log.contains("stopped by user"));
     EXPECT_TRUE(log.contains("CEmblazerView::OnKillThread() thread killed !!!!"));
@@ -699,21 +526,21 @@ TEST_F(SerialJob, StoreOrRecallWithAMissingOrUnusableCommandSendsNothingAndKeeps
     {
         SCOPED_TRACE(std::string(r.key) + " = " + r.value);
         TearDown();
-        Line line;
+        Printer line;
         line.overrides = {{r.key, r.value}};
         Start("ZT544", line);
         Mark();
-        view->m_pSerialPrn = new CCsGenericPrn;
-        ASSERT_EQ(view->OpenSerialLink(&doc->m_cfgPrn), 1);
+        m_view->m_pSerialPrn = new CCsGenericPrn;
+        ASSERT_EQ(m_view->OpenSerialLink(&m_doc->m_cfgPrn), 1);
         ASSERT_TRUE(LineOpen());
-        view->m_bPrinterLogoCurrent = TRUE;
-        EXPECT_EQ(r.store ? view->ProgRamLogoToFlash() : view->PrintFlashLogo(), 0);
-        EXPECT_TRUE(view->m_bPrinterLogoCurrent);
+        m_view->m_bPrinterLogoCurrent = TRUE;
+        EXPECT_EQ(r.store ? m_view->ProgRamLogoToFlash() : m_view->PrintFlashLogo(), 0);
+        EXPECT_TRUE(m_view->m_bPrinterLogoCurrent);
         EXPECT_TRUE(Boxes().empty());
-        EXPECT_TRUE(ui->Records(UiRecord::Kind::Hold).empty());
-        EXPECT_EQ(view->CloseSerialLink(), 1);
-        delete view->m_pSerialPrn;
-        view->m_pSerialPrn = nullptr;
+        EXPECT_TRUE(m_ui->Records(UiRecord::Kind::Hold).empty());
+        EXPECT_EQ(m_view->CloseSerialLink(), 1);
+        delete m_view->m_pSerialPrn;
+        m_view->m_pSerialPrn = nullptr;
         EXPECT_TRUE(Received().isEmpty()) << Received().join('\n').toStdString();
     }
 }
@@ -722,11 +549,11 @@ TEST_F(SerialJob, ClosingTheViewDuringTheRamLogoPauseSendsNoPrintCommand)
 {
     Start("ZT544");
     Run(false);
-    ASSERT_TRUE(view->m_bPrinterLogoCurrent);
+    ASSERT_TRUE(m_view->m_bPrinterLogoCurrent);
     Mark();
-    view->OnTestLogo(); // the RAM-logo shortcut pauses before it opens the port
-    view->OnDestroy();
-    EXPECT_FALSE(view->m_bThreadRunning);
+    m_view->OnTestLogo(); // the RAM-logo shortcut pauses before it opens the port
+    m_view->OnDestroy();
+    EXPECT_FALSE(m_view->m_bThreadRunning);
     EXPECT_FALSE(LineOpen());
     EXPECT_FALSE(Received().join('\n').contains("CmdPrtRAM"));
     EXPECT_TRUE(MainLog().contains("CEmblazerView::OnKillThread() thread killed !!!!"));
@@ -734,19 +561,19 @@ TEST_F(SerialJob, ClosingTheViewDuringTheRamLogoPauseSendsNoPrintCommand)
 
 TEST_F(SerialJob, ClosingTheViewWhileASilentJuv92IsAwaitedEndsTheJobAndClosesTheLine)
 {
-    Line line;
-    line.noAnswer = true;
+    Printer line;
+    line.silent = true;
     Start("JUV92", line);
-    view->OnTestLogo();
+    m_view->OnTestLogo();
     // The status query is out and its reply is awaited for 100 s (the JUV92 reply time-out).
-    ASSERT_TRUE(PumpUntil([this] { return runner->IsLineOpenByProgram()
+    ASSERT_TRUE(PumpUntil([this] { return m_runner->IsLineOpenByProgram()
                                           && LogLines().contains("status: 10 04 01"); }, 10000));
-    view->OnDestroy();
-    EXPECT_FALSE(view->m_bThreadRunning);
-    EXPECT_EQ(view->m_pThreadLogo, nullptr);
-    EXPECT_FALSE(runner->IsLineOpenByProgram());
+    m_view->OnDestroy();
+    EXPECT_FALSE(m_view->m_bThreadRunning);
+    EXPECT_EQ(m_view->m_pThreadLogo, nullptr);
+    EXPECT_FALSE(m_runner->IsLineOpenByProgram());
     // The wait ended on the close, not at its time-out: the query's line time or its reply wait.
-    const QByteArray portLog = testing_support::ReadFile(dir.filePath("logobmp.log"));
+    const QByteArray portLog = testing_support::ReadFile(m_dir.filePath("logobmp.log"));
     EXPECT_TRUE(portLog.contains("reply short: 0 of 1 bytes, cancelled") || portLog.contains("send cancelled: 10 04 01"))
         << portLog.toStdString();
     EXPECT_TRUE(MainLog().contains("CEmblazerView::OnKillThread() thread killed !!!!"));
@@ -758,11 +585,11 @@ TEST_F(SerialJob, ThePortLogGoesNextToTheMainLog)
 {
     Start("ZT544");
     // An installation folder of its own: the port log follows the main log, not that folder.
-    const QString install = dir.filePath("install") + "/";
+    const QString install = m_dir.filePath("install") + "/";
     ASSERT_TRUE(QDir().mkpath(install));
-    app->m_strPath = CString(install);
+    m_app->m_strPath = CString(install);
     Run(false);
     EXPECT_TRUE(Boxes().empty());
-    EXPECT_TRUE(testing_support::ReadFile(dir.filePath("logobmp.log")).contains("[CsComAm COM9]"));
+    EXPECT_TRUE(testing_support::ReadFile(m_dir.filePath("logobmp.log")).contains("[CsComAm COM9]"));
     EXPECT_FALSE(QFile::exists(install + "logobmp.log"));
 }
