@@ -348,6 +348,9 @@ public:
     int CloseUsbLink();
     // TRUE when the installed USB printer of that name is there and can be opened now.
     BOOL IsWindowsPrinterReady(const CString& name);
+    // The USB printer is the logo's: present, not offline, and answering the logo's model code.
+    // Shows the box and closes the link when it is not.
+    int CheckUsbPrinter();
 
     // Fits the logo into a new size (EmblazerView_Refit.cpp); placement 1 Center, 2 Left,
     // 3 Stretch, 4 Tile, 5 Resize.
@@ -413,9 +416,6 @@ private:
     int SerialRamLogoShortcut(int bTest);
     int ParallelRoute(int bTest);
     int UsbRoute(int bTest);
-    // The USB printer is the logo's: present, not offline, and answering the logo's model code.
-    // Shows the box and closes the link when it is not.
-    int CheckUsbPrinter();
     // The USB printer's model code; 0x5F with a second code 0xA3 counts as 0xA3.
     BYTE ReadUsbPrinterCode();
     // The configured transfer command followed by the logo prepared for the model (EmblazerView_Packets.cpp).

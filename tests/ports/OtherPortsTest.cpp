@@ -104,6 +104,7 @@ TEST(UsbPortTest, PrinterOnAPseudoTerminalPosingAsUsblp)
     sim::SimOptions o;
     o.lineSpeed = false;
     o.secondCode = 0xA3;
+    o.release = "2.17";
     ASSERT_TRUE(rig.Start("RV7364Z", rig::Brix744Config(), o));
     bool listed = false;
     for (const ports::UsbPrinter& p : ports::ListUsbPrinters())
@@ -119,6 +120,9 @@ TEST(UsbPortTest, PrinterOnAPseudoTerminalPosingAsUsblp)
     BOOL flag = FALSE;
     EXPECT_EQ(usb.GetPrinterGSI5(flag), 0xA3);
     EXPECT_TRUE(flag);
+    CString release;
+    EXPECT_TRUE(usb.GetReleaseSwStampante(release));
+    EXPECT_EQ(release, CString("2.17"));
     const BYTE feed[] = {0x0A, 0x0A};
     DWORD written = 0;
     EXPECT_EQ(usb.UsbWrite(feed, 2, written), 2u);
@@ -133,6 +137,8 @@ TEST(UsbPortTest, PrinterOnAPseudoTerminalPosingAsUsblp)
     flag = TRUE;
     usb.GetPrinterGSI5(flag);
     EXPECT_FALSE(flag);
+    EXPECT_FALSE(usb.GetReleaseSwStampante(release));
+    EXPECT_TRUE(release.IsEmpty());
 }
 
 } // namespace

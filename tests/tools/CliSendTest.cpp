@@ -34,7 +34,9 @@ enum class Road { Serial, Usb, Parallel };
 struct Faults {
     Road road = Road::Serial;
     DWORD baud = 9600;
+    QString release = "1.00"; // the firmware release it reports
     bool noAnswer = false;
+    bool silentRelease = false;
     bool refuseStore = false;
     bool throttle = false;
     qint64 powerLossAfter = -1;
@@ -91,7 +93,9 @@ protected:
         options.lineSpeed = faults.road == Road::Serial;
         options.parallel = faults.road == Road::Parallel;
         options.resetMs = 50;
+        options.release = faults.release;
         options.noAnswer = faults.noAnswer;
+        options.silentRelease = faults.silentRelease;
         options.refuseStore = faults.refuseStore;
         p.engine = std::make_unique<sim::SimEngine>(options);
         QString error;
@@ -180,6 +184,91 @@ TEST_F(CliSend, DetectNamesTheEmulatedModelSpeedAndRelease)
     EXPECT_FALSE(p.runner->IsLineOpenByProgram());
 }
 
+TEST_F(CliSend, DetectOnAUsbPrinterNamesTheModelAndReleaseAndNoSpeed)
+{
+    for (const bool byDevice : {false, true})
+    {
+        SCOPED_TRACE(byDevice ? "by device" : "by name");
+        Faults usb;
+        usb.road = Road::Usb;
+        usb.release = byDevice ? "2.71" : "3.14";
+        Printer& p = AddPrinter(usb, "MUX64");
+        const QString port = byDevice ? p.runner->DevicePath() : p.port;
+        // No question on the USB road: the detection alone identifies the printer.
+        const Outcome json = Invoke({"detect", "--port", port, "--json"});
+        ASSERT_EQ(json.status, 0) << json.err.toStdString();
+        const QJsonObject result = QJsonDocument::fromJson(json.out.toUtf8()).object();
+        EXPECT_EQ(result["port"].toString(), p.port);
+        EXPECT_EQ(result["model"].toString(), "MUX64");
+        EXPECT_TRUE(result["printerFile"].toString().endsWith("CfgFile/MUX64.cfg")) << json.out.toStdString();
+        EXPECT_TRUE(result["speed"].isNull()) << json.out.toStdString();
+        EXPECT_EQ(result["release"].toString(), usb.release);
+        EXPECT_EQ(result["outcome"].toString(), "done");
+        EXPECT_TRUE(json.err.contains("Emblazer: It was detected printer MUX64")) << json.err.toStdString();
+        EXPECT_FALSE(p.runner->IsLineOpenByProgram());
+
+        const Outcome text = Invoke({"detect", "--port", port});
+        ASSERT_EQ(text.status, 0) << text.err.toStdString();
+        EXPECT_EQ(text.out.toStdString(), QString("model: MUX64\nprinter file: %1\nrelease: %2\n")
+                                              .arg(result["printerFile"].toString(), usb.release)
+                                              .toStdString());
+        EXPECT_FALSE(p.runner->IsLineOpenByProgram());
+    }
+}
+
+TEST_F(CliSend, DetectOnSerialAndUsbPortsInOneCallGivesEachPrinterItsLines)
+{
+    const QString serial = AddPrinter().port;
+    Faults usb;
+    usb.road = Road::Usb;
+    usb.release = "3.14";
+    const QString usbPort = AddPrinter(usb, "MUX64").port;
+    const Outcome run = Invoke({"detect", "--port", serial, "--port", usbPort, "--no"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QString file = Path("inst/CfgFile/%1.cfg");
+    EXPECT_EQ(run.out.toStdString(), QString("%1: model: ZT544\n%1: printer file: %2\n%1: speed: 9600\n%1: release: 1.00\n"
+                                             "%3: model: MUX64\n%3: printer file: %4\n%3: release: 3.14\n")
+                                         .arg(serial, file.arg("ZT544"), usbPort, file.arg("MUX64"))
+                                         .toStdString());
+}
+
+TEST_F(CliSend, DetectFailsOnAPrinterThatIsSilentOrGivesNoRelease)
+{
+    struct Case {
+        const char* name;
+        Road road;
+        bool noAnswer;
+        bool silentRelease;
+        QStringList extra;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"silent USB printer", Road::Usb, true, false, {}, "Error: \"Warning! The Selected Printer is OFFLINE!\""},
+        {"USB printer without a release", Road::Usb, false, true, {}, "does not answer the firmware release query"},
+        // Named rather than detected: the link is opened for the query, and the printer must be that model.
+        {"USB printer other than --model", Road::Usb, false, false, {"--model", "ZT544"},
+         "The selected printer don't matck the printer connected."},
+        {"serial printer without a release", Road::Serial, false, true, {"--no"}, "does not answer the firmware release query"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Faults faults;
+        faults.road = c.road;
+        faults.noAnswer = c.noAnswer;
+        faults.silentRelease = c.silentRelease;
+        Printer& p = AddPrinter(faults, "MUX64");
+        const Outcome run = Invoke(QStringList{"detect", "--port", p.port, "--json"} + c.extra);
+        EXPECT_EQ(run.status, 4) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(p.port + ": ")) << run.err.toStdString();
+        const QJsonObject result = QJsonDocument::fromJson(run.out.toUtf8()).object();
+        EXPECT_EQ(result["outcome"].toString(), "printer not found") << run.out.toStdString();
+        EXPECT_EQ(result["release"].toString(), "");
+        EXPECT_FALSE(p.runner->IsLineOpenByProgram());
+    }
+}
+
 TEST_F(CliSend, AQuestionWithoutAnAnswerFlagIsRefusedByName)
 {
     Printer& p = AddPrinter();
@@ -258,7 +347,9 @@ TEST_F(CliSend, ProgramAndPrintOnUsbAndParallelPorts)
                 ASSERT_EQ(qGray(ticket.pixel(x, y)) < 128, qGray(expected.pixel(x, y)) < 128) << x << "," << y;
         EXPECT_EQ(WriteCount(p, 2), 1);
         if (c.road == Road::Usb)
+        {
             EXPECT_FALSE(p.runner->IsLineOpenByProgram());
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include "editor/EmblazerView.h"
 #include "libs/dialogs/DialogSelPrn.h"
 #include "libs/dialogs/DiaologSelectComPort.h"
+#include "libs/ports/UsbPort.h"
 #include "libs/ports/UsbPrinters.h"
 #include "libs/ports/SerialPort.h"
 #include <QCoreApplication>
@@ -147,6 +148,14 @@ bool PortJob::Prepare()
 
 void PortJob::QueryLine()
 {
+    if (m_usbPrinter.isEmpty())
+        QuerySerialLine();
+    else
+        QueryUsbLine();
+}
+
+void PortJob::QuerySerialLine()
+{
     CCsGenericPrn line;
     if (!line.InitThisObject(m_view.get(), CString(m_result.port), 1, CString(), &m_doc->m_cfgPrn))
     {
@@ -157,14 +166,54 @@ void PortJob::QueryLine()
     {
         m_result.speed = QString::number(line.GetBaudRate());
         CString release;
-        if (line.GetReleaseSwStampante(release))
-            m_result.release = release.ToQString().trimmed();
+        const BOOL answered = line.GetReleaseSwStampante(release);
+        TakeRelease(answered, release);
     }
     else
     {
         Fail(cli::kNoPrinter, QString("the printer at %1 no longer answers").arg(m_result.port));
     }
     line.DeInitializePort();
+}
+
+void PortJob::QueryUsbLine()
+{
+    // The detection leaves its link open for the jobs; a printer named by --model has none yet.
+    CEmblazerView& view = *m_view;
+    if ((!view.m_pUsbPrn || view.m_strUsbPrinter.IsEmpty()) && !view.OpenUsbLink())
+    {
+        view.CloseUsbLink();
+        Fail(cli::kNoPrinter, QString("the USB printer %1 cannot be opened").arg(m_result.port));
+        return;
+    }
+    // The job's own check: the printer is there and answers the model's code, else its box.
+    const size_t boxes = m_console.BoxesOf(m_view.get()).size();
+    if (!view.CheckUsbPrinter())
+    {
+        const auto shown = m_console.BoxesOf(m_view.get());
+        Fail(cli::kNoPrinter, shown.size() > boxes ? shown.back().text
+                                                   : QString("the printer at %1 no longer answers").arg(m_result.port));
+        return;
+    }
+    CString release;
+    const BOOL answered = view.m_pUsbPrn->GetReleaseSwStampante(release);
+    view.CloseUsbLink();
+    TakeRelease(answered, release);
+}
+
+void PortJob::TakeRelease(BOOL answered, const CString& release)
+{
+    QString text = answered ? release.ToQString().trimmed() : QString();
+    if (text.isEmpty())
+    {
+        Fail(cli::kNoPrinter, QString("the printer at %1 does not answer the firmware release query").arg(m_result.port));
+        return;
+    }
+    // The printer's text goes to a terminal: no control characters of its own.
+    for (QChar& c : text)
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char('?');
+    m_result.release = text;
 }
 
 int PortJob::Answer(CDialog& dialog)

@@ -50,7 +50,9 @@ public:
 
     // Opens the logo and connects to the printer; false when the job cannot go on (its result says why).
     bool Prepare();
-    // Detect: asks the connected printer for its line speed and firmware release.
+    // Detect: asks the connected printer for its firmware release, and a serial printer for its line
+    // speed as well (a USB printer has none: the speed stays empty). A printer that gives no release
+    // ends the job as not answering.
     void QueryLine();
     void Start();
     bool Running() const;
@@ -66,6 +68,10 @@ public:
 
 private:
     bool Fail(int code, const QString& message);
+    void QuerySerialLine();
+    void QueryUsbLine();
+    // The release text the printer answered, or the failure when it answered none.
+    void TakeRelease(BOOL answered, const CString& release);
     bool OpenLogo();
     // An option that cannot be carried out on this printer: the job ends refused, saying why.
     void Refuse(const QString& why);

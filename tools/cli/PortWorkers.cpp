@@ -125,10 +125,15 @@ int RunWorkers(const WorkerRun& run, std::FILE* out, std::FILE* err)
             continue;
         const QByteArray port = w.port.toLocal8Bit();
         if (run.command == "detect")
-            std::fprintf(out, "%s: model: %s\n%s: printer file: %s\n%s: speed: %lld\n%s: release: %s\n", port.constData(),
-                         qPrintable(result["model"].toString()), port.constData(), qPrintable(result["printerFile"].toString()),
-                         port.constData(), static_cast<long long>(result["speed"].toInteger()), port.constData(),
-                         qPrintable(result["release"].toString()));
+        {
+            // As the single-port detect prints it: no speed line for a printer without one (USB).
+            QString lines = QString("%1: model: %2\n%1: printer file: %3\n").arg(w.port, result["model"].toString(),
+                                                                               result["printerFile"].toString());
+            if (result["speed"].isDouble())
+                lines += QString("%1: speed: %2\n").arg(w.port).arg(result["speed"].toInteger());
+            lines += QString("%1: release: %2\n").arg(w.port, result["release"].toString());
+            std::fputs(lines.toLocal8Bit().constData(), out);
+        }
         else
             std::fprintf(out, "%s: %s, %lld bytes in %lld ms\n", port.constData(), qPrintable(result["model"].toString()),
                          static_cast<long long>(result["bytes"].toInteger()), static_cast<long long>(result["ms"].toInteger()));

@@ -41,9 +41,11 @@ const char* const kSendHelp =
     "       emblazer-cli program LOGO --port PORT --slot N [OPTIONS]\n"
     "       emblazer-cli print --port PORT --slot N [--sub-logos 1,3] [OPTIONS]\n"
     "\n"
-    "detect finds the serial printer's speed and identifies its model from the installation's\n"
-    "autodetection list, as Connect to the Printer does, and prints model, printer file, line speed\n"
-    "and firmware release. test sends the logo and prints it once; program stores it in slot N;\n"
+    "detect identifies the printer from the installation's autodetection list, as Connect to the\n"
+    "Printer does (a serial printer's line speed is found first), and prints model, printer file,\n"
+    "line speed and firmware release. A USB printer has no line speed: its speed line is left out\n"
+    "(--json: \"speed\": null). A printer that gives no firmware release fails the detect (exit 4).\n"
+    "test sends the logo and prints it once; program stores it in slot N;\n"
     "print prints the logo the printer keeps in slot N (or some of its sub-logos, fiscal printers).\n"
     "A logo that is not black and white is converted first (--threshold); a logo of another size\n"
     "than the printer's is fitted (--placement). Boxes are written to standard error with their\n"
@@ -66,7 +68,8 @@ const char* const kSendHelp =
     "                      refused and the job ends with code 3\n"
     "  --installation DIR  the installation folder (default: the registry file's, as the editor)\n"
     "  --json              one JSON result object per port on standard output, one a line: port, model,\n"
-    "                      printerFile, speed, release, bytes, ms, exit, outcome, message, boxes\n"
+    "                      printerFile, speed (null without a line speed: USB, or not\n"
+    "                      known), release, bytes, ms, exit, outcome, message, boxes\n"
     "  -h, --help          this text\n"
     "\n"
     "Exit codes (with several ports, the highest of theirs):\n"
@@ -169,6 +172,16 @@ QJsonObject ToJson(const PortResult& r)
                        {"release", r.release}, {"bytes", r.bytes},     {"ms", r.ms},
                        {"exit", r.code},       {"outcome", cli::OutcomeName(r.code)},
                        {"message", r.message}, {"boxes", boxes}};
+}
+
+// A detection's result as text, each line after the label: no speed line for a printer without a
+// line speed (USB).
+QString DetectLines(const PortResult& r, const QString& label)
+{
+    QString lines = label + "model: " + r.model + "\n" + label + "printer file: " + r.printerFile + "\n";
+    if (!r.speed.isEmpty())
+        lines += label + "speed: " + r.speed + "\n";
+    return lines + label + "release: " + r.release + "\n";
 }
 
 } // namespace
@@ -421,9 +434,7 @@ int RunSend(const QString& command, const QStringList& args, std::FILE* out, std
         }
         else if (request.command == SendRequest::Command::Detect && result.code == cli::kDone)
         {
-            std::fprintf(s.out, "%smodel: %s\n%sprinter file: %s\n%sspeed: %s\n%srelease: %s\n",
-                         qPrintable(label), qPrintable(result.model), qPrintable(label), qPrintable(result.printerFile),
-                         qPrintable(label), qPrintable(result.speed), qPrintable(label), qPrintable(result.release));
+            std::fputs(DetectLines(result, label).toLocal8Bit().constData(), s.out);
         }
         else if (result.code == cli::kDone)
         {

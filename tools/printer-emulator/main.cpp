@@ -56,12 +56,13 @@ int main(int argc, char** argv)
     const QCommandLineOption neverEnds("fault-never-ends", "Fault: after the last memory block, ask for the first again.");
     const QCommandLineOption noLogos("fault-no-logos-tag", "Fault: the information block names no logo area.");
     const QCommandLineOption silentInfo("fault-silent-info", "Fault: the information request is not answered.");
+    const QCommandLineOption silentRelease("fault-silent-release", "Fault: the firmware release (1D 49 03) is not answered.");
     const QCommandLineOption areaEnd("fault-logo-area-end", "Fault: the information block gives this logo area end.", "address");
     const QCommandLineOption status("fault-status", "Fault: the status reports the printer off line or out of paper, and nothing prints.",
                                     "offline|paper-out");
     parser.addOptions({config, model, link, fifo, usb, out, state, log, baud, reset, release, juv, second, sub, noAnswer,
                        wrong, checksum, serious, power, powerBack, throttle, refuse, status, writeNext, neverEnds, noLogos,
-                       areaEnd, silentInfo});
+                       areaEnd, silentInfo, silentRelease});
     parser.process(app);
 
     if (!parser.isSet(config))
@@ -115,6 +116,7 @@ int main(int argc, char** argv)
     options.neverEnds = parser.isSet(neverEnds);
     options.noLogosTag = parser.isSet(noLogos);
     options.silentInfo = parser.isSet(silentInfo);
+    options.silentRelease = parser.isSet(silentRelease);
     options.logoAreaEnd = int(number(areaEnd, -1));
     if (parser.isSet(status))
     {

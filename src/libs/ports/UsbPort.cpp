@@ -96,6 +96,22 @@ BYTE CPvComAm::GetPrinterGSI5(BOOL& flag)
     return flag ? code : 0;
 }
 
+BOOL CPvComAm::GetReleaseSwStampante(CString& release)
+{
+    release.Empty();
+    const BYTE cmd[] = {protocol::kGs, protocol::kIdent, protocol::kIdRelease};
+    BYTE reply[protocol::kMaxReleaseText];
+    const long got = d->Exchange(cmd, sizeof cmd, reply, sizeof reply);
+    if (got <= 0)
+        return FALSE;
+    // The text ends at its NUL, or where the reply ended.
+    qsizetype end = 0;
+    while (end < got && reply[end] != 0)
+        ++end;
+    release = CString::FromLatin1(QByteArray(reinterpret_cast<const char*>(reply), end));
+    return TRUE;
+}
+
 BOOL CPvComAm::SendCommandWithReply(const BYTE* bytes, DWORD length, BYTE* reply, DWORD capacity, DWORD& replyLength)
 {
     replyLength = 0;

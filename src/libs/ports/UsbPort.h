@@ -26,6 +26,9 @@ public:
     BYTE GetPrinterGSI();
     // A second model code; flag nonzero when the printer answered.
     BYTE GetPrinterGSI5(BOOL& flag);
+    // The printer's firmware release text (as the serial library reads it); FALSE when the printer
+    // gave no reply.
+    BOOL GetReleaseSwStampante(CString& release);
     // Sends a command and reads its reply (up to capacity bytes within the reply time-out);
     // replyLength receives the count. FALSE when the command could not be sent.
     BOOL SendCommandWithReply(const BYTE* bytes, DWORD length, BYTE* reply, DWORD capacity, DWORD& replyLength);
