@@ -191,7 +191,9 @@ TEST_F(CliSend, DetectOnAUsbPrinterNamesTheModelAndReleaseAndNoSpeed)
         SCOPED_TRACE(byDevice ? "by device" : "by name");
         Faults usb;
         usb.road = Road::Usb;
-        usb.release = byDevice ? "2.71" : "3.14";
+        // The printer's text reaches a terminal: its control characters are shown as '?'.
+        usb.release = byDevice ? "2.71\x1b[2J" : "3.14";
+        const QString shown = byDevice ? "2.71?[2J" : "3.14";
         Printer& p = AddPrinter(usb, "MUX64");
         const QString port = byDevice ? p.runner->DevicePath() : p.port;
         // No question on the USB road: the detection alone identifies the printer.
@@ -202,7 +204,7 @@ TEST_F(CliSend, DetectOnAUsbPrinterNamesTheModelAndReleaseAndNoSpeed)
         EXPECT_EQ(result["model"].toString(), "MUX64");
         EXPECT_TRUE(result["printerFile"].toString().endsWith("CfgFile/MUX64.cfg")) << json.out.toStdString();
         EXPECT_TRUE(result["speed"].isNull()) << json.out.toStdString();
-        EXPECT_EQ(result["release"].toString(), usb.release);
+        EXPECT_EQ(result["release"].toString(), shown);
         EXPECT_EQ(result["outcome"].toString(), "done");
         EXPECT_TRUE(json.err.contains("Emblazer: It was detected printer MUX64")) << json.err.toStdString();
         EXPECT_FALSE(p.runner->IsLineOpenByProgram());
@@ -210,7 +212,7 @@ TEST_F(CliSend, DetectOnAUsbPrinterNamesTheModelAndReleaseAndNoSpeed)
         const Outcome text = Invoke({"detect", "--port", port});
         ASSERT_EQ(text.status, 0) << text.err.toStdString();
         EXPECT_EQ(text.out.toStdString(), QString("model: MUX64\nprinter file: %1\nrelease: %2\n")
-                                              .arg(result["printerFile"].toString(), usb.release)
+                                              .arg(result["printerFile"].toString(), shown)
                                               .toStdString());
         EXPECT_FALSE(p.runner->IsLineOpenByProgram());
     }
