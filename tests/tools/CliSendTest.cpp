@@ -184,6 +184,18 @@ TEST_F(CliSend, DetectNamesTheEmulatedModelSpeedAndRelease)
     EXPECT_FALSE(p.runner->IsLineOpenByProgram());
 }
 
+// A JUV92 is asked for its release by its own query, as its jobs ask it.
+TEST_F(CliSend, DetectOfAJuv92ReadsItsOwnRelease)
+{
+    Printer& p = AddPrinter(Faults(), "JUV92");
+    const Outcome run = Invoke({"detect", "--port", p.port, "--yes", "--json"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QJsonObject result = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    EXPECT_EQ(result["model"].toString(), "JUV92");
+    EXPECT_EQ(result["release"].toString(), "1.80");
+    EXPECT_FALSE(p.runner->IsLineOpenByProgram());
+}
+
 TEST_F(CliSend, DetectOnAUsbPrinterNamesTheModelAndReleaseAndNoSpeed)
 {
     for (const bool byDevice : {false, true})

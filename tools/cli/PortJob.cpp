@@ -13,6 +13,7 @@
 #include "libs/ports/UsbPort.h"
 #include "libs/ports/UsbPrinters.h"
 #include "libs/ports/SerialPort.h"
+#include "transmission/ModelSets.h"
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QImage>
@@ -165,8 +166,11 @@ void PortJob::QuerySerialLine()
     if (line.PubAutodetectBaudRate(m_doc->m_bGSImodel, m_view.get(), 0, 1, 0))
     {
         m_result.speed = QString::number(line.GetBaudRate());
+        // A JUV92 has a release query of its own, the one its jobs read.
         CString release;
-        const BOOL answered = line.GetReleaseSwStampante(release);
+        const BOOL answered = models::SerialSpeedRow(m_doc->m_strModel) == models::SpeedRow::Juv92
+            ? line.GetReleaseFirmwareJuv92(release)
+            : line.GetReleaseSwStampante(release);
         TakeRelease(answered, release);
     }
     else
