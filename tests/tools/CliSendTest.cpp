@@ -1,6 +1,7 @@
 // emblazer-cli's send commands as a script runs them: the real binary against emulated printers on
 // pseudo-terminals, its exit codes, its messages, its --json result and what the printers hold.
 
+#include "support/TerminalCapture.h"
 #include "support/TestSupport.h"
 
 #include "SimEngine.h"
@@ -12,10 +13,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <map>
 #include <memory>
 
 using testing_support::ReadFile;
@@ -164,6 +168,13 @@ protected:
         return count;
     }
 
+    // Standard error is no terminal: the progress is silent.
+    static void ExpectNoProgress(const QString& err)
+    {
+        for (const char* progress : {"\r", "\033", "sending", "emblazer-progress"})
+            EXPECT_FALSE(err.contains(QLatin1String(progress))) << progress << "\n" << err.toStdString();
+    }
+
     QString program;
     QTemporaryDir dir;
     std::vector<Printer> printers;
@@ -304,6 +315,7 @@ TEST_F(CliSend, ProgramStoresInTheSlotAndPrintAndTestPrintTheLogoDotForDot)
     EXPECT_EQ(result["exit"].toInt(), 0);
     EXPECT_EQ(result["bytes"].toInt(), 4 + 576 * 120 / 8);
     EXPECT_TRUE(stored.err.contains("Send logo to printer: Logo successfully programmed to printer.")) << stored.err.toStdString();
+    ExpectNoProgress(stored.err);
 
     // The stored logo printed from its slot, then the logo sent and printed from RAM.
     const QImage expected(logo);
@@ -464,6 +476,7 @@ TEST_F(CliSend, FourPrintersAreProgrammedInOneCallEachWithItsResult)
         args << "--port" << AddPrinter(fast).port;
     const Outcome run = Invoke(args);
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    ExpectNoProgress(run.err);
     const QStringList lines = run.out.trimmed().split('\n');
     ASSERT_EQ(lines.size(), 4) << run.out.toStdString();
     for (int i = 0; i < 4; ++i)
@@ -473,6 +486,74 @@ TEST_F(CliSend, FourPrintersAreProgrammedInOneCallEachWithItsResult)
         EXPECT_EQ(result["outcome"].toString(), "done");
         EXPECT_EQ(WriteCount(printers[size_t(i)], 2), 1) << i;
         EXPECT_FALSE(printers[size_t(i)].runner->IsLineOpenByProgram());
+    }
+}
+
+TEST_F(CliSend, TheProgressIsALineOnATerminal)
+{
+    Faults fast;
+    fast.baud = 115200;
+    const QString logo = Logo(576, 120);
+    for (const int count : {1, 3})
+    {
+        SCOPED_TRACE(QString("%1 ports").arg(count).toStdString());
+        QStringList ports;
+        QStringList args = {"program", logo, "--model", "ZT544", "--slot", "2"};
+        for (int i = 0; i < count; ++i)
+        {
+            ports << AddPrinter(fast).port;
+            args << "--port" << ports.back();
+        }
+
+        testing_support::TerminalCapture terminal(80);
+        ASSERT_TRUE(terminal.IsOpen());
+        QProcess process;
+        terminal.Attach(process);
+        Launch(process, args);
+        terminal.Started();
+        EXPECT_TRUE(process.waitForFinished(-1));
+        const testing_support::TerminalScreen screen = testing_support::Replay(terminal.Wait());
+        const QString shown = screen.lines.join('\n');
+        ASSERT_EQ(Collect(process).status, 0) << shown.toStdString();
+
+        // The job's own lines are whole: the progress was erased before each and at the end.
+        EXPECT_EQ(screen.current, QString());
+        for (const QString& port : ports)
+            EXPECT_TRUE(screen.lines.contains((count > 1 ? port + ": " : QString())
+                                              + "Send logo to printer: Logo successfully programmed to printer."))
+                << shown.toStdString();
+        for (const QString& line : screen.lines)
+            for (const char* progress : {"\033", "sending", "emblazer-progress"})
+                EXPECT_FALSE(line.contains(QLatin1String(progress))) << line.toStdString();
+
+        // Every state drawn names the ports in the order given, each percentage rising from 0%.
+        static const QRegularExpression entry("^(?:(\\S+) )?(\\d+)%$");
+        std::map<QString, std::vector<int>> percents;
+        for (const QString& drawn : screen.erased)
+        {
+            ASSERT_TRUE(drawn.startsWith("sending ")) << drawn.toStdString();
+            qsizetype previous = -1;
+            for (const QString& item : drawn.mid(8).split("  "))
+            {
+                const QRegularExpressionMatch match = entry.match(item);
+                ASSERT_TRUE(match.hasMatch()) << drawn.toStdString();
+                ASSERT_EQ(match.captured(1).isEmpty(), count == 1) << drawn.toStdString();
+                const qsizetype at = count == 1 ? 0 : ports.indexOf(match.captured(1));
+                ASSERT_GT(at, previous) << drawn.toStdString();
+                previous = at;
+                percents[ports[at]].push_back(match.captured(2).toInt());
+            }
+        }
+        for (const QString& port : ports)
+        {
+            const std::vector<int>& seen = percents[port];
+            ASSERT_FALSE(seen.empty()) << port.toStdString();
+            EXPECT_EQ(seen.front(), 0) << port.toStdString();
+            EXPECT_GT(seen.back(), 0) << port.toStdString();
+            EXPECT_LE(seen.back(), 100) << port.toStdString();
+            EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << port.toStdString();
+            EXPECT_EQ(WriteCount(printers[printers.size() - size_t(count) + size_t(ports.indexOf(port))], 2), 1);
+        }
     }
 }
 

@@ -25,6 +25,12 @@ void CConsoleUserInterface::SetLabel(HWND owner, const QString& label)
     m_labels[owner] = label;
 }
 
+void CConsoleUserInterface::SetProgressRecords(const QByteArray& tag)
+{
+    std::lock_guard lock(m_mutex);
+    m_recordTag = tag;
+}
+
 std::vector<CConsoleUserInterface::Box> CConsoleUserInterface::BoxesOf(HWND owner) const
 {
     std::lock_guard lock(m_mutex);
@@ -120,14 +126,20 @@ bool CConsoleUserInterface::OpenModeless(CDialog& dialog)
 void CConsoleUserInterface::CloseModeless(CDialog& dialog)
 {
     std::lock_guard lock(m_mutex);
-    if (m_progress.erase(&dialog) && m_bTerminal)
+    if (!m_progress.erase(&dialog))
+        return;
+    if (!m_recordTag.isEmpty())
+    {
+        RecordProgress();
+    }
+    else if (m_bTerminal)
     {
         if (m_bProgressShown)
             std::fputs("\r\033[K", m_out);
         m_bProgressShown = false;
         DrawProgress();
-        std::fflush(m_out);
     }
+    std::fflush(m_out);
 }
 
 void CConsoleUserInterface::RefreshModeless(CDialog& dialog)
@@ -147,6 +159,11 @@ void CConsoleUserInterface::RefreshModeless(CDialog& dialog)
 
 void CConsoleUserInterface::DrawProgress()
 {
+    if (!m_recordTag.isEmpty())
+    {
+        RecordProgress();
+        return;
+    }
     if (!m_bTerminal || m_progress.empty())
         return;
     QString line;
@@ -156,8 +173,34 @@ void CConsoleUserInterface::DrawProgress()
         line += (line.isEmpty() ? QString() : QStringLiteral("  "))
             + (p.label.isEmpty() ? QString() : p.label + " ") + QString::number(qBound(0, percent, 100)) + "%";
     }
-    std::fprintf(m_out, "\r\033[Ksending %s", line.toLocal8Bit().constData());
+    const QByteArray drawn = "sending " + line.toLocal8Bit();
+    if (m_bProgressShown && drawn == m_drawn)
+        return;
+    std::fprintf(m_out, "\r\033[K%s", drawn.constData());
+    m_drawn = drawn;
     m_bProgressShown = true;
+}
+
+void CConsoleUserInterface::RecordProgress()
+{
+    if (m_progress.empty())
+    {
+        if (m_nRecorded >= 0)
+            std::fprintf(m_out, "%s off\n", m_recordTag.constData());
+        m_nRecorded = -1;
+        return;
+    }
+    qint64 pos = 0, max = 0;
+    for (const auto& [dialog, p] : m_progress)
+    {
+        pos += p.pos;
+        max += p.max;
+    }
+    const int percent = max > 0 ? qBound(0, int(pos * 100 / max), 100) : 0;
+    if (percent == m_nRecorded)
+        return;
+    std::fprintf(m_out, "%s %d\n", m_recordTag.constData(), percent);
+    m_nRecorded = percent;
 }
 
 void CConsoleUserInterface::HoldFor(DWORD milliseconds)

@@ -3,7 +3,7 @@
 // with their caption; a question is answered by what the user said beforehand (--yes, --no) or,
 // when the command says so, refused with the flag named. Dialogs are answered by the command's
 // answerer (its flags) or cancelled. A progress window becomes one progress line, on a terminal
-// only. Jobs of several ports run on their own threads and share this service: it is locked, and
+// only, or progress records for the process that runs this one as its worker. Jobs of several ports run on their own threads and share this service: it is locked, and
 // each owner window may carry a label that prefixes its lines.
 
 #include "framework/UserInterface.h"
@@ -27,6 +27,10 @@ public:
     // Fills a dialog from the command's flags and returns IDOK, or IDCANCEL; null cancels all.
     void SetDialogAnswerer(std::function<int(CDialog&)> answerer) { m_answerer = std::move(answerer); }
     void SetLabel(HWND owner, const QString& label);
+    // Instead of a drawn line, a record line "TAG PERCENT" each time the percentage of the open
+    // progress windows changes, and "TAG off" once they are all closed; for a runner that reads
+    // this process's stream. An empty tag keeps the drawn line.
+    void SetProgressRecords(const QByteArray& tag);
 
     struct Box {
         QString caption;
@@ -64,6 +68,7 @@ private:
     // Under m_mutex: a line for owner, the progress line cleared before and drawn again after.
     void WriteLine(HWND owner, const QString& line);
     void DrawProgress();
+    void RecordProgress();
     QString Prefix(HWND owner) const;
 
     Answer m_answer;
@@ -77,4 +82,7 @@ private:
     std::map<HWND, bool> m_refused;
     std::map<const CDialog*, Progress> m_progress;
     bool m_bProgressShown = false;
+    QByteArray m_drawn;      // the progress line as last drawn
+    QByteArray m_recordTag;
+    int m_nRecorded = -1;    // the last percentage recorded; -1 when none or "off"
 };

@@ -6,10 +6,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QSocketNotifier>
+#include <cctype>
 #include <csignal>
 #include <fcntl.h>
 #include <memory>
+#include <sys/ioctl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -23,36 +26,148 @@ void OnSignal(int)
     [[maybe_unused]] const ssize_t written = write(g_pipe[1], &byte, 1);
 }
 
+constexpr char kTagStart[] = "emblazer-progress-";
+constexpr int kTagRandomBytes = 16;
+
 struct Worker {
     QString port;
     std::unique_ptr<QProcess> process;
     QByteArray errBuffer;
     bool finished = false;
+    int percent = -1; // while the worker's progress window is open; -1 otherwise
 };
 
-// Whole lines of a worker's standard error, each marked with its port unless it names it already.
-void Forward(Worker& w, std::FILE* err, bool flush)
+int TerminalColumns(std::FILE* stream)
+{
+    winsize size = {};
+    return ioctl(fileno(stream), TIOCGWINSZ, &size) == 0 ? int(size.ws_col) : 0;
+}
+
+// "sending PORT N%  PORT N% ...", shortened to "... +K more" to stay within one row when the
+// terminal's width is known: a line that wraps could not be redrawn in place.
+QByteArray ProgressText(const std::vector<Worker>& workers, int columns)
+{
+    QList<QByteArray> entries;
+    for (const Worker& w : workers)
+        if (w.percent >= 0)
+            entries << w.port.toLocal8Bit() + ' ' + QByteArray::number(w.percent) + '%';
+    if (entries.isEmpty())
+        return QByteArray();
+    const qsizetype all = entries.size();
+    for (;;)
+    {
+        QByteArray text = "sending " + entries.join("  ");
+        if (entries.size() < all)
+            text += "  +" + QByteArray::number(all - entries.size()) + " more";
+        if (columns <= 0 || text.size() < columns)
+            return text;
+        if (entries.size() == 1)
+            return text.left(columns - 1);
+        entries.removeLast();
+    }
+}
+
+// The workers' progress on the runner's terminal, redrawn in place; erased before any other line
+// is written and once the workers have ended, so that it never mixes with them.
+class ProgressLine {
+public:
+    ProgressLine(std::FILE* err, QByteArray tag) : m_err(err), m_tag(std::move(tag)) {}
+
+    // The workers' record tag; empty when there is no line to draw.
+    const QByteArray& Tag() const { return m_tag; }
+
+    void Draw(const std::vector<Worker>& workers)
+    {
+        if (m_tag.isEmpty() || m_bEnded)
+            return;
+        const QByteArray text = ProgressText(workers, TerminalColumns(m_err));
+        if (text == m_drawn)
+            return;
+        std::fprintf(m_err, "\r\033[K%s", text.constData());
+        m_drawn = text;
+    }
+
+    void Erase()
+    {
+        if (!m_drawn.isEmpty())
+            std::fputs("\r\033[K", m_err);
+        m_drawn.clear();
+    }
+
+    void End()
+    {
+        Erase();
+        std::fflush(m_err);
+        m_bEnded = true;
+    }
+
+private:
+    std::FILE* m_err;
+    QByteArray m_tag;
+    QByteArray m_drawn;
+    bool m_bEnded = false;
+};
+
+// Whole lines of a worker's standard error, each marked with its port unless it names it already;
+// its progress records go to the progress line instead.
+void Forward(Worker& w, const std::vector<Worker>& workers, ProgressLine& progress, std::FILE* err, bool flush)
 {
     w.errBuffer += w.process->readAllStandardError();
+    const QByteArray record = progress.Tag().isEmpty() ? QByteArray() : progress.Tag() + ' ';
+    const QByteArray port = w.port.toLocal8Bit();
     qsizetype end;
     while ((end = w.errBuffer.indexOf('\n')) >= 0 || (flush && !w.errBuffer.isEmpty()))
     {
         const QByteArray line = end >= 0 ? w.errBuffer.left(end) : w.errBuffer;
         w.errBuffer.remove(0, end >= 0 ? end + 1 : w.errBuffer.size());
-        const QByteArray port = w.port.toLocal8Bit();
+        if (!record.isEmpty() && line.startsWith(record))
+        {
+            bool ok = false;
+            const int percent = line.mid(record.size()).toInt(&ok);
+            w.percent = ok ? qBound(0, percent, 100) : -1;
+            progress.Draw(workers);
+            continue;
+        }
+        progress.Erase();
         if (line.startsWith("emblazer-cli: " + port + ": "))
             std::fprintf(err, "%s\n", line.constData());
         else
             std::fprintf(err, "%s: %s\n", port.constData(), line.constData());
     }
+    progress.Draw(workers);
     std::fflush(err);
+}
+
+QByteArray NewProgressTag()
+{
+    QByteArray random(kTagRandomBytes, '\0');
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(random.data()), kTagRandomBytes / 4);
+    return kTagStart + random.toHex();
 }
 
 } // namespace
 
+QByteArray ProgressTagOfEnvironment()
+{
+    const QByteArray tag = qgetenv(kProgressTagVariable);
+    const QByteArray random = tag.mid(qsizetype(sizeof kTagStart) - 1);
+    if (!tag.startsWith(kTagStart) || random.size() != 2 * kTagRandomBytes)
+        return QByteArray();
+    for (const char c : random)
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            return QByteArray();
+    return tag;
+}
+
 int RunWorkers(const WorkerRun& run, std::FILE* out, std::FILE* err)
 {
     std::vector<Worker> workers(size_t(run.ports.size()));
+    // Only a terminal gets the progress: the workers tell it in records only the runner knows.
+    ProgressLine progress(err, isatty(fileno(err)) ? NewProgressTag() : QByteArray());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(kProgressTagVariable);
+    if (!progress.Tag().isEmpty())
+        environment.insert(kProgressTagVariable, QString::fromLatin1(progress.Tag()));
     QEventLoop loop;
     int left = int(workers.size());
     for (size_t i = 0; i < workers.size(); ++i)
@@ -60,8 +175,14 @@ int RunWorkers(const WorkerRun& run, std::FILE* out, std::FILE* err)
         Worker& w = workers[i];
         w.port = run.ports[qsizetype(i)];
         w.process = std::make_unique<QProcess>();
-        QObject::connect(w.process.get(), &QProcess::readyReadStandardError, [&w, err] { Forward(w, err, false); });
-        QObject::connect(w.process.get(), &QProcess::finished, [&w, &left, &loop] {
+        w.process->setProcessEnvironment(environment);
+        QObject::connect(w.process.get(), &QProcess::readyReadStandardError,
+                         [&w, &workers, &progress, err] { Forward(w, workers, progress, err, false); });
+        QObject::connect(w.process.get(), &QProcess::finished, [&w, &workers, &progress, &left, &loop, err] {
+            Forward(w, workers, progress, err, false);
+            w.percent = -1;
+            progress.Draw(workers);
+            std::fflush(err);
             w.finished = true;
             if (--left == 0)
                 loop.quit();
@@ -100,11 +221,12 @@ int RunWorkers(const WorkerRun& run, std::FILE* out, std::FILE* err)
     }
     if (left > 0)
         loop.exec();
+    progress.End();
 
     int worst = cli::kDone;
     for (Worker& w : workers)
     {
-        Forward(w, err, true);
+        Forward(w, workers, progress, err, true);
         const QByteArray line = w.process->readAllStandardOutput().trimmed();
         QJsonObject result = QJsonDocument::fromJson(line).object();
         int code = w.process->exitStatus() == QProcess::NormalExit ? w.process->exitCode() : int(cli::kTransferFailed);

@@ -2,8 +2,10 @@
 // Several printers at once: one worker process per port, each running the same command on its
 // own port (with its own user-interface thread, so that no job waits on another's held window),
 // their lines forwarded with the port's name, their results collected; SIGINT and SIGTERM are
-// passed on to every worker. The exit code is the highest of theirs.
+// passed on to every worker. The exit code is the highest of theirs. When standard error is a
+// terminal, the workers' progress is one line there, each port with its percentage.
 
+#include <QByteArray>
 #include <QStringList>
 #include <cstdio>
 
@@ -15,3 +17,9 @@ struct WorkerRun {
 };
 
 int RunWorkers(const WorkerRun& run, std::FILE* out, std::FILE* err);
+
+// A worker's environment names, in this variable, the tag that starts its progress records (see
+// CConsoleUserInterface::SetProgressRecords); it is set only for workers whose runner draws them.
+inline constexpr char kProgressTagVariable[] = "EMBLAZER_PROGRESS_TAG";
+// The tag this process was given as a worker, or empty when none (or not one a runner makes).
+QByteArray ProgressTagOfEnvironment();

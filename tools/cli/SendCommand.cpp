@@ -49,7 +49,8 @@ const char* const kSendHelp =
     "print prints the logo the printer keeps in slot N (or some of its sub-logos, fiscal printers).\n"
     "A logo that is not black and white is converted first (--threshold); a logo of another size\n"
     "than the printer's is fitted (--placement). Boxes are written to standard error with their\n"
-    "caption; the progress is a line on a terminal and silent otherwise.\n"
+    "caption; the progress is a line on a terminal and silent otherwise (with several ports, one\n"
+    "line with each port's percentage while its transfer runs).\n"
     "\n"
     "Options:\n"
     "  --port PORT         a port name (COM1, LPT1, a USB printer) or its device; may be given several\n"
@@ -354,6 +355,7 @@ int RunSend(const QString& command, const QStringList& args, std::FILE* out, std
                                   : no ? CConsoleUserInterface::Answer::No
                                        : CConsoleUserInterface::Answer::Refuse,
                                   err);
+    console.SetProgressRecords(ProgressTagOfEnvironment());
     // Detection is what the user asked for: its OK/Cancel confirmation is answered OK.
     console.SetConfirm(request.detect || request.model.isEmpty());
     std::vector<std::unique_ptr<PortJob>> jobs;
