@@ -1,5 +1,6 @@
 #include "EmblazerDoc.h"
 #include "LogoLimits.h"
+#include "PrinterFlags.h"
 #include "app/EmblazerApp.h"
 #include "dialogs/SelectPrinterDlg.h"
 #include "base/LocalFile.h"
@@ -152,8 +153,10 @@ BOOL CEmblazerDoc::InitPrinterAttributes(CWnd* pParent)
         return FALSE;
     }
     // The slot count and the flash-print flag come with the printer too, so that a new logo can be
-    // programmed before it is connected; connecting reads them again. Neither is required here.
-    if (logolimits::ReadLogoCount(m_cfgPrn, logos, problem) == logolimits::Read::Unusable)
+    // programmed before it is connected; connecting reads them again. Neither is required here, but
+    // one that is there and no number is refused, as are the port flags.
+    if (logolimits::ReadLogoCount(m_cfgPrn, logos, problem) == logolimits::Read::Unusable
+        || printerflags::FindUnusableFlag(m_cfgPrn, problem))
     {
         ShowError(CString(problem), LoadStringResource(ids::IDS_APP_TITLE));
         return FALSE;

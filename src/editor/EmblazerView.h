@@ -474,6 +474,8 @@ private:
     int ConnectUsb(CString& model, CString& file);
     int AskPrinter(CString& model, CString& file);
     int LoadPrinterFile(CString& file);
+    // 0, after telling the user, when the loaded printer file gives the flag key as no number.
+    int RefuseUnusableFlag(const char* key);
     int ApplyPrinter(const CString& model, const CString& file);
     // The printer applied, then the logo refitted to its size when it differs.
     int FinishConnect(const CString& model, const CString& file);

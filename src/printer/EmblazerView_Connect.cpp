@@ -6,6 +6,7 @@
 #include "dialogs/SelectPrinterDlg.h"
 #include "document/EmblazerDoc.h"
 #include "document/LogoLimits.h"
+#include "document/PrinterFlags.h"
 #include "framework/UserInterface.h"
 #include "libs/config/ConfigPath.h"
 #include "libs/dialogs/DiaologSelectComPort.h"
@@ -136,6 +137,8 @@ int CEmblazerView::ConnectParallel(CString& model, CString& file)
     {
         if (!AskPrinter(model, file) || !LoadPrinterFile(file))
             return 0;
+        if (!RefuseUnusableFlag("ParallelInterface"))
+            return 0;
         int parallel = 0;
         if (!doc->m_cfgPrn.GetOptionPrintersToTest("ParallelInterface", parallel, TRUE))
             return 0;
@@ -166,6 +169,8 @@ int CEmblazerView::ConnectUsb(CString& model, CString& file)
     m_bFlashAck = model == "PELTOGUX" ? TRUE : FALSE;
     if (!LoadPrinterFile(file))
         return 0;
+    if (!RefuseUnusableFlag("USBInterface"))
+        return 0;
     int usb = 0;
     if (!doc->m_cfgPrn.GetOptionPrintersToTest("USBInterface", usb, TRUE))
         return 0;
@@ -175,6 +180,17 @@ int CEmblazerView::ConnectUsb(CString& model, CString& file)
         return 0;
     }
     return 1;
+}
+
+int CEmblazerView::RefuseUnusableFlag(const char* key)
+{
+    CEmblazerDoc* doc = GetDocument();
+    QString problem;
+    DWORD value = 0;
+    if (printerflags::ReadFlag(doc->m_cfgPrn, key, value, problem) != logolimits::Read::Unusable)
+        return 1;
+    doc->ShowError(CString(problem), LoadStringResource(ids::IDS_APP_TITLE));
+    return 0;
 }
 
 int CEmblazerView::AskPrinter(CString& model, CString& file)
@@ -216,12 +232,14 @@ int CEmblazerView::ApplyPrinter(const CString& model, const CString& file)
     doc->SetModel(model);
     CLoadCfgPrnFile& cfg = doc->m_cfgPrn;
     // A size or slot count that no printer has is named before the logo is refitted to it (that
-    // would allocate gigabytes); a missing value ends the command below, as it always has.
+    // would allocate gigabytes), and so is a flag that is no number; a missing value ends the
+    // command below, as it always has.
     QString problem;
     DWORD dotX = 0, dotY = 0, logos = 0, modelCode = 0;
     if (logolimits::ReadLogoSize(cfg, dotX, dotY, problem) == logolimits::Read::Unusable
         || logolimits::ReadLogoCount(cfg, logos, problem) == logolimits::Read::Unusable
-        || logolimits::ReadModelCode(cfg, modelCode, problem) == logolimits::Read::Unusable)
+        || logolimits::ReadModelCode(cfg, modelCode, problem) == logolimits::Read::Unusable
+        || printerflags::FindUnusableFlag(cfg, problem))
     {
         doc->ShowError(CString(problem), LoadStringResource(ids::IDS_APP_TITLE));
         return 0;

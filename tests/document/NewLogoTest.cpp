@@ -148,6 +148,10 @@ TEST_F(NewLogoTest, APrinterFileValueThatCannotBeUsedIsNamedAndNothingIsAllocate
         {"DotX = 64\nDotY = 32\nNLoghi = 500\n", "NLoghi = 500 in %1 is not a number of logo slots (1 … 99)"},
         {"DotX = 64\nDotY = 32\nNLoghi = many\n", "NLoghi = many in %1 is not a number of logo slots (1 … 99)"},
         {"DotX = 64\nDotY = 32\nGSImodel = 0x1G\n", "GSImodel = 0x1G in %1 is not a model code (0 … 65535)"},
+        // The flags are not needed for a new logo, but one that is there and no number is refused.
+        {"DotX = 64\nDotY = 32\nPrnLogoFlash = yes\n", "PrnLogoFlash = yes in %1 is not a flag (0 … 4294967295)"},
+        {"DotX = 64\nDotY = 32\nParallelInterface = \n", "ParallelInterface =  in %1 is not a flag (0 … 4294967295)"},
+        {"DotX = 64\nDotY = 32\nUSBInterface = 1x\n", "USBInterface = 1x in %1 is not a flag (0 … 4294967295)"},
     };
     for (const Case& c : cases)
     {

@@ -502,6 +502,58 @@ TEST_F(ConnectTest, APrinterFileSizeNoPrinterHasIsNamedAndTheLogoKeepsItsSize)
     }
 }
 
+TEST_F(ConnectTest, AFlagThatIsNoNumberIsNamedWhileAMissingOneEndsTheCommandSilently)
+{
+    const struct {
+        const char* road; // the port chosen: the parallel or the USB road
+        const char* from;
+        const char* to; // "" empties the line
+        const char* message; // %1: the file; null: no box
+    } cases[] = {
+        {"LPT1", "ParallelInterface = 1", "ParallelInterface = 1x",
+         "ParallelInterface = 1x in %1 is not a flag (0 … 4294967295)"},
+        {"LPT1", "PrnLogoFlash = 0", "PrnLogoFlash = yes", "PrnLogoFlash = yes in %1 is not a flag (0 … 4294967295)"},
+        {"LPT1", "USBInterface = 1", "USBInterface = -1", "USBInterface = -1 in %1 is not a flag (0 … 4294967295)"},
+        {"USB", "USBInterface = 1", "USBInterface = 1x", "USBInterface = 1x in %1 is not a flag (0 … 4294967295)"},
+        {"LPT1", "ParallelInterface = 1", "", nullptr},
+        {"LPT1", "PrnLogoFlash = 0", "", nullptr},
+    };
+    const QByteArray original = ReadFile(CfgFile("BRIX744"));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.road) + ": " + c.from + " -> " + c.to);
+        QByteArray file = original;
+        ASSERT_TRUE(file.contains(c.from));
+        ASSERT_TRUE(WriteFile(CfgFile("BRIX744"), file.replace(c.from, c.to)));
+        OpenLogo(576, 216);
+        AnswerPort(c.road);
+        if (QByteArray(c.road) == "USB")
+        {
+            m_ui->QueueDialogAnswer(IDCANCEL); // no installed printer chosen: no detection
+            AnswerPort("USB");
+        }
+        AnswerPrinterList("BRIX744");
+        Connect();
+        if (c.message)
+        {
+            ASSERT_EQ(m_ui->Boxes().size(), 1u);
+            const std::string message = QString::fromUtf8(c.message).arg(CfgFile("BRIX744")).toStdString();
+            ExpectBox(m_ui->Boxes()[0], message.c_str(), "Emblazer", MB_OK, MB_ICONSTOP);
+        }
+        else
+        {
+            EXPECT_TRUE(m_ui->Boxes().empty()) << BoxTexts().front();
+        }
+        // Ended before the logo was refitted; nothing was programmed or shown as connected.
+        EXPECT_EQ(m_doc->m_nWidth, 576);
+        EXPECT_EQ(m_doc->m_nHeight, 216);
+        EXPECT_EQ(m_doc->m_nPrnLogoFlash, 0);
+        const std::vector<UINT> modals = Modals();
+        EXPECT_TRUE(std::find(modals.begin(), modals.end(), kPlacement) == modals.end());
+    }
+    ASSERT_TRUE(WriteFile(CfgFile("BRIX744"), original));
+}
+
 TEST_F(ConnectTest, UsbPrinterWithoutTheInterfaceEndsTheCommand)
 {
     OpenLogo(576, 216);

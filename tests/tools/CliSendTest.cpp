@@ -439,6 +439,21 @@ TEST_F(CliSend, FailuresGiveTheirExitCodeAndMessageAndLeaveNoPortOpen)
     }
 }
 
+TEST_F(CliSend, AFlagOfThePrinterFileThatIsNoNumberIsNamedAndNothingIsSent)
+{
+    Printer& p = AddPrinter();
+    const QString cfg = Path("inst/CfgFile/ZT544.cfg");
+    QByteArray file = ReadFile(cfg);
+    ASSERT_TRUE(file.contains("PrnLogoFlash = 0"));
+    ASSERT_TRUE(WriteFile(cfg, file.replace("PrnLogoFlash = 0", "PrnLogoFlash = yes")));
+    const Outcome run = Invoke({"program", Logo(576, 120), "--port", p.port, "--model", "ZT544", "--slot", "1"});
+    EXPECT_EQ(run.status, 3) << run.err.toStdString(); // the printer file refused
+    EXPECT_TRUE(run.err.contains("PrnLogoFlash = yes in ")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("ZT544.cfg is not a flag (0 … 4294967295)")) << run.err.toStdString();
+    EXPECT_EQ(WriteCount(p, 1), 0);
+    EXPECT_FALSE(p.runner->IsLineOpenByProgram());
+}
+
 TEST_F(CliSend, SigtermDuringATransferCancelsWithNothingStored)
 {
     Faults slow;
