@@ -1,5 +1,6 @@
 #include "PortTestRig.h"
 #include "libs/ports/PortProtocol.h"
+#include "libs/log/LogFile.h"
 #include "libs/ports/SerialPort.h"
 #include "framework/Wnd.h"
 
@@ -278,6 +279,29 @@ TEST_F(SerialPortTest, InitFailsForAPortWithoutDeviceAndLogsWhy)
     EXPECT_FALSE(port.GetStatusPrinter(0));
     EXPECT_FALSE(port.SendCommandToComm(reinterpret_cast<const BYTE*>("\x0A"), 1));
     EXPECT_TRUE(testing_support::ReadFile(log).contains("COM77"));
+}
+
+// Each job opens the port log anew: the first open of this run keeps the earlier runs as .1 to .3,
+// the later ones of the run add to the same file.
+TEST_F(SerialPortTest, ThePortLogKeepsThreeEarlierRunsAndOneFileForThisRun)
+{
+    ASSERT_TRUE(rig.Start("BRIX744", rig::Brix744Config()));
+    const QString log = rig.Path("COM77.log");
+    const auto generation = [&](int n) { return n ? log + "." + QString::number(n) : log; };
+    for (int n = 0; n <= CLogFile::kKeptRuns; ++n)
+        ASSERT_TRUE(testing_support::WriteFile(generation(n), "run -" + QByteArray::number(n + 1) + "\n"));
+    for (int job = 0; job < 3; ++job)
+    {
+        CCsGenericPrn jobPort;
+        EXPECT_FALSE(jobPort.InitThisObject(&view, CString("COM77"), 1, CString(log), &rig.cfg));
+    }
+    for (int n = 1; n <= CLogFile::kKeptRuns; ++n)
+        EXPECT_EQ(testing_support::ReadFile(generation(n)), "run -" + QByteArray::number(n) + "\n") << n;
+    EXPECT_FALSE(QFile::exists(generation(CLogFile::kKeptRuns + 1)));
+    const QByteArray now = testing_support::ReadFile(log);
+    EXPECT_FALSE(now.contains("run -"));
+    EXPECT_EQ(now.count("=== log opened"), 3) << now.toStdString();
+    EXPECT_EQ(now.count("no device for this port"), 3) << now.toStdString();
 }
 
 TEST_F(SerialPortTest, DeviceWithoutPermissionNamesTheGroup)

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <set>
 #include <ctime>
 
 CLogFile::CLogFile(const CString& title, const CString& port, const CString& address, const CString& irq,
@@ -71,6 +72,26 @@ BOOL CLogFile::CreateLogFile(CWnd*, const CString& path)
 BOOL CLogFile::OpenLogFile(CWnd*, const CString& path)
 {
     return Open(path, false);
+}
+
+BOOL CLogFile::OpenRunLogFile(CWnd*, const CString& path)
+{
+    static std::mutex startedMutex;
+    static std::set<QString> started;
+    const QString key = QFileInfo(path.ToQString()).absoluteFilePath();
+    bool first = false;
+    {
+        std::lock_guard lock(startedMutex);
+        first = started.insert(key).second;
+    }
+    const BOOL opened = Open(path, first);
+    if (first && !opened)
+    {
+        // Not started after all: the next open tries again.
+        std::lock_guard lock(startedMutex);
+        started.erase(key);
+    }
+    return opened;
 }
 
 BOOL CLogFile::IsOpen() const

@@ -23,6 +23,10 @@ public:
     BOOL CreateLogFile(CWnd* pWnd, const CString& path);
     // Opens the file for appending, creating it when missing.
     BOOL OpenLogFile(CWnd* pWnd, const CString& path);
+    // Opens a log that is reopened many times in one run (a port's log, once a job): the first
+    // open of the path in this process starts it anew as CreateLogFile does, keeping the previous
+    // runs; later opens append to it.
+    BOOL OpenRunLogFile(CWnd* pWnd, const CString& path);
     BOOL IsOpen() const;
     CString GetPath() const;
     // Why the last CreateLogFile or OpenLogFile failed ("Permission denied", ...).

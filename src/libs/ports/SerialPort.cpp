@@ -213,7 +213,7 @@ BOOL CsComAm::InitThisObject(CWnd* pView, const CString& portName, int, const CS
     d->linesSeenUp = false;
     d->sendFailed = false;
     if (!logFile.IsEmpty() && !d->log.IsOpen())
-        d->log.OpenLogFile(pView, logFile);
+        d->log.OpenRunLogFile(pView, logFile);
     d->device = ports::DeviceForPort(portName);
     if (d->device.IsEmpty())
     {

@@ -23,7 +23,8 @@ public:
 
     // Opens the port (a classic name such as COM1, mapped to a device) at the configured speed, for
     // this object alone: a port that another program (or object) holds fails, and IsPortInUse() says
-    // so. nMode is 1; the log file receives the library's own lines; cfg answers commands by name.
+    // so. nMode is 1; the log file receives the library's own lines (started anew at its first
+    // open in this run, the previous runs kept, then appended to); cfg answers commands by name.
     virtual BOOL InitThisObject(CWnd* pView, const CString& portName, int nMode, const CString& logFile,
                                 CLoadCfgPrnFile* cfg);
     // "COM1: 9600,N,8,1" style text of the current settings. Any thread (the port pane) may read it
