@@ -1,7 +1,7 @@
 #pragma once
 // Conversion of a coloured picture to black and white by Floyd-Steinberg error diffusion.
 
-#include "base/ErrorDiffusion.h"
+#include "document/raw/ErrorDiffusion.h"
 #include <QImage>
 
 namespace blackwhite {

@@ -2,7 +2,7 @@
 
 #include "RasterCanvas.h"
 #include "base/AtomicSave.h"
-#include "base/MonochromeBmp.h"
+#include "document/raw/MonochromeBmp.h"
 #include "base/LocalFile.h"
 #include <QBuffer>
 #include <QFile>

@@ -3,8 +3,8 @@
 // and writing a one-bit BMP. Pure file-format code: it reports a status and shows nothing.
 
 #include "LogoLimits.h"
-#include "base/MonochromeBmp.h"
-#include "base/PictureLimits.h"
+#include "document/raw/MonochromeBmp.h"
+#include "document/raw/PictureLimits.h"
 #include "libs/buffer/BufferUC.h"
 #include <QByteArray>
 #include <QImage>

@@ -3,7 +3,7 @@
 // code, read against those bounds. The bounds are what real printers have, with room to spare; a value
 // beyond them is a damaged or hostile file, refused before anything is allocated for it.
 
-#include "base/PictureLimits.h"
+#include "document/raw/PictureLimits.h"
 #include "framework/Types.h"
 #include <QSize>
 #include <QString>

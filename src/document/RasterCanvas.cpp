@@ -1,6 +1,6 @@
 #include "RasterCanvas.h"
 
-#include "base/GreyRows.h"
+#include "document/raw/GreyRows.h"
 
 #include <algorithm>
 #include <array>

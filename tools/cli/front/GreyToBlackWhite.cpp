@@ -3,11 +3,11 @@
 #include "ExitCodes.h"
 #include "GreyPgm.h"
 #include "OutputFile.h"
-#include "base/ErrorDiffusion.h"
-#include "base/GreyRows.h"
+#include "document/raw/ErrorDiffusion.h"
+#include "document/raw/GreyRows.h"
 #include "base/LocalFile.h"
-#include "base/MonochromeBmp.h"
-#include "base/PictureLimits.h"
+#include "document/raw/MonochromeBmp.h"
+#include "document/raw/PictureLimits.h"
 #include <QFile>
 #include <QString>
 #include <QStringList>
