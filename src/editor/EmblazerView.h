@@ -140,6 +140,9 @@ public:
     void OnEditUndo();
     void OnEditCut();
     void OnEditCopy();
+    // Cut (true) or Copy: the selection onto the clipboard, then no selection; refused with a box
+    // on a coloured logo.
+    void SelectionToClipboard(bool cut);
     void OnEditPaste();
     void OnEditPasteSpecial();
     void CopyRectToClipboard(const CRect& rect);
@@ -158,6 +161,9 @@ public:
     BOOL ClipboardPicture(CBitmap& picture);
     BOOL CanPaste();
     void TakeWholeUndoCopy();
+    // The start of a command on the whole logo: the tool ended, an undo copy of the whole logo,
+    // the logo marked edited. Null (nothing done) without a logo.
+    CEmblazerDoc* BeginWholeLogoEdit();
     // The picture a Paste shows in its frame until it is placed.
     QImage m_imgPastePreview;
 
@@ -472,6 +478,9 @@ private:
     int ConnectSerial(CString& model, CString& file);
     int ConnectParallel(CString& model, CString& file);
     int ConnectUsb(CString& model, CString& file);
+    // After a detection attempt: the detected printer (stored in the document), or else the port
+    // and the printer the user chooses; 0 when the user cancels.
+    int DetectedOrChosenPrinter(bool detected, CString& model, CString& file);
     int AskPrinter(CString& model, CString& file);
     int LoadPrinterFile(CString& file);
     // 0, after telling the user, when the loaded printer file gives the flag key as no number.

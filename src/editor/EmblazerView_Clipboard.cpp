@@ -180,27 +180,15 @@ void CEmblazerView::OnEditPasteSpecial()
 
 void CEmblazerView::OnEditCut()
 {
-    CEmblazerDoc* doc = GetDocument();
-    if (!doc)
-        return;
-    if (!doc->m_bMonochrome)
-    {
-        BoxOwned(LoadStringResource(ids::IDS_COLOURED_LOGO), LoadStringResource(ids::IDS_ERROR), MB_OK | MB_ICONSTOP);
-        return;
-    }
-    m_selectTracker.m_nStyle = 0;
-    CopyRectToClipboard(m_selectTracker.m_rect);
-    EraseRect(m_selectTracker.m_rect);
-    m_selectTracker.m_rect = CRect();
-    m_bSelectAll = FALSE;
-    m_bPastedSelection = FALSE;
-    doc->UpdateAllViews(nullptr);
-    doc->SetModifiedFlag();
-    m_bPrinterLogoCurrent = FALSE;
-    SetTool(toolNone, "None");
+    SelectionToClipboard(true);
 }
 
 void CEmblazerView::OnEditCopy()
+{
+    SelectionToClipboard(false);
+}
+
+void CEmblazerView::SelectionToClipboard(bool cut)
 {
     CEmblazerDoc* doc = GetDocument();
     if (!doc)
@@ -211,12 +199,19 @@ void CEmblazerView::OnEditCopy()
         return;
     }
     m_selectTracker.m_nStyle = 0;
-    // A pasted picture not yet placed is on the clipboard already, whole.
-    if (!m_bPastedSelection)
+    // A pasted picture not yet placed is on the clipboard already, whole; a cut takes the area.
+    if (cut || !m_bPastedSelection)
         CopyRectToClipboard(m_selectTracker.m_rect);
+    if (cut)
+        EraseRect(m_selectTracker.m_rect);
     m_selectTracker.m_rect = CRect();
     m_bSelectAll = FALSE;
     m_bPastedSelection = FALSE;
     doc->UpdateAllViews(nullptr);
+    if (cut)
+    {
+        doc->SetModifiedFlag();
+        m_bPrinterLogoCurrent = FALSE;
+    }
     SetTool(toolNone, "None");
 }

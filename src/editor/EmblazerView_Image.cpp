@@ -52,16 +52,24 @@ void CEmblazerView::TakeWholeUndoCopy()
     TakeUndoCopy(0, 0, size.cx, size.cy);
 }
 
-void CEmblazerView::OnSelectAllPixels()
+CEmblazerDoc* CEmblazerView::BeginWholeLogoEdit()
 {
     CEmblazerDoc* doc = GetDocument();
     if (!doc || !doc->GetBitmap())
-        return;
+        return nullptr;
     EndCurrentTool();
     TakeWholeUndoCopy();
     ++m_nUndoCount;
     m_bPrinterLogoCurrent = FALSE;
     doc->SetModifiedFlag();
+    return doc;
+}
+
+void CEmblazerView::OnSelectAllPixels()
+{
+    CEmblazerDoc* doc = BeginWholeLogoEdit();
+    if (!doc)
+        return;
     m_selectTracker.m_rect = CRect(0, 0, doc->m_nWidth, doc->m_nHeight);
     CopyRectToClipboard(m_selectTracker.m_rect);
     m_selectTracker.m_nStyle = CRectTracker::dottedLine;
@@ -72,14 +80,9 @@ void CEmblazerView::OnSelectAllPixels()
 
 void CEmblazerView::OnClearAllPixels()
 {
-    CEmblazerDoc* doc = GetDocument();
-    if (!doc || !doc->GetBitmap())
+    CEmblazerDoc* doc = BeginWholeLogoEdit();
+    if (!doc)
         return;
-    EndCurrentTool();
-    TakeWholeUndoCopy();
-    ++m_nUndoCount;
-    m_bPrinterLogoCurrent = FALSE;
-    doc->SetModifiedFlag();
     // The whole logo, not only the part the window shows: a logo larger than its window is
     // cleared as one that fits.
     EraseRect(CRect(0, 0, doc->m_nWidth, doc->m_nHeight));

@@ -113,6 +113,12 @@ int CEmblazerView::ConnectSerial(CString& model, CString& file)
     {
         detected = true;
     }
+    return DetectedOrChosenPrinter(detected, model, file) && LoadPrinterFile(file) ? 1 : 0;
+}
+
+int CEmblazerView::DetectedOrChosenPrinter(bool detected, CString& model, CString& file)
+{
+    CEmblazerDoc* doc = GetDocument();
     if (!detected)
     {
         if (!SelectComPort() || !AskPrinter(model, file))
@@ -127,7 +133,7 @@ int CEmblazerView::ConnectSerial(CString& model, CString& file)
     }
     // Only this model acknowledges its store; a flag left from an earlier printer would block Test.
     m_bFlashAck = model == "PELTOGUX" ? TRUE : FALSE;
-    return LoadPrinterFile(file);
+    return 1;
 }
 
 int CEmblazerView::ConnectParallel(CString& model, CString& file)
@@ -155,19 +161,7 @@ int CEmblazerView::ConnectParallel(CString& model, CString& file)
 int CEmblazerView::ConnectUsb(CString& model, CString& file)
 {
     CEmblazerDoc* doc = GetDocument();
-    if (!AutodetectUsbPrinter())
-    {
-        if (!SelectComPort() || !AskPrinter(model, file))
-            return 0;
-        m_bCutBeforeSend = FALSE;
-    }
-    if (m_bCutBeforeSend)
-    {
-        model = doc->m_strModel;
-        file = doc->m_strCfgFile;
-    }
-    m_bFlashAck = model == "PELTOGUX" ? TRUE : FALSE;
-    if (!LoadPrinterFile(file))
+    if (!DetectedOrChosenPrinter(AutodetectUsbPrinter() != 0, model, file) || !LoadPrinterFile(file))
         return 0;
     if (!RefuseUnusableFlag("USBInterface"))
         return 0;

@@ -4,6 +4,7 @@
 #include "Toolbars.h"
 
 #include <QIconEngine>
+#include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -63,6 +64,18 @@ void DashedFrame(QPainter& p, int x, int y, int w, int h, const QColor& c)
     }
 }
 
+// Separate straight strokes, each from its first point to its second.
+QPainterPath Lines(std::initializer_list<QLineF> lines)
+{
+    QPainterPath path;
+    for (const QLineF& line : lines)
+    {
+        path.moveTo(line.p1());
+        path.lineTo(line.p2());
+    }
+    return path;
+}
+
 void Stroke(QPainter& p, const QPainterPath& path, const QColor& c, qreal width)
 {
     p.strokePath(path, QPen(c, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -97,12 +110,7 @@ void Rotated(QPainter& p, qreal cx, qreal cy, qreal degrees, F draw)
 
 void Magnifier(QPainter& p, const Ink& ink, bool plus)
 {
-    Stroke(p, [] {
-        QPainterPath h;
-        h.moveTo(10.5, 10.5);
-        h.lineTo(14, 14);
-        return h;
-    }(), ink(QColor(120, 70, 30), kBlack), 2.6);
+    Stroke(p, Lines({{10.5, 10.5, 14, 14}}), ink(QColor(120, 70, 30), kBlack), 2.6);
     Ellipse(p, QRectF(2, 2, 9, 9), ink(QColor(205, 232, 255), kWhite), kBlack, 1.3);
     Box(p, 4, 6, 5, 1, kBlack);
     if (plus)
@@ -199,10 +207,7 @@ const std::map<UINT, Painter>& Pictures()
             Ellipse(p, QRectF(1.2, 9, 2.6, 4), ink(QColor(30, 90, 230), kBlack), QColor());
         };
         m[ID_TOOL_LINE] = [](QPainter& p, const Ink& ink) {
-            QPainterPath l;
-            l.moveTo(2, 13);
-            l.lineTo(14, 2);
-            Stroke(p, l, ink(QColor(0, 0, 140), kBlack), 1.6);
+            Stroke(p, Lines({{2, 13, 14, 2}}), ink(QColor(0, 0, 140), kBlack), 1.6);
         };
         m[ID_TOOL_RECTANGLE] = [](QPainter& p, const Ink& ink) {
             Frame(p, 2, 3, 12, 9, ink(QColor(0, 0, 140), kBlack));
@@ -224,12 +229,7 @@ const std::map<UINT, Painter>& Pictures()
         };
         m[ID_CLEAR_ALL_PIXELS] = [](QPainter& p, const Ink& ink) {
             FramedBox(p, 3, 1, 10, 13, kWhite);
-            QPainterPath x;
-            x.moveTo(5.5, 4.5);
-            x.lineTo(10.5, 10.5);
-            x.moveTo(10.5, 4.5);
-            x.lineTo(5.5, 10.5);
-            Stroke(p, x, ink(QColor(210, 0, 0), kBlack), 1.6);
+            Stroke(p, Lines({{5.5, 4.5, 10.5, 10.5}, {10.5, 4.5, 5.5, 10.5}}), ink(QColor(210, 0, 0), kBlack), 1.6);
         };
         m[ID_REVERSE_IMAGE] = [](QPainter& p, const Ink& ink) {
             const QColor c = ink(QColor(0, 0, 160), kBlack);
@@ -283,12 +283,7 @@ const std::map<UINT, Painter>& Pictures()
             Box(p, 9, 10, 2, 4, ink(QColor(40, 70, 170), kDark));
         };
         m[ID_EDIT_CUT] = [](QPainter& p, const Ink& ink) {
-            QPainterPath blades;
-            blades.moveTo(6, 10);
-            blades.lineTo(10.5, 1.5);
-            blades.moveTo(10, 10);
-            blades.lineTo(5.5, 1.5);
-            Stroke(p, blades, kBlack, 1.3);
+            Stroke(p, Lines({{6, 10, 10.5, 1.5}, {10, 10, 5.5, 1.5}}), kBlack, 1.3); // blades
             const QColor handle = ink(QColor(200, 20, 20), kBlack);
             Ellipse(p, QRectF(2.5, 10, 4, 4), QColor(), handle, 1.4);
             Ellipse(p, QRectF(9.5, 10, 4, 4), QColor(), handle, 1.4);
@@ -301,16 +296,9 @@ const std::map<UINT, Painter>& Pictures()
         m[ID_EDIT_PASTE_SPECIAL] = [](QPainter& p, const Ink& ink) {
             Clipboard(p, ink);
             const QColor star = ink(QColor(230, 160, 0), kBlack);
-            QPainterPath s;
-            s.moveTo(10.5, 7.5);
-            s.lineTo(10.5, 13.5);
-            s.moveTo(7.5, 10.5);
-            s.lineTo(13.5, 10.5);
-            s.moveTo(8.4, 8.4);
-            s.lineTo(12.6, 12.6);
-            s.moveTo(12.6, 8.4);
-            s.lineTo(8.4, 12.6);
-            Stroke(p, s, star, 1.2);
+            Stroke(p,
+                   Lines({{10.5, 7.5, 10.5, 13.5}, {7.5, 10.5, 13.5, 10.5}, {8.4, 8.4, 12.6, 12.6}, {12.6, 8.4, 8.4, 12.6}}),
+                   star, 1.2);
         };
         m[ID_TO_BLACK_WHITE] = [](QPainter& p, const Ink& ink) {
             const QRectF circle(1.5, 1.5, 13, 13);
@@ -398,14 +386,7 @@ const std::map<UINT, Painter>& Pictures()
             const QColor line = ink(QColor(0, 70, 150), kBlack);
             Ellipse(p, QRectF(1.5, 1.5, 13, 13), ink(QColor(150, 200, 255), kWhite), line, 1);
             Ellipse(p, QRectF(5, 1.5, 6, 13), QColor(), line, 1);
-            QPainterPath lat;
-            lat.moveTo(2, 8);
-            lat.lineTo(14, 8);
-            lat.moveTo(3.2, 4.8);
-            lat.lineTo(12.8, 4.8);
-            lat.moveTo(3.2, 11.2);
-            lat.lineTo(12.8, 11.2);
-            Stroke(p, lat, line, 0.9);
+            Stroke(p, Lines({{2, 8, 14, 8}, {3.2, 4.8, 12.8, 4.8}, {3.2, 11.2, 12.8, 11.2}}), line, 0.9); // latitudes
         };
         return m;
     }();

@@ -5,7 +5,9 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QScreen>
+#include <QPolygonF>
 #include <algorithm>
+#include <initializer_list>
 #include <map>
 
 namespace res {
@@ -18,6 +20,22 @@ struct CursorPicture {
     void (*draw)(QPainter&);
 };
 
+// A closed figure through the corners, in order.
+QPainterPath Figure(std::initializer_list<QPointF> corners)
+{
+    QPainterPath path;
+    path.addPolygon(QPolygonF(QList<QPointF>(corners)));
+    path.closeSubpath();
+    return path;
+}
+
+QPainterPath Rect(int x, int y, int w, int h)
+{
+    QPainterPath path;
+    path.addRect(x, y, w, h);
+    return path;
+}
+
 // Black outline on white, so that every cursor shows on a black and on a white logo.
 void Outline(QPainter& p, const QPainterPath& path)
 {
@@ -26,36 +44,23 @@ void Outline(QPainter& p, const QPainterPath& path)
     p.drawPath(path);
 }
 
+void Solid(QPainter& p, const QPainterPath& path)
+{
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::black);
+    p.drawPath(path);
+}
+
 void DrawArrow(QPainter& p)
 {
-    QPainterPath path;
-    path.moveTo(0, 0);
-    path.lineTo(0, 16);
-    path.lineTo(4, 12);
-    path.lineTo(7, 19);
-    path.lineTo(9, 18);
-    path.lineTo(6, 11);
-    path.lineTo(11, 11);
-    path.closeSubpath();
-    Outline(p, path);
+    Outline(p, Figure({{0, 0}, {0, 16}, {4, 12}, {7, 19}, {9, 18}, {6, 11}, {11, 11}}));
 }
 
 void DrawPencil(QPainter& p)
 {
     // The tip at (0, 16), the body rising to the upper right.
-    QPainterPath body;
-    body.moveTo(3, 11);
-    body.lineTo(13, 1);
-    body.lineTo(18, 6);
-    body.lineTo(8, 16);
-    body.closeSubpath();
-    Outline(p, body);
-    QPainterPath point;
-    point.moveTo(0, 16);
-    point.lineTo(3, 11);
-    point.lineTo(8, 16);
-    point.closeSubpath();
-    Outline(p, point);
+    Outline(p, Figure({{3, 11}, {13, 1}, {18, 6}, {8, 16}}));
+    Outline(p, Figure({{0, 16}, {3, 11}, {8, 16}}));
     p.setPen(QPen(Qt::black, 1));
     p.drawLine(0, 16, 1, 14);
     p.drawLine(11, 3, 16, 8);
@@ -63,47 +68,18 @@ void DrawPencil(QPainter& p)
 
 void DrawBrush(QPainter& p)
 {
-    QPainterPath handle;
-    handle.addRect(6, 0, 3, 12);
-    Outline(p, handle);
-    QPainterPath ferrule;
-    ferrule.addRect(4, 12, 7, 3);
-    Outline(p, ferrule);
+    Outline(p, Rect(6, 0, 3, 12));  // handle
+    Outline(p, Rect(4, 12, 7, 3));  // ferrule
     // The bristles narrow to the hot spot (7, 24).
-    QPainterPath bristles;
-    bristles.moveTo(4, 15);
-    bristles.lineTo(11, 15);
-    bristles.lineTo(9, 21);
-    bristles.lineTo(7, 24);
-    bristles.lineTo(5, 21);
-    bristles.closeSubpath();
-    p.setPen(QPen(Qt::black, 1));
-    p.setBrush(Qt::black);
-    p.drawPath(bristles);
+    Solid(p, Figure({{4, 15}, {11, 15}, {9, 21}, {7, 24}, {5, 21}}));
 }
 
 void DrawEraser(QPainter& p)
 {
     // A block lying on its edge; the hot spot (1, 12) at its lower left corner.
-    QPainterPath top;
-    top.moveTo(1, 6);
-    top.lineTo(7, 0);
-    top.lineTo(21, 0);
-    top.lineTo(15, 6);
-    top.closeSubpath();
-    Outline(p, top);
-    QPainterPath side;
-    side.moveTo(15, 6);
-    side.lineTo(21, 0);
-    side.lineTo(21, 6);
-    side.lineTo(15, 12);
-    side.closeSubpath();
-    Outline(p, side);
-    QPainterPath front;
-    front.addRect(1, 6, 14, 6);
-    p.setPen(QPen(Qt::black, 1));
-    p.setBrush(Qt::black);
-    p.drawPath(front);
+    Outline(p, Figure({{1, 6}, {7, 0}, {21, 0}, {15, 6}}));   // top
+    Outline(p, Figure({{15, 6}, {21, 0}, {21, 6}, {15, 12}})); // side
+    Solid(p, Rect(1, 6, 14, 6));                              // front
 }
 
 void DrawMagnifier(QPainter& p)
@@ -138,25 +114,8 @@ void DrawCross(QPainter& p)
 void DrawFill(QPainter& p)
 {
     // A tilted pot pouring; the drop ends at the hot spot (6, 25).
-    QPainterPath pot;
-    pot.moveTo(8, 10);
-    pot.lineTo(17, 1);
-    pot.lineTo(27, 11);
-    pot.lineTo(18, 20);
-    pot.closeSubpath();
-    Outline(p, pot);
-    QPainterPath paint;
-    paint.moveTo(8, 10);
-    paint.lineTo(4, 14);
-    paint.lineTo(4, 22);
-    paint.lineTo(6, 25);
-    paint.lineTo(8, 22);
-    paint.lineTo(8, 14);
-    paint.lineTo(11, 13);
-    paint.closeSubpath();
-    p.setPen(QPen(Qt::black, 1));
-    p.setBrush(Qt::black);
-    p.drawPath(paint);
+    Outline(p, Figure({{8, 10}, {17, 1}, {27, 11}, {18, 20}})); // pot
+    Solid(p, Figure({{8, 10}, {4, 14}, {4, 22}, {6, 25}, {8, 22}, {8, 14}, {11, 13}})); // paint
 }
 
 const std::map<UINT, CursorPicture>& Pictures()
