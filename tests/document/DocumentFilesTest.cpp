@@ -1,3 +1,4 @@
+#include "DocumentFolderFixture.h"
 #include "RasterFixture.h"
 
 #include "app/EmblazerApp.h"
@@ -52,16 +53,8 @@ QImage Pattern(int width, int height)
     return image;
 }
 
-class DocumentFiles : public ::testing::Test {
+class DocumentFiles : public DocumentFolderFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        app.m_strPath = CString(dir.path() + "/");
-        app.m_strHeaderNewFile = "header.bmp";
-        const CBufferUC header = bmpfile::StandardHeader(0, 0);
-        WriteFile(dir.filePath("header.bmp"), QByteArray(reinterpret_cast<const char*>(header.GetpBuf()), 62));
-    }
     QString Path(const char* name) const { return dir.filePath(name); }
 
     // Opens a file in a fresh document; the document is kept for inspection.
@@ -82,9 +75,6 @@ protected:
         return true;
     }
 
-    QTemporaryDir dir;
-    CEmblazerApp app;
-    ScopedScriptedUi ui;
     std::unique_ptr<CEmblazerDoc> doc;
 };
 

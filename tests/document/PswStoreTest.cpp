@@ -1,3 +1,4 @@
+#include "DocumentFolderFixture.h"
 #include "RasterFixture.h"
 
 #include "app/EmblazerApp.h"
@@ -56,17 +57,8 @@ QByteArray Decipher(const QByteArray& file, const psw::Header& header, int slot,
     return bytes;
 }
 
-class PswStore : public ::testing::Test {
+class PswStore : public DocumentFolderFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        app.m_strPath = CString(dir.path() + "/");
-        app.m_strHeaderNewFile = "header.bmp";
-        const CBufferUC header = bmpfile::StandardHeader(0, 0);
-        WriteFile(dir.filePath("header.bmp"), QByteArray(reinterpret_cast<const char*>(header.GetpBuf()), 62));
-    }
-
     QString MakeFile(const psw::NewFile& plan, const char* name = "fw.psw")
     {
         const QString path = dir.filePath(name);
@@ -105,10 +97,6 @@ protected:
     }
 
     std::vector<UiRecord> Dialogs() const { return ui.ui.Records(UiRecord::Kind::Modal); }
-
-    QTemporaryDir dir;
-    CEmblazerApp app;
-    ScopedScriptedUi ui;
 };
 
 } // namespace

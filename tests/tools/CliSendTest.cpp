@@ -1,6 +1,7 @@
 // emblazer-cli's send commands as a script runs them: the real binary against emulated printers on
 // pseudo-terminals, its exit codes, its messages, its --json result and what the printers hold.
 
+#include "CliProgram.h"
 #include "support/TerminalCapture.h"
 #include "support/TestSupport.h"
 
@@ -56,10 +57,7 @@ class CliSend : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        program = QString::fromLocal8Bit(qgetenv("EMBLAZER_BINARY_DIR"));
-        if (program.isEmpty())
-            program = EMBLAZER_BINARY_DIR;
-        program += "/tools/cli/emblazer-cli";
+        program = CliProgram();
         ASSERT_TRUE(QFileInfo(program).isExecutable()) << program.toStdString() << " is not built";
         ASSERT_TRUE(dir.isValid());
         // A copy of the bundled installation: the program writes its logs there.

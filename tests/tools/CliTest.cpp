@@ -1,5 +1,6 @@
 // emblazer-cli as a user runs it: a separate process, its output, its messages and exit status.
 
+#include "CliProgram.h"
 #include "document/BmpFile.h"
 #include "support/TestSupport.h"
 #include <QBuffer>
@@ -29,10 +30,7 @@ class Cli : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        program = QString::fromLocal8Bit(qgetenv("EMBLAZER_BINARY_DIR"));
-        if (program.isEmpty())
-            program = EMBLAZER_BINARY_DIR;
-        program += "/tools/cli/emblazer-cli";
+        program = CliProgram();
         ASSERT_TRUE(QFileInfo(program).isExecutable()) << program.toStdString() << " is not built";
         ASSERT_TRUE(dir.isValid());
         // 16 x 2 dots, a plain-form model with an unnumbered transfer command.
