@@ -122,6 +122,8 @@ protected:
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("EMBLAZER_REGISTRY", Path("registry.ini"));
+        // As from cron or a configuration-management agent: no login session.
+        env.remove("XDG_RUNTIME_DIR");
         process.setProcessEnvironment(env);
         QStringList all = args;
         if (args.value(0) != "ports")
@@ -621,6 +623,7 @@ TEST_F(CliSend, PortsListsTheMappedPorts)
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QString("\"name\":\"%1\"").arg(p.port))) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains(p.runner->DevicePath())) << run.out.toStdString();
+    EXPECT_EQ(run.err, "") << "standard error holds the program's own messages alone";
 }
 
 } // namespace

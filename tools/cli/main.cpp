@@ -5,6 +5,22 @@
 #include <QCoreApplication>
 #include <memory>
 
+namespace {
+
+QtMessageHandler g_qtMessages = nullptr;
+
+// Qt notes a missing session runtime folder on every start outside a login session (cron, a
+// configuration-management agent, a plain remote shell) and falls back by itself; a script reads
+// standard error for the program's own messages.
+void PassQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtWarningMsg && text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    g_qtMessages(type, context, text);
+}
+
+} // namespace
+
 // emblazer-cli-full: every command of emblazer-cli, which hands it the calls it does not carry out itself.
 int main(int argc, char** argv)
 {
@@ -12,6 +28,7 @@ int main(int argc, char** argv)
     const bool widgets = argc > 1 && IsSendCommand(QString::fromLocal8Bit(argv[1]));
     if (widgets && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    g_qtMessages = qInstallMessageHandler(PassQtMessage);
     std::unique_ptr<QCoreApplication> app;
     if (widgets)
         app = std::make_unique<QApplication>(argc, argv);
