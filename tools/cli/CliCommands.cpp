@@ -4,6 +4,7 @@
 #include "OutputFile.h"
 #include "PswCommand.h"
 #include "SendCommand.h"
+#include "Streams.h"
 #include "document/BlackWhiteConversion.h"
 #include "document/BmpFile.h"
 #include "document/EmblazerDoc.h"
@@ -91,15 +92,7 @@ const char* const kInfoHelp =
     "Options:\n"
     "  -h, --help   this text\n";
 
-struct Streams {
-    std::FILE* out;
-    std::FILE* err;
-    int Fail(int status, const QString& text) const
-    {
-        std::fprintf(err, "emblazer-cli: %s\n", text.toLocal8Bit().constData());
-        return status;
-    }
-};
+using cli::Streams;
 
 bool IsHelp(const QString& arg) { return arg == "-h" || arg == "--help"; }
 

@@ -5,6 +5,7 @@
 #include "ExitCodes.h"
 #include "PortJob.h"
 #include "PortWorkers.h"
+#include "Streams.h"
 #include "editor/EmblazerView.h"
 #include "framework/Dialog.h"
 #include "base/LocalFile.h"
@@ -89,15 +90,7 @@ void OnSignal(int)
     [[maybe_unused]] const ssize_t written = write(g_signalPipe[1], &byte, 1);
 }
 
-struct Streams {
-    std::FILE* out;
-    std::FILE* err;
-    int Fail(int status, const QString& text) const
-    {
-        std::fprintf(err, "emblazer-cli: %s\n", text.toLocal8Bit().constData());
-        return status;
-    }
-};
+using cli::Streams;
 
 QString Canonical(const QString& path)
 {
