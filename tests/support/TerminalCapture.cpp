@@ -3,7 +3,8 @@
 #include <QProcess>
 #include <cerrno>
 #include <fcntl.h>
-#include <pty.h>
+#include <cstdlib>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -16,14 +17,21 @@ TerminalCapture::TerminalCapture(unsigned short columns)
     winsize size = {};
     size.ws_col = columns;
     size.ws_row = columns ? 24 : 0;
-    if (openpty(&m_master, &m_slave, nullptr, &raw, &size) != 0)
+    // Both ends close-on-exec from their opening: only the child's standard error is to hold the
+    // terminal, and a process started meanwhile from another thread must not keep a copy of it.
+    char name[64] = {};
+    m_master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0 || ptsname_r(m_master, name, sizeof name) != 0
+        || (m_slave = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC)) < 0 || tcsetattr(m_slave, TCSANOW, &raw) != 0
+        || ioctl(m_slave, TIOCSWINSZ, &size) != 0)
     {
+        if (m_slave >= 0)
+            close(m_slave);
+        if (m_master >= 0)
+            close(m_master);
         m_master = m_slave = -1;
         return;
     }
-    // Only the child's standard error is to hold the terminal: no other copy may keep it open.
-    fcntl(m_master, F_SETFD, FD_CLOEXEC);
-    fcntl(m_slave, F_SETFD, FD_CLOEXEC);
     m_reader = std::thread([this] {
         char buffer[4096];
         for (;;)
