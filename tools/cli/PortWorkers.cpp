@@ -1,30 +1,21 @@
 #include "PortWorkers.h"
 
 #include "ExitCodes.h"
+#include "TermSignals.h"
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QSocketNotifier>
 #include <cctype>
 #include <csignal>
-#include <fcntl.h>
 #include <memory>
 #include <sys/ioctl.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
-
-int g_pipe[2] = {-1, -1};
-
-void OnSignal(int)
-{
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = write(g_pipe[1], &byte, 1);
-}
 
 constexpr char kTagStart[] = "emblazer-progress-";
 constexpr int kTagRandomBytes = 16;
@@ -189,25 +180,11 @@ int RunWorkers(const WorkerRun& run, std::FILE* out, std::FILE* err)
         });
     }
 
-    std::unique_ptr<QSocketNotifier> notifier;
-    if (pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) == 0)
-    {
-        struct sigaction action = {};
-        action.sa_handler = OnSignal;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, nullptr);
-        sigaction(SIGTERM, &action, nullptr);
-        notifier = std::make_unique<QSocketNotifier>(g_pipe[0], QSocketNotifier::Read);
-        QObject::connect(notifier.get(), &QSocketNotifier::activated, [&workers] {
-            char bytes[16];
-            while (read(g_pipe[0], bytes, sizeof bytes) > 0)
-            {
-            }
-            for (Worker& w : workers)
-                if (!w.finished && w.process->processId() > 0)
-                    ::kill(pid_t(w.process->processId()), SIGTERM);
-        });
-    }
+    const std::unique_ptr<QSocketNotifier> onSignals = CallOnTermSignals([&workers] {
+        for (Worker& w : workers)
+            if (!w.finished && w.process->processId() > 0)
+                ::kill(pid_t(w.process->processId()), SIGTERM);
+    });
 
     for (Worker& w : workers)
     {

@@ -1,6 +1,7 @@
 #include "PswCommand.h"
 
 #include "ConsoleUserInterface.h"
+#include "Streams.h"
 #include "app/EmblazerApp.h"
 #include "dialogs/SelectLogoDlg.h"
 #include "document/BmpFile.h"
@@ -43,14 +44,7 @@ const char* const kPswHelp =
     "  --device N        device type byte, 0-255 (default 16; 150 marks a device without logo exchange)\n"
     "  -h, --help        this text\n";
 
-struct Out {
-    std::FILE* out;
-    std::FILE* err;
-    int Fail(int status, const QString& text) const
-    {
-        std::fprintf(err, "emblazer-cli: %s\n", text.toLocal8Bit().constData());
-        return status;
-    }
+struct Out : cli::Streams {
     void Line(const QString& text) const { std::fprintf(out, "%s\n", text.toLocal8Bit().constData()); }
 };
 

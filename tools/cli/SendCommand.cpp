@@ -6,6 +6,7 @@
 #include "PortJob.h"
 #include "PortWorkers.h"
 #include "Streams.h"
+#include "TermSignals.h"
 #include "editor/EmblazerView.h"
 #include "framework/Dialog.h"
 #include "base/LocalFile.h"
@@ -17,12 +18,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSocketNotifier>
 #include <QThread>
-#include <csignal>
-#include <fcntl.h>
 #include <map>
-#include <unistd.h>
 
 namespace {
 
@@ -81,14 +78,6 @@ const char* const kSendHelp =
     "  6 store (or print) refused by the printer\n"
     "  7 cancelled by SIGINT or SIGTERM: the packet in flight finishes, nothing is stored, the port is\n"
     "    released\n";
-
-int g_signalPipe[2] = {-1, -1};
-
-void OnSignal(int)
-{
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = write(g_signalPipe[1], &byte, 1);
-}
 
 using cli::Streams;
 
@@ -365,25 +354,11 @@ int RunSend(const QString& command, const QStringList& args, std::FILE* out, std
     SetUi(&console);
 
     bool cancelled = false;
-    std::unique_ptr<QSocketNotifier> notifier;
-    if (pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) == 0)
-    {
-        struct sigaction action = {};
-        action.sa_handler = OnSignal;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, nullptr);
-        sigaction(SIGTERM, &action, nullptr);
-        notifier = std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);
-        QObject::connect(notifier.get(), &QSocketNotifier::activated, [&] {
-            char bytes[16];
-            while (read(g_signalPipe[0], bytes, sizeof bytes) > 0)
-            {
-            }
-            cancelled = true;
-            for (auto& job : jobs)
-                job->Cancel();
-        });
-    }
+    const std::unique_ptr<QSocketNotifier> onSignals = CallOnTermSignals([&] {
+        cancelled = true;
+        for (auto& job : jobs)
+            job->Cancel();
+    });
 
     std::vector<bool> ready(jobs.size(), false);
     for (size_t i = 0; i < jobs.size(); ++i)
