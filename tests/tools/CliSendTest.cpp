@@ -475,6 +475,7 @@ TEST_F(CliSend, SigtermDuringATransferCancelsWithNothingStored)
     ASSERT_TRUE(process.waitForFinished(-1));
     const Outcome run = Collect(process);
     EXPECT_EQ(run.status, 7) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(p.port + ": cancelled by a signal before the job's end (exit 7: cancelled)")) << run.err.toStdString();
     EXPECT_EQ(WriteCount(p, 1), 0);
     qint64 received = 0;
     p.runner->WithEngine([&](sim::SimEngine& e) { received = e.ReceivedBytes(); });

@@ -381,6 +381,8 @@ PortResult PortJob::Finish()
             }
         }
     }
+    if (m_result.message.isEmpty() && m_result.code == cli::kCancelled)
+        m_result.message = QStringLiteral("cancelled by a signal before the job's end");
     m_result.boxes = m_console.BoxesOf(m_view.get());
     if (m_view)
     {
