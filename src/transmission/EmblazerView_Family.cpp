@@ -167,6 +167,10 @@ int CEmblazerView::SendBlocksSerial(CBufferUC& data, const DWORD* starts, const 
         Log(CString::Formatted("[CEmblazerView::SendDataToGlanto()] The printer asked for address 0x%04X, outside the "
                                "logo data at 0x%04X to 0x%04X",
                                unsigned(result.next), unsigned(starts[0]), unsigned(starts[0] + data.GetSize() - 1)));
+    if (result.outcome == family::Outcome::Refused)
+        Log(CString::Formatted("[CEmblazerView::SendDataToGlanto()] The printer answered 0x%02X %s: no answer of "
+                               "the transfer",
+                               unsigned(result.status), result.blocks ? "to a block" : "to the write command"));
     if (result.outcome == family::Outcome::NoEnd)
         Log(CString::Formatted("[CEmblazerView::SendDataToGlanto()] The printer did not end the transfer after %d "
                                "blocks",
@@ -194,6 +198,7 @@ int CEmblazerView::ReportBlockOutcome(int outcome, const CString& method)
     case family::Outcome::SendFailed:
     case family::Outcome::BadAddress:
     case family::Outcome::NoEnd:
+    case family::Outcome::Refused:
         ShowCommunicationError();
         break;
     }

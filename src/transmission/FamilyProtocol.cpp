@@ -89,24 +89,49 @@ BlockResult RunBlockTransfer(const std::vector<BYTE>& data, DWORD start, DWORD e
     if (!port.sendWrite(command.data(), DWORD(command.size()), raw))
         return result;
     Reply reply = ReadReply(raw);
-    int errors = reply.status == kChecksumError ? 1 : 0;
-    const size_t rangeBlocks = end >= start ? (size_t(end - start) + kBlockSize) / kBlockSize : 0;
-    const size_t budget = rangeBlocks * (kChecksumRetries + 1);
     auto end_with = [&](Outcome outcome) {
         result.outcome = outcome;
+        result.status = reply.status;
         result.next = reply.next;
         return result;
     };
+    // Nothing was written yet: a printer that does not accept the range has taken no logo.
+    switch (reply.status)
+    {
+    case kAccepted:
+        break;
+    case kSeriousError:
+        return end_with(Outcome::SeriousError);
+    case kChecksumError:
+        return end_with(Outcome::ChecksumErrors);
+    default:
+        return end_with(Outcome::Refused);
+    }
+    const size_t rangeBlocks = end >= start ? (size_t(end - start) + kBlockSize) / kBlockSize : 0;
+    const size_t budget = rangeBlocks * (kChecksumRetries + 1);
+    int errors = 0; // 0x99 replies in a row
     for (;;)
     {
-        if (reply.next == 0)
-            return end_with(Outcome::Done);
-        if (reply.status == kSeriousError)
+        switch (reply.status)
+        {
+        case kAccepted:
+            if (reply.next == 0)
+                return end_with(Outcome::Done);
+            errors = 0;
+            if (port.step)
+                port.step();
+            break;
+        case kChecksumError:
+            if (++errors > kChecksumRetries)
+                return end_with(Outcome::ChecksumErrors);
+            break; // the block at next again
+        case kSeriousError:
             return end_with(Outcome::SeriousError);
-        if (reply.status == kChecksumError && errors > kChecksumRetries)
-            return end_with(Outcome::ChecksumErrors);
-        if (reply.status == kAccepted && port.step)
-            port.step();
+        case kFinished:
+            return end_with(Outcome::Done);
+        default:
+            return end_with(Outcome::Refused);
+        }
         if (reply.next < start || reply.next > end || size_t(reply.next - start) + kBlockSize > data.size())
             return end_with(Outcome::BadAddress);
         if (result.blocks >= budget)
@@ -116,10 +141,6 @@ BlockResult RunBlockTransfer(const std::vector<BYTE>& data, DWORD start, DWORD e
         if (!port.sendBlock(block.data(), DWORD(block.size()), raw))
             return end_with(Outcome::SendFailed);
         reply = ReadReply(raw);
-        if (reply.status == kChecksumError)
-            ++errors;
-        else if (reply.status != kSeriousError)
-            errors = 0;
     }
 }
 

@@ -17,6 +17,8 @@ constexpr DWORD kInfoBlockSize = 128;
 constexpr BYTE kAccepted = 0xAA;
 constexpr BYTE kChecksumError = 0x99;
 constexpr BYTE kSeriousError = 0x88;
+// The printer's end of a transfer after a block (the next address is not read with it).
+constexpr BYTE kFinished = 0xBB;
 // Replies to the same block in a row that are still answered by sending it again.
 constexpr int kChecksumRetries = 3;
 
@@ -42,7 +44,7 @@ enum class AreaFault { None, NoTag, Reversed, TooSmall };
 AreaFault CheckArea(const LogoArea& area, size_t logoBytes);
 
 // A reply to the write command or to a block: the next address counts only with 0xAA, 0x99 and
-// 0x88, and is 0 otherwise.
+// 0x88, and is 0 otherwise. The status decides what the reply means; the address follows it.
 struct Reply {
     BYTE status = 0;
     DWORD next = 0;
@@ -51,12 +53,13 @@ Reply ReadReply(const BYTE* reply);
 
 // How a block transfer ended.
 enum class Outcome {
-    Done,           // next address 0
-    SeriousError,   // 0x88
-    ChecksumErrors, // 0x99 more than three times in a row
+    Done,           // 0xAA with next address 0, or 0xBB after a block
+    SeriousError,   // 0x88, to the write command or to a block
+    ChecksumErrors, // 0x99 more than three times in a row, or 0x99 to the write command
     SendFailed,     // the write command or a block did not go out, or its reply did not come
     BadAddress,     // the printer asked for a block outside the prepared data
-    NoEnd           // the printer asked for more blocks than its range can need
+    NoEnd,          // the printer asked for more blocks than its range can need
+    Refused         // a status that is no answer of the protocol, or 0xBB before any block
 };
 
 // The port side of a block transfer: each send returns false when the bytes did not go out or the
@@ -69,13 +72,17 @@ struct BlockPort {
 
 struct BlockResult {
     Outcome outcome = Outcome::SendFailed;
+    BYTE status = 0;   // the last status the printer gave
     DWORD next = 0;    // the last next address the printer gave
     size_t blocks = 0; // blocks sent, repeats included
 };
 
 // Sends data (byte k for address start + k, a whole number of blocks) into start..end by the
-// printer's replies. A next address is taken only when a whole block from it lies in the data and
-// starts in the range; every block counts against a budget of four sends per block of the range.
+// printer's replies. The status of each reply decides first: only an accepted write command opens
+// the transfer, and only 0xAA with next address 0 (or 0xBB after a block) ends it well; 0x99 sends
+// the block at next again. A next address is taken only when a whole block from it lies in the
+// data and starts in the range; every block counts against a budget of four sends per block of
+// the range.
 BlockResult RunBlockTransfer(const std::vector<BYTE>& data, DWORD start, DWORD end, const BlockPort& port);
 
 // The progress count of a transfer into start..end: its length divided by 128.

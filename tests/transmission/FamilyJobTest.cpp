@@ -161,6 +161,33 @@ TEST_F(FamilyJob, PrinterRepliesAndBadLogoAreasEndTheTransferWithTheirMessages)
          ids::IDS_FAMILY_CHECKSUM_CAPTION, MB_ICONWARNING, QStringList(4, "block 9000"), true, nullptr},
         {"0x88", WithFault([](Printer& p) { p.seriousError = true; }), ids::IDS_FAMILY_SERIOUS,
          ids::IDS_FAMILY_SERIOUS_CAPTION, MB_ICONWARNING, QStringList({"block 9000"}), true, nullptr},
+        {"0x88 with next 0", WithFault([](Printer& p) {
+             p.seriousError = true;
+             p.emulator = [](sim::SimOptions& o) { o.faultReplyNext = 0; };
+         }),
+         ids::IDS_FAMILY_SERIOUS, ids::IDS_FAMILY_SERIOUS_CAPTION, MB_ICONWARNING, QStringList({"block 9000"}), true,
+         nullptr},
+        {"0x99 with next 0", WithFault([](Printer& p) {
+             p.checksumErrors = 1;
+             p.emulator = [](sim::SimOptions& o) { o.faultReplyNext = 0; };
+         }),
+         ids::IDS_FAMILY_COMM_ERROR, ids::IDS_ERROR, MB_ICONWARNING, QStringList({"block 9000"}), true,
+         "The printer asked for address 0x0000, outside the logo data"},
+        {"0x88 to the write command", WithFault([](Printer& p) {
+             p.writeReplyNext = 0;
+             p.emulator = [](sim::SimOptions& o) { o.writeReplyStatus = 0x88; };
+         }),
+         ids::IDS_FAMILY_SERIOUS, ids::IDS_FAMILY_SERIOUS_CAPTION, MB_ICONWARNING, none, true, nullptr},
+        {"0x99 to the write command", WithFault([](Printer& p) {
+             p.emulator = [](sim::SimOptions& o) { o.writeReplyStatus = 0x99; };
+         }),
+         ids::IDS_FAMILY_REPEAT, ids::IDS_FAMILY_CHECKSUM_CAPTION, MB_ICONWARNING, none, true, nullptr},
+        {"garbage to the write command", WithFault([](Printer& p) {
+             p.writeReplyNext = 0;
+             p.emulator = [](sim::SimOptions& o) { o.writeReplyStatus = 0x00; };
+         }),
+         ids::IDS_FAMILY_COMM_ERROR, ids::IDS_ERROR, MB_ICONWARNING, none, true,
+         "The printer answered 0x00 to the write command"},
         {"next below the start", WithFault([](Printer& p) { p.writeReplyNext = kAreaStart - 128; }),
          ids::IDS_FAMILY_COMM_ERROR, ids::IDS_ERROR, MB_ICONWARNING, none, true,
          "The printer asked for address 0x8F80, outside the logo data at 0x9000 to 0x93FF"},
@@ -236,6 +263,40 @@ TEST_F(FamilyJob, ByteLoadAddsTheTrailerForItsModelBytesAndStepsEvery1024Bytes)
         // 1024 + 16 bytes: position 1024 is the first trailer byte; 4096 bytes: 1024, 2048, 3072.
         EXPECT_EQ(m_view->m_progressSteps, c.steps);
         EXPECT_EQ(Received().join('\n').contains(QString("trailer of %1 zero bytes").arg(c.trailer)), c.trailer > 0);
+    }
+}
+
+TEST_F(FamilyJob, ByteLoadRefusedAtItsStartOrAtAByteShowsTheChecksumBoxAndStoresNothing)
+{
+    struct Case {
+        const char* what;
+        std::function<void(sim::SimOptions&)> fault;
+    };
+    const Case cases[] = {
+        {"start refused", [](sim::SimOptions& o) { o.refuseByteLoadStart = true; }},
+        {"first byte refused", [](sim::SimOptions& o) { o.refuseByteAt = 0; }},
+        {"byte 700 refused", [](sim::SimOptions& o) { o.refuseByteAt = 700; }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Printer printer;
+        printer.overrides = kSmallLogo;
+        printer.bundledAs = "GLANT73E";
+        printer.listedCode = 0x34;
+        printer.emulator = c.fault;
+        Restart("RV29-80", Road::Serial, printer);
+        Run(true, 1);
+        ExpectOnlyBox(ids::IDS_FAMILY_REPEAT, ids::IDS_FAMILY_CHECKSUM_CAPTION, MB_ICONWARNING);
+        EXPECT_TRUE(Ram().isEmpty());
+        EXPECT_EQ(TicketCount(), 0);
+        EXPECT_FALSE(m_runner->IsLineOpenByProgram());
+        // Nothing follows a refused byte: the program stops at the printer's first no.
+        QStringList unknown;
+        for (const QString& line : Received())
+            if (line.startsWith("unknown"))
+                unknown << line;
+        EXPECT_TRUE(unknown.isEmpty()) << unknown.join('\n').toStdString();
     }
 }
 

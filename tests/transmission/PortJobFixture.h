@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -55,6 +56,8 @@ struct Printer {
     bool noLogosTag = false;
     bool silentInfo = false;
     int logoAreaEnd = -1;
+    // Any further emulator option (faults without a field here), set last.
+    std::function<void(sim::SimOptions&)> emulator;
     // A model code added to the autodetection list for this test (-1: the list as installed).
     int listedCode = -1;
     // The serial line: the printer's speed at power-on, bytes taken no faster than the program's
@@ -145,6 +148,8 @@ protected:
             options.stateFile = m_dir.filePath("state.json");
             WriteState(options.stateFile, model, cfg, printer.storedSlots);
         }
+        if (printer.emulator)
+            printer.emulator(options);
         m_engine = std::make_unique<sim::SimEngine>(options);
         QString error;
         ASSERT_TRUE(m_engine->Load(&error)) << error.toStdString();

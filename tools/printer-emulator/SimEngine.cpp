@@ -293,6 +293,15 @@ void SimEngine::Parse(qint64 nowMs, QByteArray& out, bool force)
         {
             const BYTE b = BYTE(m_pending[0]);
             m_pending.remove(0, 1);
+            if (m_opt.refuseByteAt >= 0 && m_byteLoad.size() == m_opt.refuseByteAt)
+            {
+                // The printer drops the load: what follows is taken as commands again.
+                Log(QStringLiteral("byte %1 of the load refused").arg(m_byteLoad.size()), QByteArray(1, char(b)));
+                Reply(out, QByteArray(1, char(protocol::kNak)));
+                m_mode = Mode::Command;
+                m_byteLoad.clear();
+                continue;
+            }
             m_byteLoad += char(b);
             Reply(out, QByteArray(1, char(protocol::kAck)));
             if (--m_byteLoadLeft == 0)
@@ -397,6 +406,12 @@ void SimEngine::Execute(const Pattern& p, const QByteArray& bytes, qint64 nowMs,
     case Kind::ByteLoadStart:
         m_byteLoadLeft = RasterSize() + ((AnsweredModelCode() == 0x16 || AnsweredModelCode() == 0x86) ? 16 : 0);
         m_byteLoad.clear();
+        if (m_opt.refuseByteLoadStart)
+        {
+            Log(QStringLiteral("byte-load start refused"), QByteArray());
+            Reply(out, QByteArray(1, char(kNak)));
+            break;
+        }
         m_mode = Mode::ByteLoad;
         Reply(out, QByteArray(1, char(kAck)));
         break;
@@ -553,8 +568,10 @@ void SimEngine::HandleMemoryCommand(const QByteArray& cmd, qint64, QByteArray& o
     m_memEnd = end;
     m_memNext = m_opt.writeReplyNext >= 0 ? DWORD(m_opt.writeReplyNext) : start;
     m_memData = QByteArray(qsizetype(end - start + 1), '\0');
-    m_mode = m_memNext != 0 ? Mode::MemoryBlocks : Mode::Command;
-    ReplyStatus(out, protocol::kAck, m_memNext);
+    const BYTE status = m_opt.writeReplyStatus >= 0 ? BYTE(m_opt.writeReplyStatus) : protocol::kAck;
+    // Blocks are taken only after an accepted write command.
+    m_mode = m_memNext != 0 && status == protocol::kAck ? Mode::MemoryBlocks : Mode::Command;
+    ReplyStatus(out, status, m_memNext);
 }
 
 void SimEngine::HandleBlock(const QByteArray& block, qint64 nowMs, QByteArray& out)
@@ -565,18 +582,21 @@ void SimEngine::HandleBlock(const QByteArray& block, qint64 nowMs, QByteArray& o
     Log(QStringLiteral("block %1").arg(m_memNext, 4, 16, QLatin1Char('0')), block);
     if (!m_opt.parallel)
     {
+        const DWORD faultNext = m_opt.faultReplyNext >= 0 ? DWORD(m_opt.faultReplyNext) : m_memNext;
         if (m_seriousLeft)
         {
             m_seriousLeft = false;
             m_mode = Mode::Command;
-            ReplyStatus(out, 0x88, m_memNext);
+            ReplyStatus(out, 0x88, faultNext);
             return;
         }
         if (m_checksumFaultsLeft > 0 || sum != BYTE(block[kBlockSize]))
         {
             if (m_checksumFaultsLeft > 0)
                 --m_checksumFaultsLeft;
-            ReplyStatus(out, 0x99, m_memNext);
+            if (faultNext == 0)
+                m_mode = Mode::Command;
+            ReplyStatus(out, 0x99, faultNext);
             return;
         }
     }
@@ -598,7 +618,7 @@ void SimEngine::HandleBlock(const QByteArray& block, qint64 nowMs, QByteArray& o
             return;
         }
         m_mode = Mode::Command;
-        ReplyStatus(out, protocol::kAck, 0);
+        ReplyStatus(out, m_opt.lastBlockStatus >= 0 ? BYTE(m_opt.lastBlockStatus) : protocol::kAck, 0);
         QByteArray raster = m_memData.left(qsizetype(RasterSize()));
         raster.resize(qsizetype(RasterSize()), '\0');
         LogoDelivered(raster, nowMs);

@@ -55,6 +55,11 @@ struct SimOptions {
     bool noLogosTag = false;     // the information block names no logo area
     bool silentInfo = false;     // the information request is not answered
     int logoAreaEnd = -1;        // the information block gives this end address instead
+    int writeReplyStatus = -1;   // the memory write command is answered with this status (-1: 0xAA)
+    int faultReplyNext = -1;     // the 0x99 and 0x88 fault replies give this next address (-1: the block's)
+    int lastBlockStatus = -1;    // the last memory block is answered with this status and next 0 (-1: 0xAA)
+    bool refuseByteLoadStart = false; // the byte-load start is answered 0x55
+    int refuseByteAt = -1;       // the byte-load's byte at this position (from 0) is answered 0x55
     StatusFault statusFault = StatusFault::None; // the status reports it; nothing is printed
 };
 

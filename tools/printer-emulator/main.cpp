@@ -58,11 +58,16 @@ int main(int argc, char** argv)
     const QCommandLineOption silentInfo("fault-silent-info", "Fault: the information request is not answered.");
     const QCommandLineOption silentRelease("fault-silent-release", "Fault: the firmware release (1D 49 03) is not answered.");
     const QCommandLineOption areaEnd("fault-logo-area-end", "Fault: the information block gives this logo area end.", "address");
+    const QCommandLineOption writeStatus("fault-write-status", "Fault: answer the memory write command with this status.", "byte");
+    const QCommandLineOption replyNext("fault-reply-next", "Fault: the 0x99 and 0x88 fault replies give this next address.", "address");
+    const QCommandLineOption lastStatus("fault-last-block-status", "Fault: answer the last memory block with this status and next 0.", "byte");
+    const QCommandLineOption refuseLoad("fault-refuse-byte-load", "Fault: answer the byte-load start 0x55.");
+    const QCommandLineOption refuseByte("fault-refuse-byte", "Fault: answer byte N (from 0) of the byte-by-byte load 0x55.", "n");
     const QCommandLineOption status("fault-status", "Fault: the status reports the printer off line or out of paper, and nothing prints.",
                                     "offline|paper-out");
     parser.addOptions({config, model, link, fifo, usb, out, state, log, baud, reset, release, juv, second, sub, noAnswer,
                        wrong, checksum, serious, power, powerBack, throttle, refuse, status, writeNext, neverEnds, noLogos,
-                       areaEnd, silentInfo, silentRelease});
+                       areaEnd, silentInfo, silentRelease, writeStatus, replyNext, lastStatus, refuseLoad, refuseByte});
     parser.process(app);
 
     if (!parser.isSet(config))
@@ -118,6 +123,11 @@ int main(int argc, char** argv)
     options.silentInfo = parser.isSet(silentInfo);
     options.silentRelease = parser.isSet(silentRelease);
     options.logoAreaEnd = int(number(areaEnd, -1));
+    options.writeReplyStatus = int(number(writeStatus, -1));
+    options.faultReplyNext = int(number(replyNext, -1));
+    options.lastBlockStatus = int(number(lastStatus, -1));
+    options.refuseByteLoadStart = parser.isSet(refuseLoad);
+    options.refuseByteAt = int(number(refuseByte, -1));
     if (parser.isSet(status))
     {
         const QString which = parser.value(status);
