@@ -507,8 +507,13 @@ private:
     int CommandFailed(int messagesBefore);
     void TellJobFailure();
     void ShowProgrammed();
-    // The end of every plain store: the printer's reset wait, the success box, the RAM logo no longer current.
-    int FinishStore(DWORD resetWaitMs);
+    // The end of every plain store: the printer's reset wait, the success box, the RAM logo no longer
+    // current. A given check runs after the wait and before the box: 0 from it fails the store.
+    int FinishStore(DWORD resetWaitMs, const std::function<int()>& printerBack = {});
+    // After the reset that follows a store on the serial line: the line has not hung up since the
+    // transfer and the printer answers its status (looked for at the other speeds once). 0, with
+    // the reason, when the printer cannot have confirmed the logo.
+    int SerialPrinterBack();
     void SetPortStatusFromWorker(const CString& text);
     // The view is closing: its job sends nothing more to the printer.
     bool ViewClosing() const { return GetCallToken()->IsAborted(); }

@@ -14,9 +14,11 @@ void CEmblazerView::ShowProgrammed()
              MB_OK | MB_ICONINFORMATION);
 }
 
-int CEmblazerView::FinishStore(DWORD resetWaitMs)
+int CEmblazerView::FinishStore(DWORD resetWaitMs, const std::function<int()>& printerBack)
 {
     SendMessage(WM_WAIT_TIMED, 1, LPARAM(resetWaitMs));
+    if (printerBack && !printerBack())
+        return 0;
     ShowProgrammed();
     m_bPrinterLogoCurrent = FALSE;
     return 1;
@@ -33,18 +35,40 @@ int CEmblazerView::BuildLogoCommand(const CString& key, BYTE (&buffer)[12], DWOR
     return 1;
 }
 
+int CEmblazerView::SerialPrinterBack()
+{
+    const CString lost("[CEmblazerView::ProgRamLogoToFlash()] The line to the printer was lost after the transfer: "
+                       "the logo may not be stored");
+    if (!m_pSerialPrn || !m_pSerialPrn->IsPrinterOn(0))
+        return Fail(lost);
+    if (m_pSerialPrn->GetStatusPrinter(0))
+        return 1;
+    // A printer still busy with its flash, or back at another speed after its reset, is looked for
+    // as at the start of a job; a line that hung up meanwhile is not.
+    if (m_pSerialPrn->IsPrinterOn(0) && !m_bJuv92 && AutodetectJobSpeed() && m_pSerialPrn->GetStatusPrinter(0))
+        return 1;
+    if (!m_pSerialPrn->IsPrinterOn(0))
+        return Fail(lost);
+    return Fail("[CEmblazerView::ProgRamLogoToFlash()] The printer did not answer after its reset: the logo may "
+                "not be stored");
+}
+
 int CEmblazerView::ProgRamLogoToFlash()
 {
     if (!m_pSerialPrn)
         return 0;
-    if (!m_bSkipRamFlashCmd)
+    const DWORD resetWait = models::SerialResetWait(GetDocument()->m_strModel);
+    if (m_bSkipRamFlashCmd)
     {
-        BYTE command[12] = {};
-        DWORD length = 0;
-        if (!BuildLogoCommand("CmdRAMFlash", command, length) || !m_pSerialPrn->SendCommandToComm(command, length))
-            return 0;
+        // The transfer itself stored the logo, and no command is answered for it: only the
+        // printer, back from its reset, says that its line held to the last byte.
+        return FinishStore(resetWait, [this] { return SerialPrinterBack(); });
     }
-    return FinishStore(models::SerialResetWait(GetDocument()->m_strModel));
+    BYTE command[12] = {};
+    DWORD length = 0;
+    if (!BuildLogoCommand("CmdRAMFlash", command, length) || !m_pSerialPrn->SendCommandToComm(command, length))
+        return 0;
+    return FinishStore(resetWait);
 }
 
 int CEmblazerView::ProgRamLogoToFlashUsb()

@@ -190,6 +190,22 @@ TEST_F(SerialJob, FlashDirectModelStoresWithTheNumberedTransfer)
     m_runner->WithEngine([](sim::SimEngine& e) { EXPECT_EQ(e.WriteCount(2), 1); });
 }
 
+TEST_F(SerialJob, FlashDirectPrinterThatLosesPowerOnTheLastByteIsNoSuccess)
+{
+    Printer line;
+    line.emulator = [](sim::SimOptions& o) { o.powerLossRasterLeft = 1; };
+    Start("DOMB7314", line);
+    Run(true, 2);
+    ASSERT_EQ(Boxes().size(), 1u);
+    ExpectBox(Boxes()[0],
+              "The logo was not sent to the printer.\nThe line to the printer was lost after the transfer: the logo may "
+              "not be stored",
+              "Error", MB_ICONSTOP);
+    EXPECT_TRUE(Received().contains("power lost with 1 raster bytes to come"));
+    m_runner->WithEngine([](sim::SimEngine& e) { EXPECT_TRUE(e.Flash(2).isEmpty()); });
+    EXPECT_FALSE(LineOpen());
+}
+
 TEST_F(SerialJob, BitmapFileModelSendsHeaderAndRowsAndReportsOnce)
 {
     Start("RV7314Z");

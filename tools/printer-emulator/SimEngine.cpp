@@ -33,6 +33,7 @@ SimEngine::SimEngine(SimOptions options) : m_opt(std::move(options))
     m_speed = m_opt.baud;
     m_checksumFaultsLeft = m_opt.checksumErrors;
     m_seriousLeft = m_opt.seriousError;
+    m_powerLossRasterLeft = m_opt.powerLossRasterLeft;
 }
 
 bool SimEngine::Load(QString* error)
@@ -257,7 +258,19 @@ void SimEngine::Parse(qint64 nowMs, QByteArray& out, bool force)
         {
         case Mode::Raster:
         {
-            const qsizetype take = qsizetype(std::min<size_t>(m_rasterWanted - size_t(m_raster.size()), size_t(m_pending.size())));
+            const size_t wanted = m_rasterWanted - size_t(m_raster.size());
+            if (m_powerLossRasterLeft > 0 && size_t(m_pending.size()) + size_t(m_powerLossRasterLeft) > wanted)
+            {
+                // The bytes up to the fault's are taken; the power goes as the next one arrives.
+                const size_t before = wanted > size_t(m_powerLossRasterLeft) ? wanted - size_t(m_powerLossRasterLeft) : 0;
+                m_raster += m_pending.left(qsizetype(before));
+                Log(QStringLiteral("power lost with %1 raster bytes to come").arg(wanted - before), QByteArray());
+                m_pending.clear();
+                m_powerLossRasterLeft = -1;
+                m_powerLossDue = true;
+                return;
+            }
+            const qsizetype take = qsizetype(std::min<size_t>(wanted, size_t(m_pending.size())));
             m_raster += m_pending.left(take);
             m_pending.remove(0, take);
             if (size_t(m_raster.size()) >= m_rasterWanted)

@@ -60,6 +60,7 @@ struct SimOptions {
     int lastBlockStatus = -1;    // the last memory block is answered with this status and next 0 (-1: 0xAA)
     bool refuseByteLoadStart = false; // the byte-load start is answered 0x55
     int refuseByteAt = -1;       // the byte-load's byte at this position (from 0) is answered 0x55
+    int powerLossRasterLeft = -1; // the power goes, once, when this many raster bytes are still to come
     StatusFault statusFault = StatusFault::None; // the status reports it; nothing is printed
 };
 
@@ -89,6 +90,8 @@ public:
     static bool WritePendingFile(const PendingFile& file);
     // The power went: RAM, the half-read command and the line speed are gone; flash stays.
     void PowerCycle();
+    // The power-loss fault fired during the last feed: the runner is to cut the line now (once).
+    bool TakePowerLossDue() { return std::exchange(m_powerLossDue, false); }
     // Every byte that reached the printer, taken or ignored.
     qint64 ReceivedBytes() const { return m_received; }
 
@@ -180,6 +183,8 @@ private:
     QByteArray m_raster;
     size_t m_rasterWanted = 0;
     int m_rasterSlot = 0;
+    int m_powerLossRasterLeft = -1;
+    bool m_powerLossDue = false;
 
     // Memory-write protocol.
     DWORD m_memStart = 0, m_memEnd = 0, m_memNext = 0;

@@ -346,11 +346,15 @@ ssize_t SimRunner::FeedRead(int fd, size_t want, DWORD speed)
     if (n <= 0)
         return n;
     const qint64 now = NowMs();
-    Answer([&](QByteArray& out) { m_engine.Feed(buffer, size_t(n), now, speed, out); });
+    bool powerLossDue = false;
+    Answer([&](QByteArray& out) {
+        m_engine.Feed(buffer, size_t(n), now, speed, out);
+        powerLossDue = m_engine.TakePowerLossDue();
+    });
     m_received += n;
     m_lastInput = now;
     m_idleDone = false;
-    if (m_opt.powerLossAfter >= 0 && m_received >= m_opt.powerLossAfter)
+    if ((m_opt.powerLossAfter >= 0 && m_received >= m_opt.powerLossAfter) || powerLossDue)
         CutPower();
     return n;
 }
