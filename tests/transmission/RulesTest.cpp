@@ -11,6 +11,8 @@
 #include "support/TestSupport.h"
 #include "transmission/ModelSets.h"
 
+#include "SimModels.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -102,6 +104,36 @@ TEST(ModelSets, SetsUsedByTheGenericTransfer)
     EXPECT_TRUE(IsNoFeedBeforeSendModel("DOMB5714"));
     EXPECT_FALSE(IsNoFeedBeforeSendModel("DOMB7314"));
     EXPECT_TRUE(IsNoCutModel("UQE2"));
+}
+
+// The emulator keeps its own table of what each printer does; the program's sets must name the same
+// printers, for every installed model and for the family prefixes.
+TEST(ModelSets, AgreeWithWhatEachPrinterDoes)
+{
+    QStringList models{"RV29-80", "rv29-x", "RV47", "RV478", "rv996-x", "glanthw", "GLANT", "FIVA", "fiva", "RVVQ9-A"};
+    for (const QString& file : QDir(testing_support::InstallDir() + "CfgFile").entryList({"*.cfg"}, QDir::Files))
+        models << file.chopped(4);
+    for (const QString& name : models)
+    {
+        SCOPED_TRACE(name.toStdString());
+        const CString model(name);
+        const sim::ModelTraits printer = sim::TraitsOf(name);
+        EXPECT_EQ(bool(IsBitmapFileModel(model)), printer.bitmapForm);
+        EXPECT_EQ(bool(IsBitmapFileModel(model) || IsFlashDirectModel(model)), printer.storesOnTransfer);
+        EXPECT_EQ(bool(IsNoRamLogoModel(model)), printer.printsNoRamLogo);
+        sim::FirmwareFamily family = sim::FirmwareFamily::None;
+        switch (SerialFamily(model))
+        {
+        case Family::Fiva:
+        case Family::Glant: family = sim::FirmwareFamily::MemoryWrite; break;
+        case Family::Rv996: family = sim::FirmwareFamily::MemoryWriteLow; break;
+        case Family::Rv29Rv47: family = sim::FirmwareFamily::ByteLoad; break;
+        case Family::Rvvq9:
+        case Family::None: break;
+        }
+        EXPECT_EQ(family, printer.family);
+    }
+    EXPECT_TRUE(models.contains("DOMB7314")); // the installed files were found
 }
 
 TEST(ModelSets, PacketPlans)

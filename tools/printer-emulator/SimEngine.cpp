@@ -1,6 +1,5 @@
 #include "SimEngine.h"
 #include "document/LogoLimits.h"
-#include "transmission/ModelSets.h"
 #include "libs/ports/PortProtocol.h"
 
 #include <QBuffer>
@@ -52,6 +51,7 @@ bool SimEngine::Load(QString* error)
         m_model = configured.ToQString();
     else
         m_model = QFileInfo(m_opt.configPath).completeBaseName();
+    m_traits = TraitsOf(m_model);
     DWORD value = 0;
     QString problem;
     if (logolimits::ReadLogoSize(m_cfg, m_dotX, m_dotY, problem) != logolimits::Read::Ok)
@@ -79,9 +79,6 @@ bool SimEngine::Load(QString* error)
     return true;
 }
 
-// The printer plays the same model sets that the program sends by.
-bool SimEngine::IsBitmapModel() const { return models::IsBitmapFileModel(CString(m_model)); }
-bool SimEngine::IsFlashDirectModel() const { return models::IsFlashDirectModel(CString(m_model)); }
 
 // The memory-write replies: a status byte and the next address, high byte first.
 void SimEngine::ReplyStatus(QByteArray& out, BYTE status, DWORD next)
@@ -95,13 +92,7 @@ void SimEngine::ReplyStatus(QByteArray& out, BYTE status, DWORD next)
 
 bool SimEngine::IsMemoryFamily() const
 {
-    const models::Family family = models::SerialFamily(CString(m_model));
-    return family == models::Family::Fiva || family == models::Family::Glant || family == models::Family::Rv996;
-}
-
-bool SimEngine::IsByteLoadFamily() const
-{
-    return models::SerialFamily(CString(m_model)) == models::Family::Rv29Rv47;
+    return m_traits.family == FirmwareFamily::MemoryWrite || m_traits.family == FirmwareFamily::MemoryWriteLow;
 }
 
 void SimEngine::BuildPatterns()
@@ -125,7 +116,7 @@ void SimEngine::BuildPatterns()
     add(Kind::LineFeed, QByteArray(1, char(kLineFeed)), 1, "LF");
     if (IsMemoryFamily())
         add(Kind::Memory, QByteArray("\x1B\xFF\x00\x00\x00\x00\x00\x00", 8), 2, "memory");
-    if (IsByteLoadFamily())
+    if (m_traits.family == FirmwareFamily::ByteLoad)
         add(Kind::ByteLoadStart, QByteArray("\x1B\xFF\x08", 3), 3, "byte-load start");
 
     add(Kind::TxLogo, cmd("CmdTxLogo"), int(cmd("CmdTxLogo").size()), "CmdTxLogo");
@@ -432,7 +423,7 @@ void SimEngine::Execute(const Pattern& p, const QByteArray& bytes, qint64 nowMs,
         m_rasterSlot = p.slot;
         m_raster.clear();
         m_rasterHeader.clear();
-        if (IsBitmapModel())
+        if (m_traits.bitmapForm)
             m_mode = Mode::BmpHeader;
         else
         {
@@ -463,7 +454,7 @@ void SimEngine::Execute(const Pattern& p, const QByteArray& bytes, qint64 nowMs,
             Log(QStringLiteral("slot %1 is empty").arg(last), QByteArray());
         break;
     case Kind::PrtRam:
-        if (models::IsNoRamLogoModel(CString(m_model)))
+        if (m_traits.printsNoRamLogo)
         {
             Log(QStringLiteral("this model prints no RAM logo"), QByteArray());
             break;
@@ -510,10 +501,10 @@ void SimEngine::RasterDone(qint64 nowMs)
 {
     m_mode = Mode::Command;
     Log(QStringLiteral("raster"), m_raster);
-    QByteArray raster = IsBitmapModel() ? BitmapToRaster(m_rasterHeader, m_raster) : m_raster;
+    QByteArray raster = m_traits.bitmapForm ? BitmapToRaster(m_rasterHeader, m_raster) : m_raster;
     raster.resize(qsizetype(RasterSize()), '\0');
     m_ram = raster;
-    if (m_rasterSlot > 0 && (IsBitmapModel() || IsFlashDirectModel()))
+    if (m_rasterSlot > 0 && m_traits.storesOnTransfer)
         StoreFlash(m_rasterSlot, raster, nowMs);
     m_raster.clear();
 }
@@ -571,7 +562,7 @@ void SimEngine::HandleMemoryCommand(const QByteArray& cmd, qint64, QByteArray& o
     {
         if (m_opt.silentInfo)
             return;
-        const DWORD info = models::SerialFamily(CString(m_model)) == models::Family::Rv996 ? kRv996InfoAddress : kGlantoInfoAddress;
+        const DWORD info = m_traits.family == FirmwareFamily::MemoryWriteLow ? kRv996InfoAddress : kGlantoInfoAddress;
         QByteArray reply(1, char(protocol::kAck));
         reply += start == info ? InfoBlock() : QByteArray(kBlockSize, '\0');
         Reply(out, reply);

@@ -4,6 +4,7 @@
 // command split over several writes is still understood. Pure logic: the line (pseudo-terminal or
 // FIFO) is SimRunner's.
 
+#include "SimModels.h"
 #include "framework/Types.h"
 #include "libs/config/LoadCfgPrnFile.h"
 #include <QByteArray>
@@ -131,10 +132,7 @@ private:
     enum class Mode { Command, Raster, BmpHeader, MemoryBlocks, ByteLoad };
 
     void BuildPatterns();
-    bool IsBitmapModel() const;
-    bool IsFlashDirectModel() const;
     bool IsMemoryFamily() const;
-    bool IsByteLoadFamily() const;
     size_t RasterSize() const { return size_t(m_dotX) * m_dotY / 8; }
 
     void Parse(qint64 nowMs, QByteArray& out, bool force);
@@ -163,6 +161,7 @@ private:
     SimOptions m_opt;
     CLoadCfgPrnFile m_cfg;
     QString m_model;
+    ModelTraits m_traits;
     BYTE m_modelCode = 0;
     DWORD m_dotX = 0, m_dotY = 0;
     int m_nLogos = 1;
