@@ -6,6 +6,8 @@
 #include "document/EmblazerDoc.h"
 #include "framework/WinApp.h"
 #include "resources/CommandIds.h"
+#include "tools/SelectionTool.h"
+#include "tools/StrokeTool.h"
 #include "tools/ToolFactory.h"
 
 #include <QPlainTextEdit>
@@ -176,8 +178,7 @@ void CEmblazerView::OnUpdate(CView*, LPARAM lHint, CObject* pHint)
 {
     if (auto* stroke = dynamic_cast<CStroke*>(pHint))
     {
-        CRect r = stroke->m_rectBounding;
-        r.NormalizeRect();
+        const CRect r = CStrokeTool::StrokeArea(*stroke);
         m_pCanvas->update(QRect(r.left, r.top, r.Width(), r.Height()));
         return;
     }
@@ -222,8 +223,6 @@ void CEmblazerView::DrawTrackers(CDC* pDC)
         return;
     if (m_pEditTool && m_pEditTool->Id() == doc->m_nTool)
         m_pEditTool->DrawOverlay(m_toolEnv, pDC);
-    if (doc->m_nTool == toolSelection || doc->m_nTool == toolTextBox)
-        m_selectTracker.Draw(pDC);
     if (doc->m_nTool == toolZoom && !m_zoomTracker.m_rect.IsRectEmpty())
     {
         // The zoom frame is kept in window points.
@@ -268,34 +267,87 @@ void CEmblazerView::OnRefreshView()
         doc->UpdateAllViews(nullptr);
 }
 
-void CEmblazerView::EndCurrentTool()
+void CEmblazerView::ChangeTool(int tool, const char* paneText)
 {
-    if (CEditTool* tool = GetEditTool())
-        tool->OnEnd(m_toolEnv);
-    if (m_pTextEdit)
-        CommitTextBox();
+    ChangeTool(MakeEditTool(tool), paneText, tool);
 }
 
-void CEmblazerView::SetTool(int tool, const char* paneText)
+void CEmblazerView::ChangeTool(std::unique_ptr<CEditTool> tool, const char* paneText)
 {
-    if (CEmblazerDoc* doc = GetDocument())
-        doc->m_nTool = tool;
+    const int id = tool ? tool->Id() : toolNone;
+    ChangeTool(std::move(tool), paneText, id);
+}
+
+void CEmblazerView::ChangeTool(std::unique_ptr<CEditTool> tool, const char* paneText, int id)
+{
+    CEmblazerDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    // The old tool may ask for a tool of its own while it ends (a text box closing asks for none):
+    // the change asked for here comes after it and wins.
+    if (m_pEditTool && !m_bChangingTool)
+    {
+        m_bChangingTool = true;
+        std::unique_ptr<CEditTool> old = std::move(m_pEditTool);
+        old->OnEnd(m_toolEnv);
+        m_pEndedTool = std::move(old);
+        m_bChangingTool = false;
+    }
+    else if (m_pEditTool)
+        m_pEndedTool = std::move(m_pEditTool);
+    doc->m_nTool = id;
+    m_pEditTool = std::move(tool);
     if (paneText)
         ShowToolPane(paneText);
     m_pCanvas->update();
+}
+
+void CEmblazerView::EndCurrentTool()
+{
+    CEmblazerDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    const int tool = doc->m_nTool;
+    ChangeTool(tool == toolSelection || tool == toolTextBox ? toolNone : tool);
+}
+
+void CEmblazerView::CancelTool()
+{
+    if (CEditTool* tool = GetEditTool())
+        tool->OnCancel(m_toolEnv);
+    ChangeTool(toolNone, "None");
 }
 
 CEditTool* CEmblazerView::GetEditTool()
 {
     CEmblazerDoc* doc = GetDocument();
     const int tool = doc ? doc->m_nTool : toolNone;
-    if (!m_pEditTool || m_pEditTool->Id() != tool)
-        m_pEditTool = MakeEditTool(tool);
-    return m_pEditTool.get();
+    const int current = m_pEditTool ? m_pEditTool->Id() : toolNone;
+    if (current != tool && !m_bChangingTool)
+    {
+        // Put the old object back in charge so that ChangeTool ends it.
+        doc->m_nTool = current;
+        ChangeTool(tool);
+    }
+    return m_pEditTool && m_pEditTool->Id() == doc->m_nTool ? m_pEditTool.get() : nullptr;
+}
+
+CSelectionTool* CEmblazerView::GetSelection()
+{
+    return dynamic_cast<CSelectionTool*>(GetEditTool());
+}
+
+CRect CEmblazerView::SelectionRect()
+{
+    CEditTool* tool = GetEditTool();
+    const CRectTracker* frame = tool ? tool->Frame() : nullptr;
+    return frame ? frame->m_rect : CRect();
 }
 
 void CEmblazerView::CommitPendingEdits()
 {
+    if (CEditTool* tool = GetEditTool())
+        tool->OnCommit(m_toolEnv);
     if (m_bZoomed)
         OnZoomNormal();
 }
@@ -304,6 +356,9 @@ void CEmblazerView::OnDestroy()
 {
     CView::OnDestroy();
     OnKillThread();
+    // What a tool still holds goes with the view; the document was asked to save before.
+    m_pEditTool.reset();
+    m_pEndedTool.reset();
     delete m_pTextEdit;
     m_pTextEdit = nullptr;
     m_pTextFont.reset();

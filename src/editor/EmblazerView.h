@@ -19,7 +19,7 @@
 // magnified picture when magnified.
 
 #include "EditTool.h"
-#include "tools/ToolEnvironment.h"
+#include "ViewToolEnv.h"
 #include "framework/Document.h"
 #include "framework/Gdi.h"
 #include "framework/RectTracker.h"
@@ -43,6 +43,7 @@ class CLoadCfgPrnFile;
 class LogoCanvas;
 class CCmdUI;
 class CMainFrame;
+class CSelectionTool;
 class QPainter;
 class QPlainTextEdit;
 class QPrinter;
@@ -92,16 +93,23 @@ public:
     // Sizes the document frame to the view's content (exactly where it fits the main frame).
     void ResizeParentToFit();
     void OnRefreshView();
-    // The selection and zoom frames, drawn over the picture after OnDraw.
+    // What the current tool shows over the picture, and the zoom frame, drawn after OnDraw.
     void DrawTrackers(CDC* pDC);
-    // The current tool's hook ends its work (tool commands and zoom commands begin with it); an
-    // open text box is committed whatever the tool.
+    // The one way the document's tool changes: the current tool ends (it commits or closes what
+    // it holds), then the new one becomes current. A null pane text leaves the tool pane.
+    void ChangeTool(int tool, const char* paneText = nullptr);
+    void ChangeTool(std::unique_ptr<CEditTool> tool, const char* paneText = nullptr);
+    // The current tool ends and starts afresh; a held selection or a text box leaves no tool.
     void EndCurrentTool();
-    // The document tool (shared by the document's views); a null pane text leaves the tool pane.
-    void SetTool(int tool, const char* paneText = nullptr);
-    // The object that carries out the document's current drawing tool (null for none and zoom),
-    // made anew whenever the document's tool has changed.
+    // Esc: the current tool ends, dropping what is only half-drawn; no tool.
+    void CancelTool();
+    // The object that carries out the document's current tool (null for none and zoom). A tool
+    // code written behind ChangeTool's back (a reset document) ends the old object first.
     CEditTool* GetEditTool();
+    // The held selection or pasted picture; null when there is none.
+    CSelectionTool* GetSelection();
+    // The frame the current tool holds (selection, text box), in logo coordinates; empty if none.
+    CRect SelectionRect();
     CToolEnv& ToolEnv() { return m_toolEnv; }
 
     // Tool, size, font and pattern commands, Esc and the context menu (EmblazerView_Tools.cpp).
@@ -117,9 +125,10 @@ public:
     // application's option bits are 0.
     std::vector<PopupMenuItem> ContextMenuFor(int tool) const;
     // The text box (EmblazerView_Text.cpp): opened on a frame in logical coordinates, committed
-    // into the logo as black dots where it shows anything but its white background.
+    // into the logo at that frame as black dots where it shows anything but its white background,
+    // which closes it.
     void OpenTextBox(const CRect& rect);
-    void CommitTextBox();
+    void CommitTextBox(const CRect& frame);
     QFont TextBoxFont() const;
 
     // Whole-logo operations and printer-data options (EmblazerView_Image.cpp).
@@ -146,11 +155,9 @@ public:
     void OnEditPaste();
     void OnEditPasteSpecial();
     void CopyRectToClipboard(const CRect& rect);
-    // The clipboard picture drawn into the logo at rect's top-left corner; the clipboard emptied.
-    void PasteClipboardAt(const CRect& rect);
     // The clipboard picture, cut to the logo, drawn at (x, y); the clipboard keeps it.
     void PasteClipboardInto(int x, int y);
-    // The paste preview and frame; FALSE when nothing is pasted.
+    // The pasted picture held in its frame (tool toolSelection); FALSE when nothing is pasted.
     BOOL ShowPastedImage();
     // White on the window and in the logo surface (logical coordinates).
     void EraseRect(const CRect& rect);
@@ -164,8 +171,6 @@ public:
     // The start of a command on the whole logo: the tool ended, an undo copy of the whole logo,
     // the logo marked edited. Null (nothing done) without a logo.
     CEmblazerDoc* BeginWholeLogoEdit();
-    // The picture a Paste shows in its frame until it is placed.
-    QImage m_imgPastePreview;
 
     // The undo copy (EmblazerView_Undo.cpp): the logo surface's area l, t, r, b (logo coordinates)
     // copied into m_bmpUndo, selected into m_dcUndo; m_ptUndo keeps its top-left corner. Callers
@@ -186,6 +191,9 @@ public:
     void EnterZoom(CPoint origin);
     // Writes every dot of the magnified picture back into the logo and restores the logo's size.
     void LeaveZoom();
+    // The pen while magnified: the dot of the cell under a logical point turns black if it was
+    // white and white if it was black.
+    void ToggleMagnifiedCell(CPoint logical);
     // The magnified cell that contains window point (x, y).
     CRect CellRect(int x, int y) const;
     CRect CellRect(CPoint p) const { return CellRect(p.x, p.y); }
@@ -212,22 +220,16 @@ public:
     void OnPrint(QPainter& painter, const QRect& pageRect, double dotsPerInchX, double dotsPerInchY);
     void PrintPages(QPrinter& printer);
 
-    // Editing members, in the order the editor relies on.
-    CStroke* m_pStrokeCur = nullptr;
-    CPoint m_ptPrev;
-    CRectTracker m_selectTracker{CRect(), CRectTracker::dottedLine};
+    // Editing members, in the order the editor relies on. The tools' own state (stroke, shape,
+    // frames, the picture a selection moves) lives in the tool objects.
     CRectTracker m_zoomTracker;
     CDC m_dcLogo;
     CDC m_dcUndo;
     CDC m_dcZoom;
-    CPoint m_ptShapeStart{0, 0};
-    CPoint m_ptShapeLast{0, 0};
-    BOOL m_bShapeStarted = FALSE;
     QPlainTextEdit* m_pTextEdit = nullptr;
     LOGFONT m_logFont;
     std::unique_ptr<CFont> m_pTextFont;
     BOOL m_bSurfacesReady = FALSE;
-    BOOL m_bPastedSelection = FALSE;
     BOOL m_bReverseImage = FALSE;
     BOOL m_bReverseRow = FALSE;
     BOOL m_bReverseColor = FALSE;
@@ -237,7 +239,6 @@ public:
     BOOL m_bDoubleFrame = FALSE;
     int m_nUndoCount = 0;
     CPoint m_ptUndo{0, 0}; // top-left corner of the undo copy
-    BOOL m_bSelectAll = FALSE;
     BOOL m_bZoomed = FALSE;
     CSize m_sizeZoomFrame{90, 90};
     int m_nZoomFactor = 4;
@@ -404,6 +405,7 @@ private:
     void RegisterImageCommands();
     void RegisterClipboardCommands();
     void RunCommandFromMenu(UINT id);
+    void ChangeTool(std::unique_ptr<CEditTool> tool, const char* paneText, int id);
     CMainFrame* MainFrame() const;
     void ShowToolPane(const char* name);
 
@@ -411,7 +413,11 @@ private:
     // The tool pane's text this view showed last: shown again whenever the view becomes the active one.
     CString m_strToolPane = "None";
     std::unique_ptr<CEditTool> m_pEditTool;
-    CToolEnv m_toolEnv{*this};
+    // The tool ended last: a change may come from inside that tool's own handler, which must
+    // still find itself alive when the change returns.
+    std::unique_ptr<CEditTool> m_pEndedTool;
+    bool m_bChangingTool = false;
+    CViewToolEnv m_toolEnv{*this};
 
     // Send-job plumbing (EmblazerView_Job.cpp).
     void RegisterSendHandlers();

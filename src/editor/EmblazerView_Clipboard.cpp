@@ -9,6 +9,7 @@
 #include "framework/UserInterface.h"
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
+#include "tools/SelectionTool.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -90,19 +91,6 @@ BOOL CEmblazerView::ClipboardPicture(CBitmap& picture)
     return TRUE;
 }
 
-void CEmblazerView::PasteClipboardAt(const CRect& rect)
-{
-    CBitmap picture;
-    if (!ClipboardPicture(picture))
-        return;
-    CDC source;
-    source.CreateCompatibleDC(&m_dcLogo);
-    source.SelectObject(&picture);
-    const CSize size = picture.GetSize();
-    m_dcLogo.BitBlt(rect.left, rect.top, size.cx, size.cy, &source, 0, 0, SRCCOPY);
-    Ui().SetClipboardBitmap(QImage());
-}
-
 void CEmblazerView::PasteClipboardInto(int x, int y)
 {
     CBitmap picture;
@@ -131,6 +119,7 @@ BOOL CEmblazerView::ShowPastedImage()
 {
     CEmblazerDoc* doc = GetDocument();
     CBitmap picture;
+    const QImage offered = Ui().GetClipboardBitmap();
     if (!doc || !ClipboardPicture(picture))
         return FALSE;
     CSize size = picture.GetSize();
@@ -144,20 +133,17 @@ BOOL CEmblazerView::ShowPastedImage()
         size.cy = std::min(size.cy, h);
     }
     const CPoint scroll = GetScrollPosition();
-    m_selectTracker.m_rect = CRect(scroll.x + 1, scroll.y + 1, scroll.x + 1 + size.cx, scroll.y + 1 + size.cy);
-    m_imgPastePreview = picture.GetImage()->copy(0, 0, size.cx, size.cy);
+    const CRect frame(scroll.x + 1, scroll.y + 1, scroll.x + 1 + size.cx, scroll.y + 1 + size.cy);
+    // Held in its frame at once, shown over the logo until it is placed.
+    ChangeTool(std::make_unique<CSelectionTool>(frame, picture.GetImage()->copy(0, 0, size.cx, size.cy), offered,
+                                                true, false));
     return TRUE;
 }
 
 void CEmblazerView::OnEditPaste()
 {
     EndCurrentTool();
-    if (!ShowPastedImage())
-        return;
-    m_selectTracker.m_nStyle = CRectTracker::dottedLine;
-    m_bPastedSelection = TRUE;
-    m_bSelectAll = FALSE;
-    SetTool(toolSelection);
+    ShowPastedImage();
 }
 
 void CEmblazerView::OnEditPasteSpecial()
@@ -174,7 +160,7 @@ void CEmblazerView::OnEditPasteSpecial()
     doc->SetModifiedFlag();
     PasteClipboardInto(int(x), int(y));
     m_bPrinterLogoCurrent = FALSE;
-    SetTool(toolNone, "None");
+    ChangeTool(toolNone, "None");
     doc->UpdateAllViews(nullptr);
 }
 
@@ -191,27 +177,29 @@ void CEmblazerView::OnEditCopy()
 void CEmblazerView::SelectionToClipboard(bool cut)
 {
     CEmblazerDoc* doc = GetDocument();
-    if (!doc)
+    CSelectionTool* selection = GetSelection();
+    if (!doc || !selection)
         return;
     if (!doc->m_bMonochrome)
     {
         BoxOwned(LoadStringResource(ids::IDS_COLOURED_LOGO), LoadStringResource(ids::IDS_ERROR), MB_OK | MB_ICONSTOP);
         return;
     }
-    m_selectTracker.m_nStyle = 0;
-    // A pasted picture not yet placed is on the clipboard already, whole; a cut takes the area.
-    if (cut || !m_bPastedSelection)
-        CopyRectToClipboard(m_selectTracker.m_rect);
-    if (cut)
-        EraseRect(m_selectTracker.m_rect);
-    m_selectTracker.m_rect = CRect();
-    m_bSelectAll = FALSE;
-    m_bPastedSelection = FALSE;
-    doc->UpdateAllViews(nullptr);
-    if (cut)
+    const CRect rect = selection->Rect();
+    // A pasted picture not yet placed is not in the logo: it goes to the clipboard as it is, and
+    // the dots under its frame stay.
+    const bool fromLogo = !selection->IsPasted();
+    if (fromLogo)
+        CopyRectToClipboard(rect);
+    else
+        Ui().SetClipboardBitmap(selection->Picture());
+    if (cut && fromLogo)
+        EraseRect(rect);
+    selection->Release(m_toolEnv);
+    if (cut && fromLogo)
     {
         doc->SetModifiedFlag();
         m_bPrinterLogoCurrent = FALSE;
     }
-    SetTool(toolNone, "None");
+    ChangeTool(toolNone, "None");
 }

@@ -7,6 +7,7 @@
 #include "document/EmblazerDoc.h"
 #include "framework/UserInterface.h"
 #include "resources/CommandIds.h"
+#include "tools/SelectionTool.h"
 
 #include <QCursor>
 
@@ -70,12 +71,10 @@ void CEmblazerView::OnSelectAllPixels()
     CEmblazerDoc* doc = BeginWholeLogoEdit();
     if (!doc)
         return;
-    m_selectTracker.m_rect = CRect(0, 0, doc->m_nWidth, doc->m_nHeight);
-    CopyRectToClipboard(m_selectTracker.m_rect);
-    m_selectTracker.m_nStyle = CRectTracker::dottedLine;
-    m_bSelectAll = TRUE;
-    m_bPastedSelection = FALSE;
-    SetTool(toolSelection);
+    const CRect all(0, 0, doc->m_nWidth, doc->m_nHeight);
+    CopyRectToClipboard(all);
+    const QImage picture = m_dcLogo.Surface() ? m_dcLogo.Surface()->copy(0, 0, all.Width(), all.Height()) : QImage();
+    ChangeTool(std::make_unique<CSelectionTool>(all, picture, Ui().GetClipboardBitmap(), false, true));
 }
 
 void CEmblazerView::OnClearAllPixels()
@@ -97,8 +96,7 @@ void WholeLogoOperation(CEmblazerView& view, Operation operation)
     CEmblazerDoc* doc = view.GetDocument();
     if (!doc || !doc->GetBitmap())
         return;
-    view.SetTool(toolNone);
-    view.EndCurrentTool();
+    view.ChangeTool(toolNone);
     view.TakeWholeUndoCopy();
     ++view.m_nUndoCount;
     Ui().BeginWaitCursor();

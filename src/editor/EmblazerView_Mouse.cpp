@@ -31,9 +31,10 @@ BOOL CEmblazerView::OnSetCursor(CPoint point)
     CEmblazerDoc* doc = GetDocument();
     if (!doc)
         return FALSE;
-    if (doc->m_nTool == toolSelection)
+    CEditTool* tool = GetEditTool();
+    if (doc->m_nTool == toolSelection && tool && tool->Frame())
     {
-        CRectTracker onWindow = m_selectTracker;
+        CRectTracker onWindow = *tool->Frame();
         const CPoint scroll = GetScrollPosition();
         onWindow.m_rect.OffsetRect(-scroll.x, -scroll.y);
         const int hit = onWindow.HitTest(point);
@@ -74,7 +75,14 @@ void CEmblazerView::OnMouseMove(UINT nFlags, CPoint point)
         return;
     }
     if (CEditTool* tool = GetEditTool())
-        tool->OnMove(m_toolEnv, ToolPoint{point + scroll, point, nFlags});
+    {
+        // A gesture whose button is no longer down lost its release to another window: it ends
+        // where it was, and the mouse moves on as a hovering one.
+        if (tool->InGesture() && !(nFlags & MK_LBUTTON))
+            tool->OnLostRelease(m_toolEnv);
+        if (CEditTool* current = GetEditTool())
+            current->OnMove(m_toolEnv, ToolPoint{point + scroll, point, nFlags});
+    }
 }
 
 void CEmblazerView::OnLButtonDown(UINT nFlags, CPoint point)
@@ -87,6 +95,9 @@ void CEmblazerView::OnLButtonDown(UINT nFlags, CPoint point)
         ClickZoomFrame(point);
         return;
     }
+    // A press while the last gesture still waits for its release: that release was lost.
+    if (CEditTool* editTool = GetEditTool(); editTool && editTool->InGesture())
+        editTool->OnLostRelease(m_toolEnv);
     const int tool = doc->m_nTool;
     if (tool != toolNone && tool != toolTextBox && tool != toolSelection)
     {
@@ -105,7 +116,7 @@ void CEmblazerView::OnLButtonUp(UINT nFlags, CPoint point)
 
 void CEmblazerView::OnHScroll()
 {
-    // The selection frame is drawn at its logo place with every paint, so the scrolled picture
+    // A tool's frame is drawn at its logo place with every paint, so the scrolled picture
     // carries it; the zoom frame stays under the mouse, at its window place.
     CEmblazerDoc* doc = GetDocument();
     if (doc && doc->m_nTool == toolZoom)

@@ -38,22 +38,21 @@ void CEmblazerView::OpenTextBox(const CRect& rect)
     m_pCanvas->update(QRect(rect.left, rect.top, rect.Width(), rect.Height()));
 }
 
-void CEmblazerView::CommitTextBox()
+void CEmblazerView::CommitTextBox(const CRect& frame)
 {
     if (!m_pTextEdit)
         return;
     m_pCanvas->setFocus();
-    // The frame is not part of the text: without its style the tracker draws nothing.
-    m_selectTracker.m_nStyle = 0;
     const CPoint scroll = GetScrollPosition();
-    CRect onWindow = m_selectTracker.m_rect;
+    CRect onWindow = frame;
     onWindow.OffsetRect(-scroll.x, -scroll.y);
+    // The frame is not part of the text: the picture under it is the logo's, which the tool no
+    // longer frames.
     CommitWindowRect(onWindow, scroll);
-    m_ptPrev = CPoint();
     delete m_pTextEdit;
     m_pTextEdit = nullptr;
     m_toolEnv.LogoEdited();
-    CRect dirty = m_selectTracker.m_rect;
+    CRect dirty = frame;
     dirty.InflateRect(1, 1);
     m_toolEnv.Repaint(dirty);
 }

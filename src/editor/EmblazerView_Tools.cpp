@@ -81,17 +81,11 @@ void CEmblazerView::OnToolCommand(int tool)
     const ToolCommand* c = FindToolCommand(tool);
     if (!doc || !c)
         return;
-    EndCurrentTool();
-    SetTool(tool, c->pane);
+    ChangeTool(tool, c->pane);
     if (c->penWidth)
         doc->SetPenWidth(c->penWidth);
     if (c->clearsRamLogo)
         m_bPrinterLogoCurrent = FALSE;
-    if (tool == toolSelectArea || tool == toolText)
-    {
-        m_selectTracker.m_nStyle = CRectTracker::dottedLine;
-        m_selectTracker.m_rect = CRect();
-    }
 }
 
 void CEmblazerView::OnPenSize(int width)
@@ -133,10 +127,8 @@ void CEmblazerView::OnChar(UINT nChar)
 {
     if (nChar != 27)
         return;
-    // An open text box or a started shape ends as a tool command ends it, so nothing typed or
-    // half-drawn is left behind.
-    EndCurrentTool();
-    SetTool(toolNone, "None");
+    // Typed text is kept as a tool command keeps it; a shape only started is dropped.
+    CancelTool();
 }
 
 std::vector<PopupMenuItem> CEmblazerView::ContextMenuFor(int tool) const

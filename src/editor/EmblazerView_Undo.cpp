@@ -29,7 +29,7 @@ void CEmblazerView::OnEditUndo()
     CEmblazerDoc* doc = GetDocument();
     if (!doc || m_nUndoCount == 0 || m_bZoomed)
         return;
-    EndCurrentTool();
+    ChangeTool(toolNone);
     const CSize size = m_bmpUndo.GetSize();
     m_dcLogo.BitBlt(m_ptUndo.x, m_ptUndo.y, size.cx, size.cy, &m_dcUndo, 0, 0, SRCCOPY);
     doc->UpdateAllViews(nullptr);
@@ -37,5 +37,4 @@ void CEmblazerView::OnEditUndo()
     m_bPrinterLogoCurrent = FALSE;
     // The dots differ from what the printer or the file may hold.
     doc->SetModifiedFlag();
-    doc->m_nTool = toolNone;
 }

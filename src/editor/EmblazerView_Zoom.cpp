@@ -53,8 +53,7 @@ void CEmblazerView::BeginZoomChoice(int factor, int dots)
     CEmblazerDoc* doc = GetDocument();
     if (!doc)
         return;
-    doc->m_nTool = toolZoom;
-    ShowToolPane("Zoom");
+    ChangeTool(toolZoom, "Zoom");
     doc->UpdateAllViews(nullptr);
 }
 
@@ -88,9 +87,7 @@ void CEmblazerView::ClickZoomFrame(CPoint window)
     const CSize client = GetClientSize();
     if (r.right > client.cx || r.bottom > client.cy)
     {
-        doc->m_nTool = toolNone;
-        ShowToolPane("None");
-        m_pCanvas->update();
+        ChangeTool(toolNone, "None");
         return;
     }
     EnterZoom(m_ptZoomOrigin);
@@ -98,8 +95,7 @@ void CEmblazerView::ClickZoomFrame(CPoint window)
     // click gives the view) sees the magnified picture and its size.
     m_bZoomed = TRUE;
     Ui().HoldFor(100);
-    doc->m_nTool = toolNone;
-    ShowToolPane("None");
+    ChangeTool(toolNone, "None");
     Ui().HoldFor(100);
     doc->UpdateAllViews(nullptr);
 }
@@ -132,6 +128,22 @@ void CEmblazerView::EnterZoom(CPoint origin)
         return;
     m_dcZoom.SelectObject(&m_bmpZoom);
     m_dcZoom.StretchBlt(0, 0, size, size, &area, 0, 0, dots, dots, SRCCOPY);
+}
+
+void CEmblazerView::ToggleMagnifiedCell(CPoint logical)
+{
+    if (CEmblazerDoc* doc = GetDocument())
+        doc->SetModifiedFlag();
+    m_bPrinterLogoCurrent = FALSE;
+    const CRect cell = CellRect(logical);
+    const COLORREF c = m_dcZoom.GetPixel(logical);
+    if (c == RGB(255, 255, 255))
+        m_dcZoom.FillSolidRect(cell, RGB(0, 0, 0));
+    else if (c == RGB(0, 0, 0))
+        m_dcZoom.FillSolidRect(cell, RGB(255, 255, 255));
+    else
+        return;
+    m_pCanvas->update(QRect(cell.left, cell.top, cell.Width(), cell.Height()));
 }
 
 CRect CEmblazerView::CellRect(int x, int y) const
@@ -178,8 +190,7 @@ void CEmblazerView::OnZoomNormal()
     CEmblazerDoc* doc = GetDocument();
     if (!doc)
         return;
-    doc->m_nTool = toolNone;
-    ShowToolPane("None");
+    ChangeTool(toolNone, "None");
     doc->UpdateAllViews(nullptr);
 }
 

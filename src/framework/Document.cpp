@@ -46,6 +46,7 @@ BOOL CDocument::OnSaveDocument(const CString&)
 
 BOOL CDocument::DoSave(const CString& path, BOOL)
 {
+    CommitPendingEdits();
     CString target = path;
     if (target.IsEmpty())
     {
@@ -83,6 +84,8 @@ void CDocument::OnCloseDocument()
 
 BOOL CDocument::SaveModified()
 {
+    // Edits a view still holds count: a document with nothing else changed asks for them too.
+    CommitPendingEdits();
     if (!IsModified())
         return TRUE;
     const CString name = m_strPathName.IsEmpty() ? m_strTitle : CString(QFileInfo(m_strPathName.ToQString()).fileName());
@@ -91,12 +94,14 @@ BOOL CDocument::SaveModified()
     if (answer == IDCANCEL)
         return FALSE;
     if (answer == IDYES)
-    {
-        for (CView* view : std::vector<CView*>(m_views))
-            view->CommitPendingEdits();
         return DoFileSave();
-    }
     return TRUE;
+}
+
+void CDocument::CommitPendingEdits()
+{
+    for (CView* view : std::vector<CView*>(m_views))
+        view->CommitPendingEdits();
 }
 
 void CDocument::SetModifiedFlag(BOOL bModified)

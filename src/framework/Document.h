@@ -27,8 +27,10 @@ public:
     virtual BOOL DoFileSave();
     virtual void DeleteContents() {}
     virtual void OnCloseDocument();
-    // Asks whether to save a modified document: TRUE to go on closing.
+    // Asks whether to save a modified document: TRUE to go on closing. Edits the views still
+    // hold are brought into the document first, as before every save.
     virtual BOOL SaveModified();
+    void CommitPendingEdits();
 
     // A program's document may count its changes here; it calls the base.
     virtual void SetModifiedFlag(BOOL bModified = TRUE);
@@ -80,8 +82,8 @@ public:
     virtual void OnActivateView(BOOL /*bActivate*/) {}
     // Called once when the view's window goes away, before the view object is deleted.
     virtual void OnDestroy() {}
-    // Brings edits the view still holds apart from the document (a magnified copy) into it, before
-    // the document is saved on its way to closing.
+    // Brings edits the view still holds apart from the document (a shape, typed text) into it,
+    // before the document is saved or asks to be.
     virtual void CommitPendingEdits() {}
 
     // The view is asked first for commands, then its document.

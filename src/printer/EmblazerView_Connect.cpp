@@ -1,4 +1,5 @@
 #include "editor/EmblazerView.h"
+#include "editor/ToolId.h"
 
 #include "app/EmblazerApp.h"
 #include "app/MainFrame.h"
@@ -49,7 +50,7 @@ void CEmblazerView::OnConnectPrinter()
     // A job uses the document's model and port: they change only between jobs.
     if (!doc || m_bThreadRunning)
         return;
-    doc->m_nTool = 0;
+    ChangeTool(toolNone);
     if (!SelectComPort())
         return;
     CString model = doc->m_strModel;
@@ -71,7 +72,7 @@ int CEmblazerView::ConnectNamedPrinter(CString model, CString file)
     CEmblazerDoc* doc = GetDocument();
     if (!doc || m_bThreadRunning)
         return 0;
-    doc->m_nTool = 0;
+    ChangeTool(toolNone); // a refit to the printer's size takes what the tool holds with it
     m_bCutBeforeSend = FALSE;
     m_bFlashAck = model == "PELTOGUX" ? TRUE : FALSE;
     if (!LoadPrinterFile(file))
@@ -255,7 +256,7 @@ int CEmblazerView::SelectComPort()
     CEmblazerDoc* doc = GetDocument();
     if (!doc)
         return 0;
-    doc->m_nTool = 0;
+    ChangeTool(toolNone);
     if (doc->m_strModel == "AL2" || doc->m_strModel == "ALTOREX")
     {
         doc->m_strPortStatus = "USB";

@@ -1,4 +1,5 @@
 #include "editor/EmblazerView.h"
+#include "editor/ToolId.h"
 
 #include "app/EmblazerApp.h"
 #include "app/MainFrame.h"
@@ -170,8 +171,8 @@ void CEmblazerView::OnUpdatePrintLogo(CCmdUI* pCmdUI)
 
 void CEmblazerView::OnProgramLogo()
 {
-    if (CEmblazerDoc* doc = GetDocument())
-        doc->m_nTool = 0;
+    // What the tool holds goes into the logo before the job captures it.
+    ChangeTool(toolNone);
     if (m_bThreadRunning)
         return;
     m_bProgramMode = TRUE;
@@ -180,8 +181,8 @@ void CEmblazerView::OnProgramLogo()
 
 void CEmblazerView::OnTestLogo()
 {
-    if (CEmblazerDoc* doc = GetDocument())
-        doc->m_nTool = 0;
+    // What the tool holds goes into the logo before the job captures it.
+    ChangeTool(toolNone);
     if (m_bThreadRunning)
         return;
     m_bProgramMode = FALSE;

@@ -1,4 +1,5 @@
 #include "editor/EmblazerView.h"
+#include "editor/ToolId.h"
 
 #include "app/EmblazerApp.h"
 #include "dialogs/ChooseLogoDlg.h"
@@ -35,8 +36,7 @@ void CEmblazerView::RegisterPrintLogoHandlers()
 void CEmblazerView::OnPrintLogo()
 {
     CEmblazerDoc* doc = GetDocument();
-    if (doc)
-        doc->m_nTool = 0;
+    ChangeTool(toolNone);
     // The job's port objects are the view's: never shared with a running job.
     if (!doc || m_bThreadRunning)
         return;

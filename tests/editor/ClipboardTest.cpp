@@ -63,7 +63,7 @@ TEST_F(ClipboardTest, PasteInAnUnscrolledViewLandsAtDotOneOne)
     ASSERT_TRUE(Enabled(cmd::ID_EDIT_PASTE));
     Run(cmd::ID_EDIT_PASTE);
     EXPECT_EQ(m_doc->m_nTool, toolSelection);
-    EXPECT_EQ(V()->m_selectTracker.m_rect, CRect(1, 1, 41, 31));
+    EXPECT_EQ(V()->SelectionRect(), CRect(1, 1, 41, 31));
     EXPECT_EQ(BlackCount(CRect(0, 0, 200, 100)), 0) << "a preview until it is placed";
     EXPECT_FALSE(Enabled(cmd::ID_EDIT_PASTE));
     Click(m_doc, CPoint(20, 20));
@@ -91,7 +91,7 @@ TEST_F(ClipboardTest, PasteOfALargerPictureAsksAndNoLeavesEverything)
     EXPECT_FALSE(Clipboard().isNull());
     m_ui->QueueBoxAnswer(IDYES);
     Run(cmd::ID_EDIT_PASTE);
-    EXPECT_EQ(V()->m_selectTracker.m_rect, CRect(1, 1, 61, 31));
+    EXPECT_EQ(V()->SelectionRect(), CRect(1, 1, 61, 31));
     Click(m_doc, CPoint(5, 5));
     EXPECT_TRUE(Black(1, 1)) << "the picture's border";
 }
@@ -125,7 +125,7 @@ TEST_F(ClipboardTest, ACopiedSelectionEndsAndTheClipboardHoldsTheArea)
     EXPECT_TRUE(Enabled(cmd::ID_EDIT_COPY));
     Run(cmd::ID_EDIT_COPY);
     EXPECT_EQ(m_doc->m_nTool, toolNone);
-    EXPECT_TRUE(V()->m_selectTracker.m_rect.IsRectEmpty());
+    EXPECT_TRUE(V()->SelectionRect().IsRectEmpty());
     EXPECT_EQ(Clipboard(), before.copy(10, 20, 40, 40));
     EXPECT_EQ(Logo(), before);
 

@@ -3,6 +3,7 @@
 
 #include "ToolFixture.h"
 #include "editor/tools/FillTool.h"
+#include "editor/tools/ShapeTool.h"
 #include "dialogs/ToolSizeDlg.h"
 #include "resources/FillPatterns.h"
 
@@ -12,7 +13,10 @@ using namespace testing_support;
 
 namespace {
 
-class ToolsTest : public ToolFixture {};
+class ToolsTest : public ToolFixture {
+protected:
+    CShapeTool* Shape() { return dynamic_cast<CShapeTool*>(V()->GetEditTool()); }
+};
 
 } // namespace
 
@@ -169,7 +173,7 @@ TEST_F(ToolsTest, ARectangleOrEllipseOverBlackDotsAddsOnlyItsOutline)
             EXPECT_TRUE(Black(100, 20) && Black(40, 60) && Black(100, 99));
             EXPECT_FALSE(Black(41, 21));
         }
-        EXPECT_FALSE(V()->m_bShapeStarted);
+        EXPECT_FALSE(Shape()->IsStarted());
     }
 }
 
@@ -393,10 +397,14 @@ TEST_F(ToolsTest, EscEndsTheToolAndItsWork)
     ASSERT_TRUE(OpenWhite(120, 80));
     Run(cmd::ID_TOOL_RECTANGLE);
     Click(m_doc, CPoint(10, 10));
+    Mouse(m_doc, QEvent::MouseMove, CPoint(60, 50));
     QTest::keyClick(Canvas(m_doc), Qt::Key_Escape);
     EXPECT_EQ(m_doc->m_nTool, toolNone);
     EXPECT_TRUE(Pane(cmd::ID_INDICATOR_TOOL).endsWith("None"));
-    EXPECT_FALSE(V()->m_bShapeStarted);
+    EXPECT_EQ(BlackCount(CRect(0, 0, 120, 80)), 0) << "a started shape is dropped";
+    Run(cmd::ID_TOOL_RECTANGLE);
+    Click(m_doc, CPoint(70, 60));
+    EXPECT_EQ(BlackCount(CRect(0, 0, 120, 80)), 0) << "a new first click";
 }
 
 TEST_F(ToolsTest, InMagnifiedModeThePenTogglesWholeCellsAndOnlyPenAndPointerAreOffered)

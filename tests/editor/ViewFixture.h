@@ -70,13 +70,18 @@ protected:
         Run(cmd::ID_ZOOM_CUSTOM);
     }
 
-    // A mouse event on the view at a window point (relative to its visible area).
+    // A mouse event on the view at a window point (relative to its visible area). Between a press
+    // and its release the moves carry the held button, as a drag's do.
     void Mouse(CEmblazerDoc* doc, QEvent::Type type, CPoint window)
     {
         const CPoint scroll = View(doc)->GetScrollPosition();
         const QPointF at(window.x + scroll.x, window.y + scroll.y);
         const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        if (type == QEvent::MouseButtonPress)
+            m_bButtonHeld = true;
+        else if (type == QEvent::MouseButtonRelease)
+            m_bButtonHeld = false;
+        const Qt::MouseButtons buttons = m_bButtonHeld ? Qt::LeftButton : Qt::NoButton;
         QWidget* canvas = Canvas(doc);
         QMouseEvent event(type, at, canvas->mapToGlobal(at), button, buttons, Qt::NoModifier);
         QApplication::sendEvent(canvas, &event);
@@ -104,6 +109,8 @@ protected:
     }
 
     QString Pane(UINT id) const { return Frame()->GetPaneText(id).ToQString(); }
+
+    bool m_bButtonHeld = false;
 };
 
 } // namespace testing_support

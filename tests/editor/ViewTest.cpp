@@ -3,6 +3,7 @@
 
 #include "ViewFixture.h"
 #include "resources/Cursors.h"
+#include "editor/tools/SelectionTool.h"
 
 #include <QFocusEvent>
 
@@ -27,8 +28,7 @@ TEST_F(ViewTest, StartsWithTheEditorsInitialState)
     EXPECT_EQ(view->m_crGrid, 0xB0B0B0u);
     EXPECT_EQ(view->m_nBWThreshold, 128);
     EXPECT_EQ(view->m_nFillPattern, 0);
-    EXPECT_EQ(view->m_selectTracker.m_nStyle, UINT(CRectTracker::dottedLine));
-    EXPECT_TRUE(view->m_selectTracker.m_rect.IsRectEmpty());
+    EXPECT_TRUE(view->SelectionRect().IsRectEmpty());
     EXPECT_TRUE(view->m_zoomTracker.m_rect.IsRectEmpty());
     EXPECT_EQ(view->m_logFont.lfHeight, -16);
     EXPECT_EQ(view->m_logFont.lfWeight, 400);
@@ -152,8 +152,7 @@ TEST_F(ViewTest, CursorOfEachTool)
     }
 
     // A held selection: moving over its frame (kept in logo dots), the arrow elsewhere.
-    doc->m_nTool = toolSelection;
-    view->m_selectTracker.m_rect = CRect(40, 30, 120, 90);
+    view->ChangeTool(std::make_unique<CSelectionTool>(CRect(40, 30, 120, 90), QImage(), QImage(), false, false));
     EXPECT_TRUE(view->OnSetCursor(CPoint(60, 60)));
     EXPECT_EQ(Canvas(doc)->cursor().shape(), Qt::SizeAllCursor);
     EXPECT_TRUE(view->OnSetCursor(CPoint(10, 10)));
@@ -200,8 +199,8 @@ TEST_F(ViewTest, ScrollingCarriesTheSelectionFrame)
     ASSERT_NE(doc, nullptr);
     CEmblazerView* view = View(doc);
     view->m_dcLogo.FillSolidRect(0, 0, 2000, 1600, RGB(255, 255, 255));
-    doc->m_nTool = toolSelection;
-    view->m_selectTracker.m_rect = CRect(400, 300, 480, 360); // logo dots
+    // Logo dots.
+    view->ChangeTool(std::make_unique<CSelectionTool>(CRect(400, 300, 480, 360), QImage(), QImage(), false, false));
     Scroll(doc, 350, 280);
     QWidget* viewport = view->GetScrollArea()->viewport();
     const QImage shown = viewport->grab().toImage();
@@ -212,7 +211,7 @@ TEST_F(ViewTest, ScrollingCarriesTheSelectionFrame)
     EXPECT_EQ(shown.pixel(51, 20) & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_EQ(shown.pixel(60, 30) & 0xFFFFFF, 0xFFFFFFu) << "inside the frame the logo shows";
     EXPECT_EQ(shown.pixel(49, 19) & 0xFFFFFF, 0xFFFFFFu);
-    EXPECT_EQ(view->m_selectTracker.m_rect, CRect(400, 300, 480, 360)) << "scrolling moves no dot of the frame";
+    EXPECT_EQ(view->SelectionRect(), CRect(400, 300, 480, 360)) << "scrolling moves no dot of the frame";
 }
 
 TEST_F(ViewTest, RefreshViewRepaintsFromTheLogoSurface)

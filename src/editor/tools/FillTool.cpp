@@ -1,6 +1,5 @@
 #include "FillTool.h"
 #include "ToolEnvironment.h"
-#include "editor/EmblazerView.h"
 #include "framework/Gdi.h"
 #include "resources/FillPatterns.h"
 
@@ -22,7 +21,7 @@ void CFillTool::OnPress(CToolEnv& env, const ToolPoint& p)
     if (c == CLR_INVALID)
         return;
     env.LogoEdited();
-    const int pattern = env.View().m_nFillPattern;
+    const int pattern = env.FillPattern();
     CBrush brush;
     CBitmap patternBitmap;
     bool useBrush = true;

@@ -1,6 +1,6 @@
 #pragma once
-// The pen: a stroke of the current width; while magnified a press toggles the whole cell
-// under it between black and white in the magnified picture.
+// The pen: a stroke of the current width; while magnified a press toggles the dot of the cell
+// under it between black and white.
 
 #include "StrokeTool.h"
 #include "editor/ToolId.h"

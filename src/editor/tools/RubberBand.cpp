@@ -1,6 +1,5 @@
 #include "RubberBand.h"
 #include "ToolEnvironment.h"
-#include "editor/EmblazerView.h"
 
 #include <algorithm>
 
@@ -11,27 +10,32 @@ CRect Spanned(CPoint a, CPoint b)
     return CRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
 }
 
+CRect Around(CRect r)
+{
+    r.InflateRect(1, 1);
+    return r;
+}
+
 } // namespace
 
 void CRubberBand::Begin(CToolEnv& env, CPoint p)
 {
+    if (m_bActive)
+        env.RepaintOverlay(Around(m_tracker.m_rect));
     m_bActive = true;
     m_ptAnchor = p;
-    env.View().m_selectTracker.m_rect = CRect(p.x, p.y, p.x, p.y);
+    m_ptLast = p;
+    m_tracker.m_rect = CRect(p.x, p.y, p.x, p.y);
 }
 
 void CRubberBand::Follow(CToolEnv& env, CPoint p)
 {
     if (!m_bActive)
         return;
-    CRect& rect = env.View().m_selectTracker.m_rect;
-    CRect dirty = rect;
-    rect = Spanned(m_ptAnchor, p);
-    dirty.InflateRect(1, 1);
-    env.RepaintOverlay(dirty);
-    CRect now = rect;
-    now.InflateRect(1, 1);
-    env.RepaintOverlay(now);
+    env.RepaintOverlay(Around(m_tracker.m_rect));
+    m_tracker.m_rect = Spanned(m_ptAnchor, p);
+    m_ptLast = p;
+    env.RepaintOverlay(Around(m_tracker.m_rect));
 }
 
 CRect CRubberBand::End(CToolEnv& env, CPoint p)
@@ -40,11 +44,23 @@ CRect CRubberBand::End(CToolEnv& env, CPoint p)
         return CRect();
     Follow(env, p);
     m_bActive = false;
-    return env.View().m_selectTracker.m_rect;
+    env.RepaintOverlay(Around(m_tracker.m_rect));
+    const CRect drawn = m_tracker.m_rect;
+    m_tracker.m_rect = CRect();
+    return drawn;
 }
 
-void CRubberBand::Draw(CToolEnv& env, CDC* pDC) const
+void CRubberBand::Drop(CToolEnv& env)
+{
+    if (!m_bActive)
+        return;
+    m_bActive = false;
+    env.RepaintOverlay(Around(m_tracker.m_rect));
+    m_tracker.m_rect = CRect();
+}
+
+void CRubberBand::Draw(CDC* pDC) const
 {
     if (m_bActive)
-        env.View().m_selectTracker.Draw(pDC);
+        m_tracker.Draw(pDC);
 }

@@ -1,13 +1,13 @@
 #include "SelectAreaTool.h"
 #include "SelectionTool.h"
 #include "ToolEnvironment.h"
-#include "editor/EmblazerView.h"
+#include "framework/Gdi.h"
+#include "framework/UserInterface.h"
 
 #include <algorithm>
 
 void CSelectAreaTool::OnPress(CToolEnv& env, const ToolPoint& p)
 {
-    env.View().m_selectTracker.m_nStyle = CRectTracker::dottedLine;
     m_band.Begin(env, p.pt);
 }
 
@@ -18,27 +18,27 @@ void CSelectAreaTool::OnMove(CToolEnv& env, const ToolPoint& p)
 
 void CSelectAreaTool::OnRelease(CToolEnv& env, const ToolPoint& p)
 {
-    if (!m_band.IsActive())
-        return;
-    CRect rect = m_band.End(env, p.pt);
+    if (m_band.IsActive())
+        Select(env, m_band.End(env, p.pt));
+}
+
+void CSelectAreaTool::OnLostRelease(CToolEnv& env)
+{
+    if (m_band.IsActive())
+        Select(env, m_band.EndAtLast(env));
+}
+
+void CSelectAreaTool::Select(CToolEnv& env, CRect rect)
+{
     const CSize logo = env.LogoSize();
     rect.left = std::max(rect.left, 0);
     rect.top = std::max(rect.top, 0);
     rect.right = std::min(rect.right, logo.cx);
     rect.bottom = std::min(rect.bottom, logo.cy);
-    CEmblazerView& view = env.View();
-    if (rect.right <= rect.left || rect.bottom <= rect.top)
-    {
-        view.m_selectTracker.m_rect = CRect();
+    const QImage* surface = env.Logo().Surface();
+    if (rect.right <= rect.left || rect.bottom <= rect.top || !surface)
         return;
-    }
-    view.m_selectTracker.m_rect = rect;
-    view.CopyRectToClipboard(rect);
-    view.m_bPastedSelection = FALSE;
-    env.SetTool(toolSelection);
-}
-
-void CSelectAreaTool::OnEnd(CToolEnv& env)
-{
-    CSelectionTool::EndSelection(env);
+    const QImage picture = surface->copy(rect.left, rect.top, rect.Width(), rect.Height());
+    env.Ui().SetClipboardBitmap(picture);
+    env.SetTool(std::make_unique<CSelectionTool>(rect, picture, picture, false, false));
 }

@@ -1,62 +1,78 @@
 #include "StrokeTool.h"
 #include "ToolEnvironment.h"
 #include "document/EmblazerDoc.h"
-#include "editor/EmblazerView.h"
 
 #include <algorithm>
 
 void CStrokeTool::OnPress(CToolEnv& env, const ToolPoint& p)
 {
-    CEmblazerView& view = env.View();
+    if (m_pStroke)
+        OnLostRelease(env);
     env.LogoEdited();
-    view.m_pStrokeCur = env.Doc().NewStroke();
-    view.m_pStrokeCur->m_pointArray.push_back(p.pt);
-    view.m_ptPrev = p.pt;
-    m_bCapture = true;
+    m_pStroke = env.NewStroke();
+    m_pStroke->m_pointArray.push_back(p.pt);
+    m_ptPrev = p.pt;
 }
 
 void CStrokeTool::OnMove(CToolEnv& env, const ToolPoint& p)
 {
-    CEmblazerView& view = env.View();
-    if (!m_bCapture || !view.m_pStrokeCur)
+    if (!m_pStroke)
         return;
-    view.m_pStrokeCur->m_pointArray.push_back(p.pt);
-    env.RepaintOverlay(SegmentRect(env, view.m_ptPrev, p.pt));
-    view.m_ptPrev = p.pt;
+    m_pStroke->m_pointArray.push_back(p.pt);
+    env.RepaintOverlay(SegmentRect(env, m_ptPrev, p.pt));
+    m_ptPrev = p.pt;
 }
 
 void CStrokeTool::OnRelease(CToolEnv& env, const ToolPoint& p)
 {
-    CEmblazerView& view = env.View();
-    if (!m_bCapture || !view.m_pStrokeCur)
+    if (!m_pStroke)
         return;
-    m_bCapture = false;
-    CStroke* stroke = view.m_pStrokeCur;
+    CStroke* stroke = m_pStroke;
+    m_pStroke = nullptr;
     stroke->m_pointArray.push_back(p.pt);
     stroke->FinishStroke();
     stroke->DrawStroke(&env.Logo());
     env.LogoEdited(false);
-    env.Doc().UpdateAllViews(nullptr, 0, stroke);
-    view.m_pStrokeCur = nullptr;
+    env.StrokeDrawn(*stroke);
 }
 
-void CStrokeTool::OnEnd(CToolEnv& env)
+void CStrokeTool::OnLostRelease(CToolEnv& env)
 {
-    // A stroke cut short by another tool still lands, as the release would have drawn it.
-    if (m_bCapture)
-        OnRelease(env, ToolPoint{env.View().m_ptPrev, CPoint(), 0});
+    if (m_pStroke)
+        OnRelease(env, ToolPoint{m_ptPrev, CPoint(), 0});
 }
 
-void CStrokeTool::DrawOverlay(CToolEnv& env, CDC* pDC)
+void CStrokeTool::DrawOverlay(CToolEnv&, CDC* pDC)
 {
-    CEmblazerView& view = env.View();
-    if (m_bCapture && view.m_pStrokeCur)
-        view.m_pStrokeCur->DrawStroke(pDC);
+    if (m_pStroke)
+        m_pStroke->DrawStroke(pDC);
+}
+
+CRect CStrokeTool::StrokeArea(const CStroke& stroke)
+{
+    if (stroke.m_pointArray.empty())
+        return CRect();
+    const CPoint first = stroke.m_pointArray.front();
+    CRect r(first.x, first.y, first.x, first.y);
+    for (const CPoint& q : stroke.m_pointArray)
+    {
+        r.left = std::min(r.left, q.x);
+        r.top = std::min(r.top, q.y);
+        r.right = std::max(r.right, q.x);
+        r.bottom = std::max(r.bottom, q.y);
+    }
+    // A pen reaches half its width beyond each point on either side; the right and bottom edges
+    // are exclusive.
+    const int grow = int(stroke.m_nPenWidth) / 2 + 2;
+    r.right += 1;
+    r.bottom += 1;
+    r.InflateRect(grow, grow);
+    return r;
 }
 
 CRect CStrokeTool::SegmentRect(CToolEnv& env, CPoint a, CPoint b) const
 {
-    const int grow = env.Doc().m_nPenWidth + 2;
+    const int grow = env.PenWidth() + 2;
     CRect r(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1);
     r.InflateRect(grow, grow);
     return r;

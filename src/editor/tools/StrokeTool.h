@@ -11,14 +11,20 @@ public:
     void OnPress(CToolEnv& env, const ToolPoint& p) override;
     void OnMove(CToolEnv& env, const ToolPoint& p) override;
     void OnRelease(CToolEnv& env, const ToolPoint& p) override;
-    void OnEnd(CToolEnv& env) override;
+    bool InGesture() const override { return m_pStroke != nullptr; }
+    // The stroke ends at its last point: it stops following a mouse whose button is up.
+    void OnLostRelease(CToolEnv& env) override;
+    // A stroke cut short still lands, as the release would have drawn it.
+    void OnCommit(CToolEnv& env) override { OnLostRelease(env); }
     void DrawOverlay(CToolEnv& env, CDC* pDC) override;
 
-    bool IsCapturing() const { return m_bCapture; }
+    // The area of a view that a stroke covers, pen width included.
+    static CRect StrokeArea(const CStroke& stroke);
 
 protected:
     // The window area a segment of the current stroke covers.
     CRect SegmentRect(CToolEnv& env, CPoint a, CPoint b) const;
 
-    bool m_bCapture = false;
+    CStroke* m_pStroke = nullptr; // kept by the document's stroke list
+    CPoint m_ptPrev;
 };

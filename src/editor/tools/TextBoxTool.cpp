@@ -1,12 +1,25 @@
 #include "TextBoxTool.h"
 #include "ToolEnvironment.h"
-#include "editor/EmblazerView.h"
 
 void CTextBoxTool::OnPress(CToolEnv& env, const ToolPoint& p)
 {
-    CEmblazerView& view = env.View();
-    if (view.m_selectTracker.HitTest(p.pt) != CRectTracker::hitNothing)
+    if (!m_tracker.m_rect.IsRectEmpty() && m_tracker.HitTest(p.pt) != CRectTracker::hitNothing)
         return;
-    view.CommitTextBox();
+    OnCommit(env);
+}
+
+void CTextBoxTool::OnCommit(CToolEnv& env)
+{
+    Commit(env);
     env.SetTool(toolNone, "None");
+}
+
+void CTextBoxTool::Commit(CToolEnv& env)
+{
+    // The frame is not part of the text: without its style the tracker draws nothing.
+    m_tracker.m_nStyle = 0;
+    const CRect frame = m_tracker.m_rect;
+    m_tracker.m_rect = CRect();
+    if (env.IsTextBoxOpen())
+        env.CommitTextBox(frame);
 }

@@ -1,10 +1,9 @@
 #include "TextTool.h"
+#include "TextBoxTool.h"
 #include "ToolEnvironment.h"
-#include "editor/EmblazerView.h"
 
 void CTextTool::OnPress(CToolEnv& env, const ToolPoint& p)
 {
-    env.View().m_selectTracker.m_nStyle = CRectTracker::dottedLine;
     m_band.Begin(env, p.pt);
 }
 
@@ -15,15 +14,20 @@ void CTextTool::OnMove(CToolEnv& env, const ToolPoint& p)
 
 void CTextTool::OnRelease(CToolEnv& env, const ToolPoint& p)
 {
-    if (!m_band.IsActive())
-        return;
-    const CRect rect = m_band.End(env, p.pt);
-    CEmblazerView& view = env.View();
+    if (m_band.IsActive())
+        Open(env, m_band.End(env, p.pt));
+}
+
+void CTextTool::OnLostRelease(CToolEnv& env)
+{
+    if (m_band.IsActive())
+        Open(env, m_band.EndAtLast(env));
+}
+
+void CTextTool::Open(CToolEnv& env, const CRect& rect)
+{
     if (rect.IsRectEmpty())
-    {
-        view.m_selectTracker.m_rect = CRect();
         return;
-    }
-    view.OpenTextBox(rect);
-    env.SetTool(toolTextBox);
+    env.SetTool(std::make_unique<CTextBoxTool>(rect));
+    env.OpenTextBox(rect);
 }

@@ -11,8 +11,14 @@ public:
     void OnPress(CToolEnv& env, const ToolPoint& p) override;
     void OnMove(CToolEnv& env, const ToolPoint& p) override;
     void OnRelease(CToolEnv& env, const ToolPoint& p) override;
-    void DrawOverlay(CToolEnv& env, CDC* pDC) override { m_band.Draw(env, pDC); }
+    bool InGesture() const override { return m_band.IsActive(); }
+    void OnLostRelease(CToolEnv& env) override;
+    // A band cut short opens no box.
+    void OnCommit(CToolEnv& env) override { m_band.Drop(env); }
+    void DrawOverlay(CToolEnv&, CDC* pDC) override { m_band.Draw(pDC); }
 
 private:
+    void Open(CToolEnv& env, const CRect& rect);
+
     CRubberBand m_band;
 };
