@@ -81,6 +81,8 @@ BOOL CEmblazerDoc::DoSave(const CString& path, BOOL)
 {
     if (!GetBitmap())
         return FALSE;
+    // What the views still hold (a pending shape, typed text) is part of what the file gets.
+    CommitPendingEdits();
     CString target = path;
     CString fileName = CString(QFileInfo(path.ToQString()).fileName());
     if (target.IsEmpty())

@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QToolButton>
+#include <set>
 
 using namespace testing_support;
 
@@ -107,7 +108,8 @@ TEST_F(MainFrameTest, MenuOfTheMainFrameWithoutADocumentAndOfTheDocumentFrameWit
     EXPECT_EQ(ItemsOf(items, "&?"), (QList<QString>{"&Html Help=32784", "&About Emblazer...=57664",
                                                    "https://www.parvex.example/=32819"}));
 
-    ASSERT_NE(NewLogo(), nullptr);
+    CEmblazerDoc* doc = NewLogo();
+    ASSERT_NE(doc, nullptr);
     EXPECT_EQ(Frame()->MenuTitles(), (QStringList{"&File", "&Edit", "&Send to Printer", "&Image Options", "&Tools",
                                                   "&Zoom", "&View", "&Window", "&?"}));
     items = MenuItems();
@@ -141,10 +143,42 @@ TEST_F(MainFrameTest, MenuOfTheMainFrameWithoutADocumentAndOfTheDocumentFrameWit
                               "&Generic Tools=102", "&Draw Tools=101", "&Pattern Tools=61493"}));
     EXPECT_EQ(ItemsOf(items, "&Window"), (QList<QString>{"&Cascade=57650", "&Tile=57651"}));
 
-    // Commands of later work are there from the start and stay disabled until they get a handler.
+    // A new logo offers what can be done with it; what needs a selection, a picture on the
+    // clipboard, a connected printer, a coloured logo or magnified mode is greyed.
+    const std::set<UINT> greyed = {cmd::ID_EDIT_UNDO,   cmd::ID_EDIT_CUT,       cmd::ID_EDIT_COPY,
+                                   cmd::ID_EDIT_PASTE,  cmd::ID_EDIT_PASTE_SPECIAL, cmd::ID_TEST_LOGO,
+                                   cmd::ID_PROGRAM_LOGO, cmd::ID_PRINT_LOGO,    cmd::ID_CHANGE_COM_PORT,
+                                   cmd::ID_TO_BLACK_WHITE, cmd::ID_ZOOM_NORMAL, cmd::ID_SHOW_GRID};
     Frame()->UpdateMenuStates();
     for (const auto& [popup, text, id] : items)
-        EXPECT_EQ(Frame()->FindMenuAction(id)->isEnabled(), Frame()->QueryCommandState(id).m_bEnabled) << id;
+        EXPECT_EQ(Frame()->FindMenuAction(id)->isEnabled(), greyed.count(id) == 0) << id;
+
+    // An item chosen from the menu runs its command, and the items then follow what it did.
+    auto choose = [this](UINT id) {
+        Frame()->UpdateMenuStates();
+        ASSERT_TRUE(Frame()->FindMenuAction(id)->isEnabled()) << id;
+        Frame()->FindMenuAction(id)->trigger();
+        Frame()->UpdateMenuStates();
+    };
+    auto offered = [this](UINT id) { return Frame()->FindMenuAction(id)->isEnabled(); };
+    choose(cmd::ID_TOOL_PEN);
+    EXPECT_EQ(doc->m_nTool, 10);
+    EXPECT_TRUE(Frame()->FindMenuAction(cmd::ID_TOOL_PEN)->isChecked());
+    choose(cmd::ID_SELECT_ALL_PIXELS);
+    EXPECT_EQ(doc->m_nTool, 70) << "a selection is held";
+    EXPECT_FALSE(Frame()->FindMenuAction(cmd::ID_TOOL_PEN)->isChecked());
+    EXPECT_TRUE(offered(cmd::ID_EDIT_CUT) && offered(cmd::ID_EDIT_COPY) && offered(cmd::ID_EDIT_UNDO));
+    choose(cmd::ID_EDIT_COPY);
+    EXPECT_EQ(m_ui->GetClipboardBitmap().size(), QSize(int(doc->m_nWidth), int(doc->m_nHeight)));
+    EXPECT_EQ(doc->m_nTool, 0);
+    EXPECT_FALSE(offered(cmd::ID_EDIT_COPY));
+    choose(cmd::ID_EDIT_PASTE);
+    EXPECT_EQ(doc->m_nTool, 70) << "the pasted picture is held";
+    EXPECT_FALSE(offered(cmd::ID_EDIT_PASTE)) << "while a picture is held";
+    choose(cmd::ID_ZOOM_LARGE);
+    EXPECT_EQ(doc->m_nTool, 50);
+    choose(cmd::ID_THIN_FRAME);
+    EXPECT_TRUE(Frame()->FindMenuAction(cmd::ID_THIN_FRAME)->isChecked());
     EXPECT_TRUE(Frame()->FindMenuAction(cmd::ID_PALETTE_DRAW)->isChecked());
 
     // Hovering an item shows its prompt in the message pane; leaving the menu shows "Ready".
@@ -453,11 +487,19 @@ TEST_F(MainFrameTest, ButtonsFollowTheUpdateHandlersAndRunTheirCommands)
     ASSERT_EQ(m_app->GetFirstDocTemplate()->GetDocuments().size(), 1u) << "the button ran File New";
     Frame()->UpdateBarStates();
     EXPECT_TRUE(button(toolbar, cmd::ID_FILE_SAVE)->isEnabled());
+    // Every Draw button but Normal Size is offered for a logo shown dot for dot; a click on one
+    // chooses its tool and checks it.
+    CDocument* doc = m_app->GetFirstDocTemplate()->GetDocuments()[0];
     for (int i = 0; i < draw->GetCount(); ++i)
-        EXPECT_EQ(draw->GetButton(i)->isEnabled(), Frame()->QueryCommandState(draw->GetItemID(i)).m_bEnabled);
+        EXPECT_EQ(draw->GetButton(i)->isEnabled(), draw->GetItemID(i) != cmd::ID_ZOOM_NORMAL) << draw->GetItemID(i);
+    button(*draw, cmd::ID_TOOL_ELLIPSE)->click();
+    EXPECT_EQ(static_cast<CEmblazerDoc*>(doc)->m_nTool, 120);
+    Frame()->UpdateBarStates();
+    EXPECT_TRUE(button(*draw, cmd::ID_TOOL_ELLIPSE)->isChecked());
+    EXPECT_FALSE(button(*draw, cmd::ID_TOOL_PEN)->isChecked());
 
     // The document frame takes its size from the view and offers no sizing.
-    CChildFrame* child = Frame()->FindChildFrame(m_app->GetFirstDocTemplate()->GetDocuments()[0]);
+    CChildFrame* child = Frame()->FindChildFrame(doc);
     ASSERT_NE(child, nullptr);
     QMdiSubWindow* sub = child->GetSubWindow();
     EXPECT_EQ(sub->minimumSize(), sub->maximumSize());

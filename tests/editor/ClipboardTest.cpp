@@ -65,6 +65,11 @@ TEST_F(ClipboardTest, PasteInAnUnscrolledViewLandsAtDotOneOne)
     EXPECT_EQ(m_doc->m_nTool, toolSelection);
     EXPECT_EQ(V()->SelectionRect(), CRect(1, 1, 41, 31));
     EXPECT_EQ(BlackCount(CRect(0, 0, 200, 100)), 0) << "a preview until it is placed";
+    // The picture shows in its frame at once, before the mouse moves.
+    const QImage shown = Canvas(m_doc)->RenderContent();
+    for (int y = 2; y < 29; ++y)
+        for (int x = 2; x < 39; ++x)
+            ASSERT_EQ(shown.pixel(1 + x, 1 + y) & 0xFFFFFF, picture.pixel(x, y) & 0xFFFFFF) << x << "," << y;
     EXPECT_FALSE(Enabled(cmd::ID_EDIT_PASTE));
     Click(m_doc, CPoint(20, 20));
     for (int y = 0; y < 30; ++y)
