@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <algorithm>
 #include <cstring>
 #include <fcntl.h>
 #include <pthread.h>
@@ -85,6 +86,39 @@ bool OpenForReading(QFile& file, const QString& path, QString* why)
         return fail(QStringLiteral("%1: %2").arg(path, file.errorString()));
     }
     return true;
+}
+
+Read ReadAtMost(QFile& file, qint64 limit, QByteArray& bytes, QString* why)
+{
+    bytes.clear();
+    const qint64 reported = file.size() - file.pos();
+    if (reported > limit)
+        return Read::TooLarge;
+    if (reported > 0)
+        bytes.reserve(qsizetype(reported));
+    constexpr qint64 kChunk = 1 << 16;
+    while (true)
+    {
+        const qint64 want = std::min(kChunk, limit + 1 - bytes.size());
+        const qsizetype at = bytes.size();
+        bytes.resize(at + qsizetype(want));
+        const qint64 n = file.read(bytes.data() + at, want);
+        if (n < 0)
+        {
+            bytes.clear();
+            if (why)
+                *why = file.errorString();
+            return Read::Failed;
+        }
+        bytes.resize(at + qsizetype(n));
+        if (bytes.size() > limit)
+        {
+            bytes.clear();
+            return Read::TooLarge;
+        }
+        if (n == 0)
+            return Read::Ok;
+    }
 }
 
 bool SameFile(const QString& a, const QString& b)

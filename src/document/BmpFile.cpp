@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <algorithm>
+#include <climits>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -72,10 +73,42 @@ QImage OnWhite(const QImage& decoded)
     return out;
 }
 
-Status ReadWith(QImageReader& reader, QImage& image, QSize& declared)
+// The size a netpbm header (P1 to P6) declares: Qt's reader gives none for sides whose product
+// passes its own bound, and such a picture is too large, not damaged.
+QSize NetpbmSize(const QByteArray& file)
+{
+    if (file.size() < 3 || file[0] != 'P' || file[1] < '1' || file[1] > '6')
+        return QSize();
+    qint64 numbers[2] = {};
+    qsizetype at = 2;
+    for (qint64& number : numbers)
+    {
+        while (at < file.size() && (QChar::isSpace(uchar(file[at])) || file[at] == '#'))
+        {
+            if (file[at] == '#')
+                while (at < file.size() && file[at] != '\n')
+                    ++at;
+            else
+                ++at;
+        }
+        int digits = 0;
+        for (; at < file.size() && file[at] >= '0' && file[at] <= '9'; ++at)
+            if (++digits <= 9)
+                number = number * 10 + (file[at] - '0');
+        if (digits == 0 || digits > 9)
+            return QSize();
+    }
+    if (numbers[0] < 1 || numbers[1] < 1 || numbers[0] > INT_MAX || numbers[1] > INT_MAX)
+        return QSize();
+    return QSize(int(numbers[0]), int(numbers[1]));
+}
+
+Status ReadWith(QImageReader& reader, QImage& image, QSize& declared, const QByteArray& file)
 {
     reader.setAllocationLimit(kAllocationLimitMb);
-    const QSize size = reader.size();
+    QSize size = reader.size();
+    if (!size.isValid())
+        size = NetpbmSize(file);
     if (size.isValid())
         declared = size;
     if (size.isValid() && !DimensionsAllowed(size.width(), size.height()))
@@ -141,6 +174,7 @@ Status ReadBmpFields(const QByteArray& file, BmpFields& fields)
 Status DecodePicture(const QByteArray& file, Picture& picture, bool keepGrey)
 {
     picture = Picture();
+    picture.fileBytes = file.size();
     QBuffer buffer;
     buffer.setData(file);
     buffer.open(QIODevice::ReadOnly);
@@ -154,7 +188,7 @@ Status DecodePicture(const QByteArray& file, Picture& picture, bool keepGrey)
         if (status != Status::Ok)
             return status;
         QImageReader reader(&buffer, "bmp");
-        const Status read = ReadWith(reader, decoded, picture.declaredSize);
+        const Status read = ReadWith(reader, decoded, picture.declaredSize, file);
         if (read != Status::Ok)
             return read;
         const int height = picture.fields.height < 0 ? -picture.fields.height : picture.fields.height;
@@ -167,8 +201,10 @@ Status DecodePicture(const QByteArray& file, Picture& picture, bool keepGrey)
     }
     else
     {
+        picture.format = QImageReader::imageFormat(&buffer);
+        buffer.seek(0);
         QImageReader reader(&buffer);
-        const Status read = ReadWith(reader, decoded, picture.declaredSize);
+        const Status read = ReadWith(reader, decoded, picture.declaredSize, file);
         if (read != Status::Ok)
             return read;
         picture.sourceDepth = decoded.depth();
@@ -181,14 +217,16 @@ Status LoadPicture(const QString& path, Picture& picture, bool keepGrey)
 {
     picture = Picture();
     QFile file;
-    if (!localfile::OpenForReading(file, path))
+    if (!localfile::OpenForReading(file, path, &picture.unreadable))
         return Status::DecodeFailed;
-    if (file.size() > kMaxFileBytes)
+    QByteArray bytes;
+    switch (localfile::ReadAtMost(file, kMaxFileBytes, bytes, &picture.unreadable))
     {
-        picture.fileBytes = file.size();
-        return Status::TooLarge;
+    case localfile::Read::Ok: break;
+    case localfile::Read::TooLarge: picture.fileBytes = std::max(file.size(), kMaxFileBytes + 1); return Status::TooLarge;
+    case localfile::Read::Failed: picture.unreadable = path + ": " + picture.unreadable; return Status::DecodeFailed;
     }
-    return DecodePicture(file.readAll(), picture, keepGrey);
+    return DecodePicture(bytes, picture, keepGrey);
 }
 
 QString TooLargeText(const QString& path, const Picture& picture)
@@ -202,7 +240,30 @@ QString TooLargeText(const QString& path, const Picture& picture)
             .arg(kMaxSide);
     if (size.isValid())
         return logolimits::TooManyDots(path, size.width(), size.height());
+    // A file that reports a smaller size than it holds is known only to pass the limit.
+    if (picture.fileBytes == kMaxFileBytes + 1)
+        return QStringLiteral("%1 is too large: more than %2 bytes").arg(path).arg(kMaxFileBytes);
     return QStringLiteral("%1 is too large: %2 bytes, the limit is %3 bytes").arg(path).arg(picture.fileBytes).arg(kMaxFileBytes);
+}
+
+QString UnreadableText(const QString& path, Status status, const Picture& picture)
+{
+    if (!picture.unreadable.isEmpty())
+        return picture.unreadable;
+    if (picture.fileBytes == 0)
+        return QStringLiteral("%1 is empty").arg(path);
+    switch (status)
+    {
+    case Status::Malformed: return QStringLiteral("%1 isn't a regular BMP file (damaged or inconsistent header)").arg(path);
+    case Status::Unsupported: return QStringLiteral("%1 isn't a regular BMP file (unsupported depth or compression)").arg(path);
+    case Status::TooLarge: return TooLargeText(path, picture);
+    default: break;
+    }
+    if (picture.format.isEmpty())
+        return QStringLiteral("%1 is not a picture this program reads (BMP, PNG, GIF, JPEG, PBM, PGM, PPM)").arg(path);
+    if (picture.format == "bmp")
+        return QStringLiteral("%1 isn't a regular BMP file (cannot be decoded)").arg(path);
+    return QStringLiteral("%1 is a %2 picture that cannot be decoded").arg(path, QString::fromLatin1(picture.format.toUpper()));
 }
 
 CBufferUC StandardHeader(int width, int height)

@@ -48,10 +48,16 @@ struct Picture {
     QByteArray header;       // for a BMP: the bytes before the pixel data
     QSize declaredSize;      // the size the file gives, kept when it is refused as too large
     qint64 fileBytes = 0;
+    QString unreadable;      // why the file could not be opened or read, when that was the failure
+    QByteArray format;       // for another format than BMP: what Qt's readers take it for ("png"), if anything
 };
 
 // The message for a picture refused with Status::TooLarge: its dots, or its file size.
 QString TooLargeText(const QString& path, const Picture& picture);
+
+// Why a picture was refused, in the words of the cause: an empty file, a damaged BMP header, a
+// picture of another format that does not decode, a file that is no picture at all.
+QString UnreadableText(const QString& path, Status status, const Picture& picture);
 
 // Decodes a picture from its bytes. A BMP must pass ReadBmpFields and decode to the size its
 // header gives; other formats (PNG, GIF, JPEG, PBM, ...) are taken as Qt's readers give them.

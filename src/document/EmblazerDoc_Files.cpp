@@ -39,9 +39,12 @@ BOOL CEmblazerDoc::OnOpenDocument(const CString& path)
         return FALSE;
     }
     bmpfile::Picture picture;
-    const bool tooBig = file.size() > bmpfile::kMaxFileBytes;
-    const bmpfile::Status status = tooBig ? bmpfile::Status::TooLarge : bmpfile::DecodePicture(file.readAll(), picture);
-    picture.fileBytes = file.size();
+    QByteArray bytes;
+    const localfile::Read read = localfile::ReadAtMost(file, bmpfile::kMaxFileBytes, bytes);
+    const bmpfile::Status status = read == localfile::Read::TooLarge ? bmpfile::Status::TooLarge
+                                 : read == localfile::Read::Failed  ? bmpfile::Status::DecodeFailed
+                                                                    : bmpfile::DecodePicture(bytes, picture);
+    picture.fileBytes = read == localfile::Read::TooLarge ? std::max(file.size(), bmpfile::kMaxFileBytes + 1) : file.size();
     file.close();
     if (status == bmpfile::Status::TooLarge)
     {

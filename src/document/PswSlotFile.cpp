@@ -1,6 +1,7 @@
 #include "PswSlotFile.h"
 
 #include "BmpFile.h"
+#include "base/LocalFile.h"
 #include "RasterCanvas.h"
 #include "framework/Gdi.h"
 #include <QFile>
@@ -50,9 +51,12 @@ Status RewriteSlot(const QString& path, qint64 offset, const CBufferUC& bytes)
     // Replacing the file would also replace one the user may not write to.
     if (!QFileInfo(path).isWritable())
         return Status::CannotWrite;
-    QByteArray whole = file.readAll();
+    QByteArray whole;
+    const localfile::Read read = localfile::ReadAtMost(file, kMaxFileBytes, whole);
     file.close();
-    if (whole.size() != size)
+    if (read == localfile::Read::TooLarge)
+        return Status::TooLarge;
+    if (read != localfile::Read::Ok || whole.size() != size)
         return Status::ShortRead;
     std::copy_n(bytes.GetpBuf(), bytes.GetSize(), whole.begin() + offset);
     return bmpfile::WriteFileAtomically(path, whole) ? Status::Ok : Status::CannotWrite;

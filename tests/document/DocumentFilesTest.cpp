@@ -262,16 +262,21 @@ TEST_F(DocumentFiles, APictureBeyondALogosDotsIsRefusedForItsSize)
         {"huge.bmp", "1000000 × 1000000 dots, the limit is 4194304 dots"},
         {"wide.png", "2049 × 2048 dots, the limit is 4194304 dots"},
         {"long.png", "40000 × 1 dots, the limit is 32768 dots on a side"},
+        {"huge.pgm", "100000 × 100000 dots, the limit is 4194304 dots"},
+        // Reports a size of 0 and holds far more than a picture may.
+        {"/proc/self/pagemap", "more than 67108864 bytes"},
     };
+    WriteFile(Path("huge.pgm"), "P5\n100000 100000\n255\n" + QByteArray(64, '\x80'));
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.file);
+        const QString file = c.file[0] == '/' ? QString(c.file) : Path(c.file);
         ui->ClearRecords();
-        EXPECT_FALSE(Open(Path(c.file)));
+        EXPECT_FALSE(Open(file));
         EXPECT_FALSE(doc->GetBitmap());
         const auto boxes = ui->Boxes();
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, CString(Path(c.file) + " is too large: " + QString::fromUtf8(c.size)));
+        EXPECT_EQ(boxes[0].text, CString(file + " is too large: " + QString::fromUtf8(c.size)));
         EXPECT_EQ(boxes[0].Icon(), UINT(MB_ICONEXCLAMATION));
     }
     // The most dots a logo can have.

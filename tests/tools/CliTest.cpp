@@ -250,6 +250,9 @@ TEST_F(Cli, ErrorsAndHelp)
 {
     WriteFile(Path("broken.bmp"), QByteArray("BM") + QByteArray(40, '\x7f'));
     WriteFile(Path("nosize.cfg"), "Model = X\nCmdTxLogo = 00\n");
+    WriteFile(Path("empty.bmp"), "");
+    WriteFile(Path("damaged.png"), QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(40, '\x7f'));
+    WriteFile(Path("notes.txt"), "a logo for the till\n");
     QImage colour(16, 2, QImage::Format_RGB32);
     colour.fill(qRgb(200, 30, 30));
     WriteFile(Path("colour.bmp"), [&] {
@@ -278,6 +281,9 @@ TEST_F(Cli, ErrorsAndHelp)
         {{"raster", Path("colour.bmp"), Path("plain.cfg")}, 1, "is a colour picture; convert it first"},
         {{"raster", Path("logo.bmp"), Path("nosize.cfg")}, 1, "nosize.cfg gives no DotX"},
         {{"tobw", Path("broken.bmp"), Path("x.bmp")}, 1, "isn't a regular BMP file"},
+        {{"info", Path("empty.bmp")}, 1, "empty.bmp is empty"},
+        {{"tobw", Path("damaged.png"), Path("x.bmp")}, 1, "damaged.png is a PNG picture that cannot be decoded"},
+        {{"info", Path("notes.txt")}, 1, "notes.txt is not a picture this program reads"},
         {{"tobw", "--threshold", "300", Path("logo.bmp"), Path("x.bmp")}, 2, "--threshold needs a number"},
         {{"info"}, 2, "info needs one picture file"},
     };
@@ -359,17 +365,22 @@ TEST_F(Cli, PicturesBeyondALogosDotsAreRefusedForTheirSize)
         {"tall.bmp", "tall.bmp is too large: 4096 × 2049 dots, the limit is 4194304 dots"},
         {"big.png", "big.png is too large: 2049 × 2048 dots, the limit is 4194304 dots"},
         {"long.png", "long.png is too large: 40000 × 1 dots, the limit is 32768 dots on a side"},
+        {"huge.pgm", "huge.pgm is too large: 100000 × 100000 dots, the limit is 4194304 dots"},
+        // Reports a size of 0 and holds far more than a picture may.
+        {"/proc/self/pagemap", "/proc/self/pagemap is too large: more than 67108864 bytes"},
     };
+    WriteFile(Path("huge.pgm"), "P5\n100000 100000\n255\n" + QByteArray(64, '\x80'));
     for (const Case& c : cases)
         for (const char* command : {"info", "tobw"})
         {
             SCOPED_TRACE(std::string(command) + " " + c.file);
-            QStringList args{command, Path(c.file)};
+            const bool absolute = c.file[0] == '/';
+            QStringList args{command, absolute ? QString(c.file) : Path(c.file)};
             if (QString(command) == "tobw")
                 args << Path("out.bmp");
             const CliRun run = Invoke(args);
             EXPECT_EQ(run.status, 1);
-            EXPECT_EQ(run.err.trimmed(), "emblazer-cli: " + Path(c.message));
+            EXPECT_EQ(run.err.trimmed(), "emblazer-cli: " + (absolute ? QString(c.message) : Path(c.message)));
         }
     EXPECT_FALSE(QFileInfo::exists(Path("out.bmp")));
     EXPECT_EQ(Invoke({"tobw", Path("edge.png"), Path("out.bmp")}).status, 0) << "a picture of the most dots a logo has";

@@ -96,20 +96,6 @@ using cli::Streams;
 
 bool IsHelp(const QString& arg) { return arg == "-h" || arg == "--help"; }
 
-QString Describe(bmpfile::Status status)
-{
-    switch (status)
-    {
-    case bmpfile::Status::Ok: return "ok";
-    case bmpfile::Status::NotBmp: return "not a picture this program reads";
-    case bmpfile::Status::Malformed: return "damaged or inconsistent header";
-    case bmpfile::Status::Unsupported: return "unsupported depth or compression";
-    case bmpfile::Status::TooLarge: return "picture too large";
-    case bmpfile::Status::DecodeFailed: return "cannot be read or decoded";
-    }
-    return "unknown error";
-}
-
 // A directory, a FIFO or a device is named for what it is and never opened.
 int CheckInput(const Streams& s, const QString& path)
 {
@@ -122,10 +108,8 @@ int LoadInput(const Streams& s, const QString& path, bmpfile::Picture& picture, 
     if (const int status = CheckInput(s, path))
         return status;
     const bmpfile::Status status = bmpfile::LoadPicture(path, picture, keepGrey);
-    if (status == bmpfile::Status::TooLarge)
-        return s.Fail(kFailed, bmpfile::TooLargeText(path, picture));
     if (status != bmpfile::Status::Ok)
-        return s.Fail(kFailed, QString("%1 isn't a regular BMP file (%2)").arg(path, Describe(status)));
+        return s.Fail(kFailed, bmpfile::UnreadableText(path, status, picture));
     return kOk;
 }
 

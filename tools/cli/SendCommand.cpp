@@ -229,7 +229,14 @@ int RunSend(const QString& command, const QStringList& args, std::FILE* out, std
             QString why;
             if (!localfile::OpenForReading(file, value, &why))
                 return s.Fail(cli::kBadArguments, QString("%1: %2").arg(value, why));
-            for (const QByteArray& line : file.readAll().split('\n'))
+            // A list of ports, one a line: a megabyte is thousands of them.
+            QByteArray list;
+            const localfile::Read read = localfile::ReadAtMost(file, 1 << 20, list, &why);
+            if (read != localfile::Read::Ok)
+                return s.Fail(cli::kBadArguments, read == localfile::Read::TooLarge
+                                                      ? QString("%1: more than a megabyte; not a list of ports").arg(value)
+                                                      : QString("%1: %2").arg(value, why));
+            for (const QByteArray& line : list.split('\n'))
             {
                 const QString port = QString::fromLocal8Bit(line.split('#').value(0)).trimmed();
                 if (!port.isEmpty())
