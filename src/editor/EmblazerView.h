@@ -259,6 +259,9 @@ public:
     void OnUpdateProgramLogo(CCmdUI* pCmdUI);
     void OnUpdateTestLogo(CCmdUI* pCmdUI);
     void OnUpdatePrintLogo(CCmdUI* pCmdUI);
+    // Why Test, Program or Print Logo (by command identifier) is unavailable on this view now,
+    // naming the rule; empty when the command is available. The update handlers enable by it.
+    CString SendCommandUnavailable(UINT id) const;
     BOOL StartThreadLogo();
     BOOL CreateThreadLogo();
     static UINT ThreadLogo(void* pParam);
@@ -371,6 +374,8 @@ public:
     std::atomic<qint64> m_nJobBytesSent{0};
     // The job's transfer reached its end: what failed after it was the printer's store or print.
     std::atomic<BOOL> m_bJobDataSent{FALSE};
+    // The printer answered the job's store with a refusal (not a line that went silent).
+    std::atomic<BOOL> m_bPrinterRefused{FALSE};
     std::unique_ptr<CEvent> m_hCancelEvent;
     // Set when the view closes during the job: every wait of the job's port objects (which share
     // it) wakes and fails. The user's cancel stops only at the next packet, as that event does.

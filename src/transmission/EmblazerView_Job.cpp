@@ -133,38 +133,48 @@ BOOL SendingLocked()
 
 } // namespace
 
+CString CEmblazerView::SendCommandUnavailable(UINT id) const
+{
+    const CString command = id == cmd::ID_TEST_LOGO ? CString("Test Logo")
+        : id == cmd::ID_PRINT_LOGO                  ? CString("Print Logo")
+                                                    : CString("Program Logo");
+    const CString unavailable = command + " is unavailable: ";
+    if (SendingLocked())
+        return unavailable + "this installation does not send logos (its customer option)";
+    const CEmblazerDoc* doc = GetDocument();
+    if (id == cmd::ID_TEST_LOGO || id == cmd::ID_PRINT_LOGO)
+    {
+        if (m_bFlashAck)
+            return unavailable + "the printer acknowledges its flash store, so it takes Program Logo only";
+    }
+    if (id == cmd::ID_TEST_LOGO && doc)
+    {
+        if (models::IsFiscalModel(doc->m_strModel))
+            return unavailable + "the " + doc->m_strModel + " is a fiscal printer, and fiscal printers take no Test";
+        if (models::IsTestBlockedModel(doc->m_strModel))
+            return unavailable + "the " + doc->m_strModel + " takes no Test (the printers of the model prefix "
+                + (doc->m_strModel == "FIVAUSB" ? CString("FIVA") : models::Prefix5(doc->m_strModel)) + ")";
+    }
+    if (!doc || doc->m_strPortStatus == LoadStringResource(ids::IDS_PORT_NOT_INIT))
+        return unavailable + "no port is chosen for the logo (Connect to the Printer)";
+    if (m_bThreadRunning)
+        return unavailable + "a job runs on this logo";
+    return CString();
+}
+
 void CEmblazerView::OnUpdateProgramLogo(CCmdUI* pCmdUI)
 {
-    if (SendingLocked())
-    {
-        pCmdUI->Enable(FALSE);
-        return;
-    }
-    CEmblazerDoc* doc = GetDocument();
-    const BOOL portReady = doc && doc->m_strPortStatus != LoadStringResource(ids::IDS_PORT_NOT_INIT);
-    pCmdUI->Enable(portReady && !m_bThreadRunning);
+    pCmdUI->Enable(SendCommandUnavailable(cmd::ID_PROGRAM_LOGO).IsEmpty());
 }
 
 void CEmblazerView::OnUpdateTestLogo(CCmdUI* pCmdUI)
 {
-    CEmblazerDoc* doc = GetDocument();
-    if (SendingLocked() || m_bFlashAck || !doc || models::IsFiscalModel(doc->m_strModel)
-        || models::IsTestBlockedModel(doc->m_strModel))
-    {
-        pCmdUI->Enable(FALSE);
-        return;
-    }
-    OnUpdateProgramLogo(pCmdUI);
+    pCmdUI->Enable(SendCommandUnavailable(cmd::ID_TEST_LOGO).IsEmpty());
 }
 
 void CEmblazerView::OnUpdatePrintLogo(CCmdUI* pCmdUI)
 {
-    if (SendingLocked() || m_bFlashAck)
-    {
-        pCmdUI->Enable(FALSE);
-        return;
-    }
-    OnUpdateProgramLogo(pCmdUI);
+    pCmdUI->Enable(SendCommandUnavailable(cmd::ID_PRINT_LOGO).IsEmpty());
 }
 
 // Commands and the worker
@@ -220,6 +230,7 @@ UINT CEmblazerView::ThreadLogo(void* pParam)
     view->m_nJobMessages = 0;
     view->m_nJobBytesSent = 0;
     view->m_bJobDataSent = FALSE;
+    view->m_bPrinterRefused = FALSE;
     view->m_strJobFailure.Empty();
     view->m_bUserCancelled = false;
     const int result = view->TestOrProgRamLogo(view->m_bProgramMode ? 0 : 1);

@@ -136,13 +136,15 @@ int CEmblazerView::ProgRamLogoToFlashAck()
     BYTE reply = 0;
     DWORD replyLength = 1;
     DWORD value = 0;
-    m_pSerialPrn->SendCommandToComm(command, 3, &reply, replyLength, value);
-    if (reply == 0xAA)
+    const BOOL answered = m_pSerialPrn->SendCommandToComm(command, 3, &reply, replyLength, value) && replyLength == 1;
+    if (answered && reply == 0xAA)
     {
         ShowProgrammed();
         m_bPrinterLogoCurrent = FALSE;
         return 1;
     }
+    // No answer at all is a line that went silent, not the printer's refusal.
+    m_bPrinterRefused = answered;
     BoxOwned("Logo not successfully programmed to printer", LoadStringResource(ids::IDS_SEND_LOGO_CAPTION),
              MB_OK | MB_ICONEXCLAMATION);
     return 0;

@@ -45,6 +45,7 @@ struct Faults {
     bool refuseStore = false;
     bool throttle = false;
     qint64 powerLossAfter = -1;
+    int code = -1; // the model code it answers instead of its own
 };
 
 struct Outcome {
@@ -99,6 +100,7 @@ protected:
         options.noAnswer = faults.noAnswer;
         options.silentRelease = faults.silentRelease;
         options.refuseStore = faults.refuseStore;
+        options.wrongModelCode = faults.code;
         p.engine = std::make_unique<sim::SimEngine>(options);
         QString error;
         EXPECT_TRUE(p.engine->Load(&error)) << error.toStdString();
@@ -126,7 +128,7 @@ protected:
         env.remove("XDG_RUNTIME_DIR");
         process.setProcessEnvironment(env);
         QStringList all = args;
-        if (args.value(0) != "ports")
+        if (QStringList{"detect", "test", "program", "print"}.contains(args.value(0)))
             all << "--installation" << Path("inst");
         process.start(program, all);
         ASSERT_TRUE(process.waitForStarted());
@@ -159,6 +161,13 @@ protected:
                 image.setPixel(x, y, 0);
         EXPECT_TRUE(image.save(Path(name), "BMP"));
         return Path(name);
+    }
+
+    qint64 ReceivedBytes(Printer& p)
+    {
+        qint64 bytes = -1;
+        p.runner->WithEngine([&](sim::SimEngine& e) { bytes = e.ReceivedBytes(); });
+        return bytes;
     }
 
     int WriteCount(Printer& p, int slot)
@@ -419,9 +428,16 @@ TEST_F(CliSend, FailuresGiveTheirExitCodeAndMessageAndLeaveNoPortOpen)
     powerLoss.powerLossAfter = 3000;
     Faults refusing;
     refusing.refuseStore = true;
+    // The line is lost once the raster is out (the last packet went out whole, or in part).
+    Faults lostBeforeStore;
+    lostBeforeStore.powerLossAfter = 4 + 576 * 120 / 8;
+    Faults lostInLastPacket;
+    lostInLastPacket.powerLossAfter = 4 + 576 * 120 / 8 - 100;
     const std::vector<Case> cases = {
         {"silent printer", silent, 4, "printer not found"},
         {"power loss mid-transfer", powerLoss, 5, "transfer failed"},
+        {"power loss before the store", lostBeforeStore, 5, "transfer failed"},
+        {"power loss in the last packet", lostInLastPacket, 5, "transfer failed"},
         // This model acknowledges its store, so that a refusal is seen.
         {"store refused", refusing, 6, "Logo not successfully programmed to printer", "PELTOGUX"},
     };
@@ -437,6 +453,99 @@ TEST_F(CliSend, FailuresGiveTheirExitCodeAndMessageAndLeaveNoPortOpen)
         EXPECT_EQ(WriteCount(p, 1), 0);
         EXPECT_FALSE(p.runner->IsLineOpenByProgram());
     }
+}
+
+// Test Logo is not offered on printers whose transfer stores or that take no Test, Test and Print
+// Logo not on a printer that acknowledges its store: the command line refuses them before the port.
+TEST_F(CliSend, ACommandTheMenuDoesNotOfferIsRefusedAndThePrinterGetsNothing)
+{
+    struct Case {
+        const char* model;
+        QStringList command;
+        const char* rule;
+    };
+    const QString logo = Logo(576, 120);
+    const Case cases[] = {
+        {"DOMB7314", {"test", logo}, "Test Logo is unavailable: the DOMB7314 takes no Test"},
+        {"RV7364Z", {"test", logo}, "Test Logo is unavailable: the RV7364Z takes no Test"},
+        {"GLANT34E", {"test", logo}, "Test Logo is unavailable: the GLANT34E takes no Test"},
+        {"BRIXNN", {"test", logo}, "Test Logo is unavailable: the BRIXNN takes no Test"},
+        {"PELTOGUX", {"test", logo}, "Test Logo is unavailable: the printer acknowledges its flash store"},
+        {"PELTOGUX", {"print", "--slot", "1"}, "Print Logo is unavailable: the printer acknowledges its flash store"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(QString("%1 %2").arg(c.model, c.command.first()).toStdString());
+        Printer& p = AddPrinter(Faults(), c.model);
+        const Outcome run = Invoke(QStringList(c.command) << "--port" << p.port << "--model" << c.model << "--json");
+        EXPECT_EQ(run.status, 3) << run.err.toStdString();
+        const QJsonObject result = QJsonDocument::fromJson(run.out.toUtf8()).object();
+        EXPECT_EQ(result["outcome"].toString(), "refused");
+        EXPECT_TRUE(result["message"].toString().startsWith(c.rule)) << result["message"].toString().toStdString();
+        EXPECT_TRUE(run.err.contains(c.rule)) << run.err.toStdString();
+        EXPECT_EQ(ReceivedBytes(p), 0);
+        EXPECT_EQ(WriteCount(p, 1), 0);
+        EXPECT_FALSE(p.runner->IsLineOpenByProgram());
+    }
+}
+
+// Without an answer for the window a fiscal printer's speed is chosen in, the job is refused and
+// the window named, never taken for a cancel; with one it stores.
+TEST_F(CliSend, AFiscalPrinterTakesItsLineSpeedFromTheSpeedOption)
+{
+    Printer& p = AddPrinter(Faults(), "TOLVAN6");
+    const QString logo = Logo(576, 120);
+    const QStringList program = {"program", logo, "--port", p.port, "--model", "TOLVAN6", "--slot", "1"};
+    const Outcome refused = Invoke(program);
+    EXPECT_EQ(refused.status, 3) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains("\"Select BaudRate...\" window: give --speed 9600, 19200 or 38400")) << refused.err.toStdString();
+    EXPECT_FALSE(refused.err.contains("signal")) << refused.err.toStdString();
+    EXPECT_EQ(WriteCount(p, 1), 0);
+
+    const Outcome stored = Invoke(QStringList(program) << "--speed" << "19200");
+    ASSERT_EQ(stored.status, 0) << stored.err.toStdString();
+    EXPECT_EQ(WriteCount(p, 1), 1);
+    EXPECT_FALSE(p.runner->IsLineOpenByProgram());
+    EXPECT_EQ(Invoke(QStringList(program) << "--speed" << "14400").status, 2);
+}
+
+// A USB printer that does not answer, answers as another model or is gone (OFFLINE) is not there:
+// as on serial, whatever the command.
+TEST_F(CliSend, AUsbPrinterThatIsSilentOrAnotherModelOrGoneIsNotFound)
+{
+    Faults silent;
+    silent.road = Road::Usb;
+    silent.noAnswer = true;
+    Faults foreign;
+    foreign.road = Road::Usb;
+    foreign.code = 0x21;
+    struct Case {
+        const char* name;
+        Faults faults;
+        const char* box; // empty: no box of its own is expected
+        bool gone = false;
+    };
+    const Case cases[] = {{"silent", silent, ""}, {"foreign", foreign, "don't matck"}, {"gone", Faults{Road::Usb}, "OFFLINE", true}};
+    const QString logo = Logo(576, 136);
+    for (const Case& c : cases)
+        for (const QStringList& command : {QStringList{"program", logo, "--slot", "1"}, QStringList{"print", "--slot", "1"}})
+        {
+            SCOPED_TRACE(QString("%1 %2").arg(command.first(), c.name).toStdString());
+            Printer& p = AddPrinter(c.faults, "MUX64");
+            QString port = p.port;
+            if (c.gone)
+            {
+                // Listed in the registry file, its device unplugged.
+                port = "USB99";
+                QByteArray registry = ReadFile(Path("registry.ini"));
+                ASSERT_TRUE(WriteFile(Path("registry.ini"), registry + "USB99=" + Path("unplugged").toUtf8() + "\n"));
+            }
+            const Outcome run = Invoke(QStringList(command) << "--port" << port << "--model" << "MUX64");
+            EXPECT_EQ(run.status, 4) << run.err.toStdString();
+            EXPECT_TRUE(run.err.contains(c.box)) << run.err.toStdString();
+            EXPECT_TRUE(run.err.contains("(exit 4: printer not found)")) << run.err.toStdString();
+            EXPECT_EQ(WriteCount(p, 1), 0);
+        }
 }
 
 TEST_F(CliSend, AFlagOfThePrinterFileThatIsNoNumberIsNamedAndNothingIsSent)

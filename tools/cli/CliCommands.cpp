@@ -43,9 +43,10 @@ const char* const kMainHelp =
     "Inputs must be regular files. An output that is a FIFO or a device is written in place (a FIFO waits\n"
     "for its reader), a regular file is replaced only once complete, and no output may name an input.\n"
     "\n"
-    "Exit codes: 0 done, 1 a file command failed, 2 bad arguments, 3 logo, printer file, installation\n"
-    "or a question refused, 4 printer not found or not answering, 5 transfer failed or cut, 6 store\n"
-    "refused by the printer, 7 cancelled (SIGINT, SIGTERM). With several ports, the highest.\n"
+    "Exit codes: 0 done, 1 a file command failed or standard output could not be written, 2 bad\n"
+    "arguments, 3 logo, printer file, installation, a question or a command the menu does not offer\n"
+    "refused, 4 printer not found or not answering, 5 transfer failed or cut, 6 store refused by the\n"
+    "printer, 7 cancelled (SIGINT, SIGTERM). With several ports, the highest.\n"
     "\n"
     "'emblazer-cli COMMAND --help' describes a command.\n";
 

@@ -2,21 +2,26 @@
 
 #include "ExitCodes.h"
 #include "app/EmblazerApp.h"
+#include "dialogs/BaudRateDlg.h"
 #include "dialogs/ChooseLogoDlg.h"
 #include "dialogs/ImagePositionDlg.h"
 #include "dialogs/SelectPrinterDlg.h"
 #include "dialogs/SubLogosDlg.h"
 #include "document/EmblazerDoc.h"
 #include "editor/EmblazerView.h"
+#include "libs/dialogs/DialogInit.h"
 #include "libs/dialogs/DialogSelPrn.h"
 #include "libs/dialogs/DiaologSelectComPort.h"
 #include "libs/ports/UsbPort.h"
 #include "libs/ports/UsbPrinters.h"
 #include "libs/ports/SerialPort.h"
+#include "resources/CommandIds.h"
+#include "resources/StringTable.h"
 #include "transmission/ModelSets.h"
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QImage>
+#include <algorithm>
 
 namespace {
 
@@ -29,6 +34,20 @@ bool NamesAbsentPrinter(const QString& failure)
         if (failure.contains(QLatin1String(words)))
             return true;
     return false;
+}
+
+// The printer is not there, or not the printer the logo is for: the USB road's boxes.
+bool ShowsAbsentPrinter(const CConsoleUserInterface::Box& box)
+{
+    return box.text == LoadStringResource(ids::IDS_PRINTER_OFFLINE).ToQString()
+        || box.text == LoadStringResource(ids::IDS_PRINTER_MISMATCH).ToQString();
+}
+
+// The printer answered that it will not take the logo: the firmware families' error boxes.
+bool ShowsPrinterRefusal(const CConsoleUserInterface::Box& box)
+{
+    return box.caption == LoadStringResource(ids::IDS_FAMILY_SERIOUS_CAPTION).ToQString()
+        || box.caption == LoadStringResource(ids::IDS_FAMILY_CHECKSUM_CAPTION).ToQString();
 }
 
 } // namespace
@@ -59,10 +78,12 @@ bool PortJob::Fail(int code, const QString& message)
     return false;
 }
 
-void PortJob::Refuse(const QString& why)
+void PortJob::Refuse(const QString& why, int code)
 {
-    m_bRefused = true;
-    m_result.message = why;
+    // The first refusal names the job's end; the message is read only after the worker has ended.
+    int none = 0;
+    if (m_nRefusal.compare_exchange_strong(none, code))
+        m_result.message = why;
     m_console.Note(m_view.get(), why);
 }
 
@@ -134,13 +155,14 @@ bool PortJob::Prepare()
             return Fail(cli::kRefused, QString("the printer file of %1 cannot be used").arg(m_request.model));
     }
     QCoreApplication::processEvents();
-    if (m_bRefused || m_console.RefusedFor(m_view.get()))
-        return Fail(cli::kRefused, "a question was left unanswered");
+    if (m_nRefusal || m_console.RefusedFor(m_view.get()))
+        return Fail(m_nRefusal ? int(m_nRefusal) : cli::kRefused,
+                    m_nRefusal ? m_result.message : QStringLiteral("a question was left unanswered"));
     m_result.model = m_doc->m_strModel.ToQString();
     m_result.printerFile = m_doc->m_strCfgFile.ToQString();
     if (m_doc->m_dwDotX == 0 || m_result.model.isEmpty())
     {
-        if (m_bRefused || m_console.RefusedFor(m_view.get()))
+        if (m_console.RefusedFor(m_view.get()))
             return Fail(cli::kRefused, "a question was left unanswered");
         return Fail(cli::kNoPrinter, QString("no printer was identified at %1").arg(m_result.port));
     }
@@ -241,7 +263,7 @@ int PortJob::Answer(CDialog& dialog)
                 usb->m_nSelected = int(i);
                 return IDOK;
             }
-        m_console.Note(m_view.get(), QString("%1 is not an installed USB printer.").arg(m_result.port));
+        Refuse(QString("%1 is not an installed USB printer.").arg(m_result.port), cli::kNoPrinter);
         return IDCANCEL;
     }
     if (auto* printers = dynamic_cast<CSelectPrinterDlg*>(&dialog))
@@ -287,11 +309,46 @@ int PortJob::Answer(CDialog& dialog)
             sub->m_bSub[i] = (m_request.subLogos >> i) & 1 ? TRUE : FALSE;
         return IDOK;
     }
+    if (auto* baud = dynamic_cast<CBaudRateDlg*>(&dialog))
+    {
+        for (int index = 0; CBaudRateDlg::BaudOfIndex(index) != 0; ++index)
+            if (CBaudRateDlg::BaudOfIndex(index) == DWORD(m_request.speed))
+            {
+                baud->m_nIndex = index;
+                return IDOK;
+            }
+        Refuse(QString("The %1 takes its line speed from the \"%2\" window: give --speed 9600, 19200 or 38400.")
+                   .arg(m_result.model, dialog.GetTitle().ToQString()));
+        return IDCANCEL;
+    }
+    // The printer notice asks a person to check the printer before the port opens: the command was that.
+    if (dynamic_cast<CDialogInitBase*>(&dialog))
+        return IDOK;
+    Refuse(QString("The \"%1\" window cannot be answered on the command line.").arg(dialog.GetTitle().ToQString()));
     return IDCANCEL;
+}
+
+QString PortJob::Unavailable() const
+{
+    const UINT id = m_request.command == SendRequest::Command::Test ? cmd::ID_TEST_LOGO
+        : m_request.command == SendRequest::Command::Program        ? cmd::ID_PROGRAM_LOGO
+                                                                    : cmd::ID_PRINT_LOGO;
+    CCmdUI state(id);
+    m_view->OnUpdateCmdMsg(&state);
+    if (state.m_bEnabled)
+        return QString();
+    const QString why = m_view->SendCommandUnavailable(id).ToQString();
+    return why.isEmpty() ? QStringLiteral("the command is unavailable on this printer") : why;
 }
 
 void PortJob::Start()
 {
+    if (const QString why = Unavailable(); !why.isEmpty())
+    {
+        Fail(cli::kRefused, why);
+        return;
+    }
+    m_nBoxesBefore = m_console.BoxesOf(m_view.get()).size();
     m_timer.start();
     m_bStarted = true;
     if (m_request.command == SendRequest::Command::Print)
@@ -334,22 +391,26 @@ void PortJob::Watch()
 
 int PortJob::Classify()
 {
-    if (m_bRefused || m_console.RefusedFor(m_view.get()))
+    if (m_nRefusal)
+        return m_nRefusal;
+    if (m_console.RefusedFor(m_view.get()))
         return cli::kRefused;
-    if (m_bCancelled || m_view->WasJobCancelled())
+    if (m_bCancelled)
         return cli::kCancelled;
-    if (m_request.command == SendRequest::Command::Print)
-    {
-        const auto boxes = m_console.BoxesOf(m_view.get());
-        const QString last = boxes.empty() ? QString() : boxes.back().text;
-        return NamesAbsentPrinter(last) ? cli::kNoPrinter : cli::kStoreRefused;
-    }
-    const QString failure = m_view->GetJobFailure().ToQString();
-    if (m_view->m_bJobDataSent)
-        return cli::kStoreRefused;
-    if (m_result.bytes == 0 && NamesAbsentPrinter(failure))
+    const auto all = m_console.BoxesOf(m_view.get());
+    const std::vector<CConsoleUserInterface::Box> boxes(all.begin() + qMin(all.size(), m_nBoxesBefore), all.end());
+    if (std::any_of(boxes.begin(), boxes.end(), ShowsAbsentPrinter))
         return cli::kNoPrinter;
-    return cli::kTransferFailed;
+    if (m_request.command == SendRequest::Command::Print)
+        return !boxes.empty() && NamesAbsentPrinter(boxes.back().text) ? cli::kNoPrinter : cli::kTransferFailed;
+    // Only a printer that answered no refused: a line lost after the data is a cut transfer.
+    if (m_view->m_bPrinterRefused || std::any_of(boxes.begin(), boxes.end(), ShowsPrinterRefusal))
+        return cli::kStoreRefused;
+    if (!m_view->m_bJobDataSent && m_result.bytes == 0 && NamesAbsentPrinter(m_view->GetJobFailure().ToQString()))
+        return cli::kNoPrinter;
+    // A window left unanswered ends the job refused and says so; a cancel without a signal or a
+    // refusal of this job's is still no success.
+    return m_view->WasJobCancelled() ? cli::kRefused : cli::kTransferFailed;
 }
 
 PortResult PortJob::Finish()

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
+#include <atomic>
 #include <memory>
 
 class CDialog;
@@ -24,6 +25,7 @@ struct SendRequest {
     int subLogos = 0;    // print: the sum of 1, 2, 4 and 8 for sub-logos 1 to 4; 0 for the whole logo
     int threshold = 128;
     int placement = -1;  // 0 Center, 1 Left, 2 Stretch, 3 Tile, 4 Resize; -1 not given
+    int speed = 0;       // the line speed a fiscal printer's "Select BaudRate..." window is given; 0 not given
     bool reverseImage = false, reverseRow = false, reverseColor = false;
     bool thinFrame = false, boldFrame = false, doubleFrame = false;
 };
@@ -54,6 +56,10 @@ public:
     // speed as well (a USB printer has none: the speed stays empty). A printer that gives no release
     // ends the job as not answering.
     void QueryLine();
+    // Why the command is unavailable on this printer, as the menu decides it (the view's update
+    // handler of the command); empty when it is available.
+    QString Unavailable() const;
+    // Runs the command, or ends the job refused when the menu would not offer it.
     void Start();
     bool Running() const;
     // From the signal: the transfer stops after the packet in flight; nothing is stored.
@@ -73,8 +79,9 @@ private:
     // The release text the printer answered, or the failure when it answered none.
     void TakeRelease(BOOL answered, const CString& release);
     bool OpenLogo();
-    // An option that cannot be carried out on this printer: the job ends refused, saying why.
-    void Refuse(const QString& why);
+    // A window that cannot be answered (or an option that cannot be carried out on this printer):
+    // the job ends with code (refused, or no printer), saying why. Called on the job's worker too.
+    void Refuse(const QString& why, int code = 3);
     int Classify();
 
     SendRequest m_request;
@@ -87,7 +94,8 @@ private:
     QElapsedTimer m_timer;
     bool m_bStarted = false;
     bool m_bCancelled = false;
-    bool m_bRefused = false;
+    std::atomic<int> m_nRefusal{0}; // the code of the job's refusal; 0 when none
     bool m_bFinished = false;
+    size_t m_nBoxesBefore = 0; // the view's boxes before the command ran: the connection's
     int m_nPrinted = -1; // print: the result of the view's Print Logo
 };

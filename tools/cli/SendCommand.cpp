@@ -49,6 +49,9 @@ const char* const kSendHelp =
     "than the printer's is fitted (--placement). Boxes are written to standard error with their\n"
     "caption; the progress is a line on a terminal and silent otherwise (with several ports, one\n"
     "line with each port's percentage while its transfer runs).\n"
+    "A command that the editor's menu does not offer for the printer (Test Logo on a printer that\n"
+    "takes no Test; Test and Print Logo on a printer that acknowledges its store) is refused with\n"
+    "code 3, naming the rule.\n"
     "\n"
     "Options:\n"
     "  --port PORT         a port name (COM1, LPT1, a USB printer) or its device; may be given several\n"
@@ -59,6 +62,8 @@ const char* const kSendHelp =
     "                      fall-back when nothing is detected)\n"
     "  --slot N            the slot program stores into or print prints (1 to the printer's count)\n"
     "  --sub-logos LIST    print: the sub-logos to print, from 1 to 4 (1,3); default the whole logo\n"
+    "  --speed BAUD        the line speed a fiscal printer is set to, as its \"Select BaudRate...\"\n"
+    "                      window asks: 9600, 19200 or 38400 (without it such a printer is refused)\n"
     "  --threshold N       lightness above which a dot becomes white, 0-255 (default 128)\n"
     "  --placement P       center (default), left, stretch, tile or resize\n"
     "  --reverse-image, --reverse-row, --reverse-color\n"
@@ -72,10 +77,14 @@ const char* const kSendHelp =
     "  -h, --help          this text\n"
     "\n"
     "Exit codes (with several ports, the highest of theirs):\n"
-    "  0 done                           4 printer not found or not answering\n"
-    "  2 bad arguments                  5 transfer failed or cut\n"
-    "  3 logo, printer file, installation refused or a question unanswered\n"
-    "  6 store (or print) refused by the printer\n"
+    "  0 done\n"
+    "  1 standard output could not be written\n"
+    "  2 bad arguments\n"
+    "  3 logo, printer file, installation refused, a question or window unanswered, or a command\n"
+    "    the menu does not offer for the printer\n"
+    "  4 printer not found or not answering (a USB printer OFFLINE or of another model too)\n"
+    "  5 transfer failed or cut, also a line lost after the data went out\n"
+    "  6 store (or print) refused by the printer: it answered no\n"
     "  7 cancelled by SIGINT or SIGTERM: the packet in flight finishes, nothing is stored, the port is\n"
     "    released\n";
 
@@ -278,6 +287,12 @@ int RunSend(const QString& command, const QStringList& args, std::FILE* out, std
                     return s.Fail(cli::kBadArguments, "--sub-logos lists sub-logos from 1 to 4, such as 1,3");
                 request.subLogos |= 1 << (n - 1);
             }
+        }
+        else if (a == "--speed")
+        {
+            if (!take("9600, 19200 or 38400") || (request.speed = value.toInt()) == 0
+                || (request.speed != 9600 && request.speed != 19200 && request.speed != 38400))
+                return s.Fail(cli::kBadArguments, "--speed is 9600, 19200 or 38400");
         }
         else if (a == "--threshold")
         {
