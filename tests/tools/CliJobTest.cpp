@@ -206,4 +206,32 @@ TEST_F(CliJobs, TheRefusalNamesTheRule)
     }
 }
 
+// The worker clears the view's running flag before its thread has stored the job's result: the
+// job is over, and its result read, only once the thread has ended. The flag is cleared here at
+// once while the worker cannot have ended (its store waits for this thread to show the reset
+// wait), as a worker descheduled after clearing it would leave it.
+TEST_F(CliJobs, AJobsResultIsReadOnlyOnceItsWorkerHasEnded)
+{
+    Plug();
+    CConsoleUserInterface console(CConsoleUserInterface::Answer::Refuse, m_messages);
+    SendRequest request;
+    request.command = SendRequest::Command::Program;
+    request.model = "ZT544";
+    request.slot = 2;
+    request.logo = m_logo;
+    PortJob job(request, "COM20", console, false);
+    console.SetDialogAnswerer([&job](CDialog& dialog) { return job.Answer(dialog); });
+    SetUi(&console);
+    ASSERT_TRUE(job.Prepare());
+    job.Start();
+    job.View()->m_bThreadRunning = FALSE;
+    while (job.Running())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    const PortResult result = job.Finish();
+    EXPECT_EQ(result.code, cli::kDone) << result.message.toStdString();
+    int stored = -1;
+    m_runner->WithEngine([&](sim::SimEngine& e) { stored = e.WriteCount(2); });
+    EXPECT_EQ(stored, 1);
+}
+
 } // namespace

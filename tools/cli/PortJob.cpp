@@ -25,6 +25,10 @@
 
 namespace {
 
+// Past the worker's last step once it has cleared its running flag; reached only by a worker that
+// did not end on the loop's watch (a cancelled run).
+constexpr DWORD kWorkerEndMs = 5000;
+
 const char* const kPlacements[] = {"center", "left", "stretch", "tile", "resize"};
 
 // Log lines of the job that mean the printer was not there or did not answer.
@@ -370,7 +374,9 @@ void PortJob::Start()
 
 bool PortJob::Running() const
 {
-    return m_bStarted && m_view && m_view->m_bThreadRunning;
+    // The worker clears the view's running flag before its thread stores the exit code: the job
+    // runs until the thread itself has ended.
+    return m_bStarted && m_view && m_view->m_pThreadLogo && !m_view->m_pThreadLogo->HasFinished();
 }
 
 void PortJob::Cancel()
@@ -420,6 +426,13 @@ PortResult PortJob::Finish()
     m_bFinished = true;
     if (m_bStarted)
     {
+        // The worker's exit code and what it left are read once its thread has ended (joined).
+        CWinThread* worker = m_view->m_pThreadLogo.get();
+        if (worker && worker->Join(kWorkerEndMs) != WAIT_OBJECT_0)
+        {
+            Cancel();
+            worker->Join(kWorkerEndMs);
+        }
         // The worker's last posted messages (progress end, port pane) are handled first.
         QCoreApplication::processEvents();
         Watch();
@@ -427,7 +440,7 @@ PortResult PortJob::Finish()
         m_result.bytes = m_view->m_nJobBytesSent;
         const bool done = m_request.command == SendRequest::Command::Print
             ? m_nPrinted == 1
-            : m_view->m_pThreadLogo && m_view->m_pThreadLogo->ExitCode() == 1;
+            : worker && worker->HasFinished() && worker->ExitCode() == 1;
         if (done)
         {
             m_result.code = cli::kDone;
