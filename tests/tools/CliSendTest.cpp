@@ -726,6 +726,43 @@ TEST_F(CliSend, BadArgumentsAndRefusedInputs)
     EXPECT_EQ(WriteCount(printers[0], 1), 0);
 }
 
+// A result that cannot be written is no success: a full disk or a closed standard output fails
+// the run with 1, saying so.
+TEST_F(CliSend, AStandardOutputThatCannotBeWrittenFailsTheRun)
+{
+    Printer& p = AddPrinter();
+    const QString logo = Logo(576, 120);
+    ASSERT_EQ(Invoke({"psw", "create", Path("fw.psw"), "--printer", "ZT544", "--slot", "576x120"}).status, 0);
+    const std::vector<QStringList> commands = {{"--help"},
+                                               {"info", logo},
+                                               {"psw", "list", Path("fw.psw")},
+                                               {"ports", "--json"},
+                                               {"detect", "--port", p.port, "--no", "--json", "--installation", Path("inst")}};
+    for (const bool closed : {false, true})
+        for (const QStringList& command : commands)
+        {
+            SCOPED_TRACE((command.join(' ') + (closed ? " >&-" : " >/dev/full")).toStdString());
+            QProcess process;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("EMBLAZER_REGISTRY", Path("registry.ini"));
+            process.setProcessEnvironment(env);
+            if (closed)
+            {
+                process.start("/bin/sh", QStringList{"-c", "exec \"$0\" \"$@\" >&-", program} << command);
+            }
+            else
+            {
+                process.setStandardOutputFile("/dev/full");
+                process.start(program, command);
+            }
+            ASSERT_TRUE(process.waitForFinished(-1));
+            const Outcome run = Collect(process);
+            EXPECT_EQ(run.status, 1) << run.err.toStdString();
+            EXPECT_TRUE(run.err.contains("emblazer-cli: cannot write standard output")) << run.err.toStdString();
+        }
+    EXPECT_FALSE(p.runner->IsLineOpenByProgram());
+}
+
 TEST_F(CliSend, PortsListsTheMappedPorts)
 {
     Printer& p = AddPrinter();

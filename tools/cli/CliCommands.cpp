@@ -4,6 +4,7 @@
 #include "OutputFile.h"
 #include "PswCommand.h"
 #include "SendCommand.h"
+#include "StandardStreams.h"
 #include "Streams.h"
 #include "document/BlackWhiteConversion.h"
 #include "document/BmpFile.h"
@@ -353,7 +354,9 @@ int Info(const Streams& s, const QStringList& args)
 
 } // namespace
 
-int RunCli(const QStringList& args, std::FILE* out, std::FILE* err)
+namespace {
+
+int RunCommand(const QStringList& args, std::FILE* out, std::FILE* err)
 {
     const Streams s{out, err};
     if (args.isEmpty())
@@ -380,4 +383,11 @@ int RunCli(const QStringList& args, std::FILE* out, std::FILE* err)
         return RunSend(command, rest, out, err);
     std::fprintf(err, "emblazer-cli: unknown command %s\n\n%s", command.toLocal8Bit().constData(), kMainHelp);
     return kUsage;
+}
+
+} // namespace
+
+int RunCli(const QStringList& args, std::FILE* out, std::FILE* err)
+{
+    return cli::FinishOutput(Streams{out, err}, RunCommand(args, out, err));
 }

@@ -1,5 +1,6 @@
 #include "CliCommands.h"
 #include "SendCommand.h"
+#include "StandardStreams.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -24,6 +25,7 @@ void PassQtMessage(QtMsgType type, const QMessageLogContext& context, const QStr
 // emblazer-cli-full: every command of emblazer-cli, which hands it the calls it does not carry out itself.
 int main(int argc, char** argv)
 {
+    cli::ReserveStandardStreams();
     // The send commands run the editor's document and view: a widget application, never shown.
     const bool widgets = argc > 1 && IsSendCommand(QString::fromLocal8Bit(argv[1]));
     if (widgets && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -1,5 +1,6 @@
 #include "FullProgram.h"
 #include "GreyToBlackWhite.h"
+#include "StandardStreams.h"
 
 #include <cstring>
 
@@ -9,6 +10,7 @@
 // whole command line.
 int main(int argc, char** argv)
 {
+    cli::ReserveStandardStreams();
     if (argc > 1 && std::strcmp(argv[1], "tobw") == 0)
         if (const std::optional<int> status = RunGreyToBlackWhite(argc, argv))
             return *status;
