@@ -179,14 +179,14 @@ void CEmblazerView::OnUpdate(CView*, LPARAM lHint, CObject* pHint)
     if (auto* stroke = dynamic_cast<CStroke*>(pHint))
     {
         const CRect r = CStrokeTool::StrokeArea(*stroke);
-        m_pCanvas->update(QRect(r.left, r.top, r.Width(), r.Height()));
+        m_pCanvas->UpdateArea(QRect(r.left, r.top, r.Width(), r.Height()));
         return;
     }
     if (lHint)
     {
         CRect r = *reinterpret_cast<const CRect*>(lHint);
         r.NormalizeRect();
-        m_pCanvas->update(QRect(r.left, r.top, r.Width(), r.Height()));
+        m_pCanvas->UpdateArea(QRect(r.left, r.top, r.Width(), r.Height()));
         return;
     }
     m_pCanvas->update();

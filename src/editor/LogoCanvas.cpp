@@ -45,8 +45,17 @@ QImage LogoCanvas::RenderContent()
     return image ? *image : QImage();
 }
 
+void LogoCanvas::UpdateArea(const QRect& area)
+{
+    if (area.isEmpty())
+        return;
+    m_pendingArea |= area;
+    update(m_pendingArea);
+}
+
 void LogoCanvas::paintEvent(QPaintEvent* event)
 {
+    m_pendingArea = QRect();
     const QRect area = event->rect();
     RenderArea(area);
     if (QImage* image = m_screen.GetImage())

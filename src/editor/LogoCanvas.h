@@ -21,6 +21,10 @@ public:
     QImage RenderContent();
     // Paints the given part into the canvas's surface (white where the view draws nothing).
     void RenderArea(const QRect& area);
+    // Repaints a part soon. The parts asked for between two paints merge into the rectangle
+    // around them: a drag asks for one a mouse move, and a region of many small rectangles costs
+    // far more to keep than painting the rectangle that holds them.
+    void UpdateArea(const QRect& area);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -37,4 +41,5 @@ private:
 
     CEmblazerView* m_pView;
     CBitmap m_screen;
+    QRect m_pendingArea;
 };

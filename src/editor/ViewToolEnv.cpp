@@ -76,7 +76,7 @@ void CViewToolEnv::RepaintOverlay(const CRect& rect)
 {
     CRect r = rect;
     r.NormalizeRect();
-    m_view.GetCanvas()->update(QRect(r.left, r.top, r.Width(), r.Height()));
+    m_view.GetCanvas()->UpdateArea(QRect(r.left, r.top, r.Width(), r.Height()));
 }
 
 void CViewToolEnv::SetTool(int tool, const char* paneText)

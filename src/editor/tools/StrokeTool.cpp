@@ -1,6 +1,7 @@
 #include "StrokeTool.h"
 #include "ToolEnvironment.h"
 #include "document/EmblazerDoc.h"
+#include "framework/Gdi.h"
 
 #include <algorithm>
 
@@ -44,8 +45,32 @@ void CStrokeTool::OnLostRelease(CToolEnv& env)
 
 void CStrokeTool::DrawOverlay(CToolEnv&, CDC* pDC)
 {
-    if (m_pStroke)
-        m_pStroke->DrawStroke(pDC);
+    if (!m_pStroke || m_pStroke->m_pointArray.empty())
+        return;
+    // A paint during the drag covers the last segments: the others would only be clipped away.
+    CRect clip;
+    pDC->GetClipBox(&clip);
+    const std::vector<CPoint>& points = m_pStroke->m_pointArray;
+    const int reach = int(m_pStroke->m_nPenWidth) / 2 + 1;
+    CPen pen(PS_SOLID, int(m_pStroke->m_nPenWidth), m_pStroke->m_color);
+    CPen* old = pDC->SelectObject(&pen);
+    if (points.size() == 1)
+    {
+        pDC->MoveTo(points[0]);
+        pDC->LineTo(points[0]);
+    }
+    for (size_t i = 1; i < points.size(); ++i)
+    {
+        const CPoint a = points[i - 1], b = points[i];
+        const CRect span(std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach, std::max(a.x, b.x) + reach + 1,
+                         std::max(a.y, b.y) + reach + 1);
+        CRect shown;
+        if (!shown.IntersectRect(span, clip))
+            continue;
+        pDC->MoveTo(a);
+        pDC->LineTo(b);
+    }
+    pDC->SelectObject(old);
 }
 
 CRect CStrokeTool::StrokeArea(const CStroke& stroke)
