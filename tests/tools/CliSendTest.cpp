@@ -565,31 +565,52 @@ TEST_F(CliSend, AFlagOfThePrinterFileThatIsNoNumberIsNamedAndNothingIsSent)
 
 TEST_F(CliSend, SigtermDuringATransferCancelsWithNothingStored)
 {
-    Faults slow;
-    slow.throttle = true;
-    Printer& p = AddPrinter(slow);
-    QProcess process;
-    Launch(process, {"program", Logo(576, 120), "--port", p.port, "--model", "ZT544", "--slot", "1"});
-    // The raster has begun to arrive: the job is in its transfer.
-    const auto receivedRaster = [&] {
-        qint64 bytes = 0;
-        p.runner->WithEngine([&](sim::SimEngine& e) { bytes = e.ReceivedBytes(); });
-        return bytes > 1000;
+    struct Row {
+        const char* road;
+        const char* model;
+        int dotY;
     };
-    while (!receivedRaster() && !process.waitForFinished(20))
+    // The parallel model warns about its select and fault lines before the transfer: that warning
+    // is no reason for the job's end. Its tallest logo goes out a byte at a time, long enough for
+    // the signal to come while it goes.
+    for (const Row& r : {Row{"serial", "ZT544", 120}, Row{"parallel", "MUX64", 4096}})
     {
+        SCOPED_TRACE(r.road);
+        Faults faults;
+        faults.road = QByteArray(r.road) == "parallel" ? Road::Parallel : Road::Serial;
+        faults.throttle = faults.road == Road::Serial;
+        if (faults.road == Road::Parallel)
+        {
+            const QString cfg = Path("inst/CfgFile/MUX64.cfg");
+            QByteArray file = ReadFile(cfg);
+            ASSERT_TRUE(file.contains("DotY = 136"));
+            ASSERT_TRUE(WriteFile(cfg, file.replace("DotY = 136", "DotY = 4096")));
+        }
+        Printer& p = AddPrinter(faults, r.model);
+        QProcess process;
+        Launch(process, {"program", Logo(576, r.dotY), "--port", p.port, "--model", r.model, "--slot", "1"});
+        // The raster has begun to arrive: the job is in its transfer.
+        const auto receivedRaster = [&] {
+            qint64 bytes = 0;
+            p.runner->WithEngine([&](sim::SimEngine& e) { bytes = e.ReceivedBytes(); });
+            return bytes > 1000;
+        };
+        while (!receivedRaster() && !process.waitForFinished(20))
+        {
+        }
+        ASSERT_EQ(process.state(), QProcess::Running) << Collect(process).err.toStdString();
+        ::kill(pid_t(process.processId()), SIGTERM);
+        ASSERT_TRUE(process.waitForFinished(-1));
+        const Outcome run = Collect(process);
+        EXPECT_EQ(run.status, 7) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(p.port + ": cancelled by a signal before the job's end (exit 7: cancelled)"))
+            << run.err.toStdString();
+        EXPECT_EQ(WriteCount(p, 1), 0);
+        qint64 received = 0;
+        p.runner->WithEngine([&](sim::SimEngine& e) { received = e.ReceivedBytes(); });
+        EXPECT_LT(received, 4 + 576 * r.dotY / 8);
+        EXPECT_FALSE(p.runner->IsLineOpenByProgram());
     }
-    ASSERT_EQ(process.state(), QProcess::Running) << Collect(process).err.toStdString();
-    ::kill(pid_t(process.processId()), SIGTERM);
-    ASSERT_TRUE(process.waitForFinished(-1));
-    const Outcome run = Collect(process);
-    EXPECT_EQ(run.status, 7) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains(p.port + ": cancelled by a signal before the job's end (exit 7: cancelled)")) << run.err.toStdString();
-    EXPECT_EQ(WriteCount(p, 1), 0);
-    qint64 received = 0;
-    p.runner->WithEngine([&](sim::SimEngine& e) { received = e.ReceivedBytes(); });
-    EXPECT_LT(received, 4 + 576 * 120 / 8);
-    EXPECT_FALSE(p.runner->IsLineOpenByProgram());
 }
 
 TEST_F(CliSend, FourPrintersAreProgrammedInOneCallEachWithItsResult)

@@ -448,6 +448,10 @@ PortResult PortJob::Finish()
         else
         {
             m_result.code = Classify();
+            // A warning shown before the transfer (the select and fault lines, the paper size) is
+            // no reason why the job ended: a signal's cancel says so.
+            if (m_result.message.isEmpty() && m_result.code == cli::kCancelled && m_bCancelled)
+                m_result.message = QStringLiteral("cancelled by a signal before the job's end");
             if (m_result.message.isEmpty())
             {
                 const auto boxes = m_console.BoxesOf(m_view.get());
