@@ -301,7 +301,7 @@ TEST_F(SerialPortTest, ThePortLogKeepsThreeEarlierRunsAndOneFileForThisRun)
     const QByteArray now = testing_support::ReadFile(log);
     EXPECT_FALSE(now.contains("run -"));
     EXPECT_EQ(now.count("=== log opened"), 3) << now.toStdString();
-    EXPECT_EQ(now.count("no device for this port"), 3) << now.toStdString();
+    EXPECT_EQ(now.count("not opened: no device is known for it"), 3) << now.toStdString();
 }
 
 TEST_F(SerialPortTest, DeviceWithoutPermissionNamesTheGroup)

@@ -1,11 +1,12 @@
 #include "ParallelPort.h"
+#include "PortAccess.h"
 #include "PortMap.h"
 #include "PortProtocol.h"
 #include "SerialLine.h"
 #include "libs/config/LoadCfgPrnFile.h"
 
-#include <QDebug>
 #include <algorithm>
+#include <cerrno>
 
 // nRetries: attempts to open a busy device (a FIFO without its reader, a printer in use), 200 ms
 // apart. nTimeoutSeconds: the longest one send may take before it fails.
@@ -16,6 +17,17 @@ struct CPvPComAm::Impl {
     CLoadCfgPrnFile* cfg = nullptr;
     int retries = 15;
     int timeoutSeconds = 30;
+    ports::OpenFailure openFailure; // why the last InitLptComPort failed
+
+    BOOL OpenFailed(ports::OpenFailure::Kind kind, int error)
+    {
+        openFailure.kind = kind;
+        openFailure.device = device;
+        openFailure.error = error;
+        if (kind == ports::OpenFailure::Kind::Busy)
+            openFailure.holder = ports::FindDeviceHolder(device);
+        return FALSE;
+    }
 
     bool Send(const BYTE* bytes, size_t length)
     {
@@ -38,9 +50,12 @@ BOOL CPvPComAm::InitLptComPort(CLoadCfgPrnFile* cfg)
 {
     d->cfg = cfg;
     d->line.Close();
+    d->openFailure = ports::OpenFailure();
     d->device = ports::DeviceForPort(d->portName);
     if (d->device.IsEmpty())
-        return FALSE;
+        return d->OpenFailed(ports::OpenFailure::Kind::NoMapping, 0);
+    ports::OpenFailure::Kind last = ports::OpenFailure::Kind::Failed;
+    int lastError = 0;
     for (int attempt = 0; attempt < d->retries; ++attempt)
     {
         int error = 0;
@@ -49,23 +64,33 @@ BOOL CPvPComAm::InitLptComPort(CLoadCfgPrnFile* cfg)
         case SerialLine::OpenResult::Ok:
             return TRUE;
         case SerialLine::OpenResult::NoPermission:
-            qWarning().noquote() << ports::PermissionHint(d->device, "lp").ToQString();
-            return FALSE;
+            return d->OpenFailed(ports::OpenFailure::Kind::NoPermission, error);
+        case SerialLine::OpenResult::NotAPort:
+            return d->OpenFailed(ports::OpenFailure::Kind::NotAPort, error);
         case SerialLine::OpenResult::NoDevice:
             if (error != ENXIO)
-                return FALSE;
-            break; // a FIFO whose reader is not there yet
+                return d->OpenFailed(ports::OpenFailure::Kind::NoDevice, error);
+            last = ports::OpenFailure::Kind::Failed; // a FIFO whose reader is not there yet
+            break;
         case SerialLine::OpenResult::Busy:
-            break; // a printer in use: tried again
+            last = ports::OpenFailure::Kind::Busy; // a printer in use: tried again
+            break;
         case SerialLine::OpenResult::Failed:
             if (error != EAGAIN)
-                return FALSE;
+                return d->OpenFailed(ports::OpenFailure::Kind::Failed, error);
+            last = ports::OpenFailure::Kind::Busy;
             break;
         }
+        lastError = error;
         if (!d->line.Pause(200))
             break;
     }
-    return FALSE;
+    return d->OpenFailed(last, lastError);
+}
+
+ports::OpenFailure CPvPComAm::LastOpenFailure() const
+{
+    return d->openFailure;
 }
 
 CString CPvPComAm::Get_m_strLptName() const

@@ -1,6 +1,7 @@
 #pragma once
 // The parallel port library: a one-way printer port (/dev/lpN, or a FIFO for the emulator).
 
+#include "PortAccess.h"
 #include "framework/CString.h"
 #include <memory>
 
@@ -15,7 +16,10 @@ public:
     CPvPComAm(const CPvPComAm&) = delete;
     CPvPComAm& operator=(const CPvPComAm&) = delete;
 
+    // Opens the port's device, which must be a character device or a FIFO (never a regular file).
     BOOL InitLptComPort(CLoadCfgPrnFile* cfg);
+    // Why the last InitLptComPort failed (kind None after a successful open).
+    ports::OpenFailure LastOpenFailure() const;
     CString Get_m_strLptName() const;
     BOOL CloseLptPort();
 

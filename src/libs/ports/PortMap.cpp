@@ -125,11 +125,4 @@ std::vector<PortInfo> ListParallelPorts()
     return list;
 }
 
-CString PermissionHint(const CString& device, const char* group)
-{
-    return CString(QStringLiteral("No permission to open %1: add your user to the group \"%2\" "
-                                  "(sudo usermod -aG %2 $USER) and log in again")
-                       .arg(device.ToQString(), QLatin1String(group)));
-}
-
 } // namespace ports

@@ -23,7 +23,4 @@ std::vector<PortInfo> ListSerialPorts();
 // Parallel ports: /dev/lp* that exist, plus explicit LPT entries.
 std::vector<PortInfo> ListParallelPorts();
 
-// Log text for a device that cannot be opened for lack of permission: names the group to join.
-CString PermissionHint(const CString& device, const char* group);
-
 } // namespace ports

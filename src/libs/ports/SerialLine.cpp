@@ -11,6 +11,7 @@
 #include <pthread.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -79,6 +80,18 @@ SerialLine::OpenResult SerialLine::Open(const QString& path, bool writeOnly, DWO
         if (e == EBUSY)
             return OpenResult::Busy;
         return OpenResult::Failed;
+    }
+    // Checked on the open descriptor, before any byte goes out: a port mapped onto a regular file
+    // must never overwrite it.
+    struct stat st{};
+    const int statError = ::fstat(fd, &st) == 0 ? 0 : errno;
+    if (statError || !(S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)))
+    {
+        ::close(fd);
+        if (error)
+            *error = statError;
+        m_nLastError = statError;
+        return statError ? OpenResult::Failed : OpenResult::NotAPort;
     }
     m_fd = fd;
     m_bLost = false;
@@ -406,9 +419,17 @@ void SerialLine::FlushInput()
         ::tcflush(m_fd, TCIFLUSH);
         return;
     }
-    BYTE scrap[256];
-    while (::read(m_fd, scrap, sizeof scrap) > 0)
+    BYTE scrap[4096];
+    const qint64 deadline = NowMs() + kMaxDrainMs;
+    size_t drained = 0;
+    while (drained < kMaxDrainBytes && !Cancelled() && NowMs() < deadline)
     {
+        const ssize_t n = ::read(m_fd, scrap, std::min(sizeof scrap, kMaxDrainBytes - drained));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        drained += size_t(n);
     }
 }
 

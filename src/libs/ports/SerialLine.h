@@ -15,7 +15,8 @@ class CEvent;
 
 class SerialLine {
 public:
-    enum class OpenResult { Ok, NoDevice, NoPermission, Busy, Failed };
+    // NotAPort: the path is neither a character device nor a FIFO (a regular file is never written).
+    enum class OpenResult { Ok, NoDevice, NoPermission, Busy, NotAPort, Failed };
 
     SerialLine() = default;
     ~SerialLine() { Close(); }
@@ -65,8 +66,12 @@ public:
     // Reads up to length bytes: the first within firstMs, each later one within gapMs of the one
     // before (gapMs < 0: no gap limit), all within totalMs. Returns the count read.
     size_t Read(BYTE* buffer, size_t length, int firstMs, int gapMs, int totalMs);
-    // Discards unread input.
+    // Discards unread input. On a device that is no terminal it reads the input away: at most
+    // kMaxDrainBytes, for at most kMaxDrainMs, and not once the cancel is set, so a device that
+    // never runs dry (/dev/zero) ends the drain too.
     void FlushInput();
+    static constexpr size_t kMaxDrainBytes = 64 * 1024;
+    static constexpr int kMaxDrainMs = 200;
     // Discards unread input and output not yet sent.
     void Purge();
 

@@ -1,4 +1,5 @@
 #include "SerialPort.h"
+#include "PortAccess.h"
 #include "PortMap.h"
 #include "PortProtocol.h"
 #include "SerialLine.h"
@@ -42,6 +43,7 @@ struct CsComAm::Impl {
     bool inUse = false;        // the last open met a port held by another program
     bool linesSeenUp = false;  // CTS or DSR has been up since the port opened
     bool sendFailed = false;   // a send has failed since the port opened
+    ports::OpenFailure openFailure; // why the last InitThisObject failed
     // Guards portName and baud, which the port pane reads from the user-interface thread.
     mutable std::mutex configMutex;
 
@@ -55,6 +57,18 @@ struct CsComAm::Impl {
     {
         if (log.IsOpen())
             log.LogToFile(CString(QStringLiteral("[CsComAm %1] %2").arg(portName.ToQString(), text)));
+    }
+
+    // Keeps and logs why the port did not open; FALSE.
+    BOOL OpenFailed(ports::OpenFailure::Kind kind, int error)
+    {
+        openFailure.kind = kind;
+        openFailure.device = device;
+        openFailure.error = error;
+        if (kind == ports::OpenFailure::Kind::Busy)
+            openFailure.holder = ports::FindDeviceHolder(device);
+        Log(QStringLiteral("not opened: ") + ports::DescribeOpenFailure(openFailure, "a serial device", ports::kSerialGroup).ToQString());
+        return FALSE;
     }
 
     int WriteTimeout(size_t bytes) const
@@ -214,12 +228,10 @@ BOOL CsComAm::InitThisObject(CWnd* pView, const CString& portName, int, const CS
     d->sendFailed = false;
     if (!logFile.IsEmpty() && !d->log.IsOpen())
         d->log.OpenRunLogFile(pView, logFile);
+    d->openFailure = ports::OpenFailure();
     d->device = ports::DeviceForPort(portName);
     if (d->device.IsEmpty())
-    {
-        d->Log(QStringLiteral("no device for this port"));
-        return FALSE;
-    }
+        return d->OpenFailed(ports::OpenFailure::Kind::NoMapping, 0);
     DWORD baud = 9600;
     if (cfg)
     {
@@ -228,29 +240,27 @@ BOOL CsComAm::InitThisObject(CWnd* pView, const CString& portName, int, const CS
             baud = configured;
     }
     int error = 0;
-    switch (d->line.Open(d->device.ToQString(), false, baud, &error, true))
+    const SerialLine::OpenResult opened = d->line.Open(d->device.ToQString(), false, baud, &error, true);
+    if (opened == SerialLine::OpenResult::Ok && !d->line.IsTerminal())
+    {
+        d->line.Close();
+        return d->OpenFailed(ports::OpenFailure::Kind::NotAPort, 0);
+    }
+    switch (opened)
     {
     case SerialLine::OpenResult::Ok:
         break;
     case SerialLine::OpenResult::NoPermission:
-        d->Log(ports::PermissionHint(d->device, "dialout").ToQString());
-        return FALSE;
+        return d->OpenFailed(ports::OpenFailure::Kind::NoPermission, error);
     case SerialLine::OpenResult::NoDevice:
-        d->Log(QStringLiteral("device %1 not present").arg(d->device.ToQString()));
-        return FALSE;
+        return d->OpenFailed(ports::OpenFailure::Kind::NoDevice, error);
     case SerialLine::OpenResult::Busy:
         d->inUse = true;
-        d->Log(QStringLiteral("%1 is in use by another program").arg(d->device.ToQString()));
-        return FALSE;
+        return d->OpenFailed(ports::OpenFailure::Kind::Busy, error);
+    case SerialLine::OpenResult::NotAPort:
+        return d->OpenFailed(ports::OpenFailure::Kind::NotAPort, error);
     case SerialLine::OpenResult::Failed:
-        d->Log(QStringLiteral("cannot open %1: %2").arg(d->device.ToQString(), QString::fromLocal8Bit(strerror(error))));
-        return FALSE;
-    }
-    if (!d->line.IsTerminal())
-    {
-        d->Log(QStringLiteral("%1 is not a serial device").arg(d->device.ToQString()));
-        d->line.Close();
-        return FALSE;
+        return d->OpenFailed(ports::OpenFailure::Kind::Failed, error);
     }
     d->SetBaud(d->line.Speed());
     d->everOpened = true;
@@ -566,6 +576,11 @@ BOOL CsComAm::NLfOutput(int count)
         return TRUE;
     const QByteArray feeds(count, char(protocol::kLineFeed));
     return d->Send(reinterpret_cast<const BYTE*>(feeds.constData()), size_t(count)) ? TRUE : FALSE;
+}
+
+ports::OpenFailure CsComAm::LastOpenFailure() const
+{
+    return d->openFailure;
 }
 
 bool CsComAm::IsPortInUse() const

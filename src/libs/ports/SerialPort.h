@@ -4,6 +4,7 @@
 // The bytes of each query and the replies accepted are in docs/port-protocol.md.
 
 #include "CalcTimeout.h"
+#include "PortAccess.h"
 #include "framework/CString.h"
 #include <cstddef>
 #include <memory>
@@ -90,6 +91,8 @@ public:
     bool IsOpen() const;
     // The last InitThisObject failed because another program holds the port.
     bool IsPortInUse() const;
+    // Why the last InitThisObject failed (kind None after a successful open).
+    ports::OpenFailure LastOpenFailure() const;
     CString GetPortName() const;
     CString GetDevicePath() const;
 

@@ -4,7 +4,6 @@
 #include "SerialLine.h"
 #include "UsbPrinters.h"
 
-#include <QDebug>
 
 namespace {
 constexpr int kWriteTimeoutMs = 10000;
@@ -16,6 +15,7 @@ struct CPvComAm::Impl {
     SerialLine line;
     CString name;
     CString device;
+    ports::OpenFailure openFailure; // why the last BindPrinter failed
 
     // Sends a command and reads up to capacity reply bytes; the count read, or -1 when the command
     // could not be sent.
@@ -48,14 +48,36 @@ BOOL CPvComAm::BindPrinter(const CString& printerName)
 {
     d->line.Close();
     d->name = printerName;
+    d->openFailure = ports::OpenFailure();
     d->device = ports::UsbDeviceForPrinter(printerName);
     if (d->device.IsEmpty())
+    {
+        d->openFailure.kind = ports::OpenFailure::Kind::NoMapping;
         return FALSE;
+    }
     int error = 0;
-    const auto result = d->line.Open(d->device.ToQString(), false, 9600, &error);
-    if (result == SerialLine::OpenResult::NoPermission)
-        qWarning().noquote() << ports::PermissionHint(d->device, "lp").ToQString();
-    return result == SerialLine::OpenResult::Ok ? TRUE : FALSE;
+    ports::OpenFailure::Kind kind = ports::OpenFailure::Kind::None;
+    switch (d->line.Open(d->device.ToQString(), false, 9600, &error))
+    {
+    case SerialLine::OpenResult::Ok:
+        return TRUE;
+    case SerialLine::OpenResult::NoPermission: kind = ports::OpenFailure::Kind::NoPermission; break;
+    case SerialLine::OpenResult::NoDevice: kind = ports::OpenFailure::Kind::NoDevice; break;
+    case SerialLine::OpenResult::Busy: kind = ports::OpenFailure::Kind::Busy; break;
+    case SerialLine::OpenResult::NotAPort: kind = ports::OpenFailure::Kind::NotAPort; break;
+    case SerialLine::OpenResult::Failed: kind = ports::OpenFailure::Kind::Failed; break;
+    }
+    d->openFailure.kind = kind;
+    d->openFailure.device = d->device;
+    d->openFailure.error = error;
+    if (kind == ports::OpenFailure::Kind::Busy)
+        d->openFailure.holder = ports::FindDeviceHolder(d->device);
+    return FALSE;
+}
+
+ports::OpenFailure CPvComAm::LastOpenFailure() const
+{
+    return d->openFailure;
 }
 
 CString CPvComAm::GetPrinterName() const

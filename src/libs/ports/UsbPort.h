@@ -2,6 +2,7 @@
 // The USB printer library: a printer on a usblp device (/dev/usb/lp*), readable and writable.
 // The installed-printer window binds an object to one printer before it is used.
 
+#include "PortAccess.h"
 #include "framework/CString.h"
 #include <memory>
 
@@ -15,7 +16,10 @@ public:
     CPvComAm& operator=(const CPvComAm&) = delete;
 
     // Binds the object to an installed printer by name (as the printer list shows it).
+    // The device must be a character device or a FIFO (never a regular file).
     BOOL BindPrinter(const CString& printerName);
+    // Why the last BindPrinter failed (kind None after a successful open).
+    ports::OpenFailure LastOpenFailure() const;
     CString GetPrinterName() const;
     CString GetDevicePath() const;
     // TRUE while the object holds its printer's device open and the device is still there.
