@@ -26,6 +26,7 @@
 #include "framework/Sync.h"
 #include "framework/WinThread.h"
 #include "libs/ports/CalcTimeout.h"
+#include "libs/ports/PortAccess.h"
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -381,6 +382,12 @@ public:
     // it) wakes and fails. The user's cancel stops only at the next packet, as that event does.
     std::shared_ptr<CEvent> m_hCloseEvent;
     BOOL m_bProgramMode = FALSE;
+    // The port name and document title of the operation that runs (a job, Print Logo, a detection),
+    // taken from the document on the user-interface thread before it starts: a failed open rewrites
+    // the document's port name, so the worker and held work read these instead. Empty between
+    // operations, when a direct call takes the document's own.
+    CString m_strLinkPort;
+    CString m_strLinkTitle;
     BYTE m_nLogoNumber = 1;
     BOOL m_bPrinterLogoCurrent = FALSE;
     // The document's edit count (CEmblazerDoc::GetLogoEdits) of the logo the printer's RAM holds,
@@ -485,13 +492,15 @@ private:
     int AutodetectJobSpeed();
     int SetJobLineSpeed();
     void RegisterConnectHandlers();
-    // The steps of the connect command; each 0 when the command ends there.
+    // The steps of the connect command; each 0 when the command ends there, 1 when the printer is
+    // chosen, and the serial and USB steps 2 when the user chose a port of another kind.
     int ConnectSerial(CString& model, CString& file);
     int ConnectParallel(CString& model, CString& file);
     int ConnectUsb(CString& model, CString& file);
-    // After a detection attempt: the detected printer (stored in the document), or else the port
-    // and the printer the user chooses; 0 when the user cancels.
-    int DetectedOrChosenPrinter(bool detected, CString& model, CString& file);
+    // After a detection attempt on road (0 serial, 2 USB): the detected printer (stored in the
+    // document), or else the port and the printer the user chooses; 0 when the user cancels, 2
+    // when the port chosen is of another kind (the connect then takes that port's road).
+    int DetectedOrChosenPrinter(bool detected, int road, CString& model, CString& file);
     int AskPrinter(CString& model, CString& file);
     int LoadPrinterFile(CString& file);
     // 0, after telling the user, when the loaded printer file gives the flag key as no number.
@@ -526,6 +535,21 @@ private:
     // the reason, when the printer cannot have confirmed the logo.
     int SerialPrinterBack();
     void SetPortStatusFromWorker(const CString& text);
+    // Takes the document's port name and title for the operation that begins (user-interface thread).
+    void TakeLinkTarget();
+    void ReleaseLinkTarget();
+    // The port and title the running operation works on (the document's for a direct call outside
+    // one, on the user-interface thread).
+    CString LinkPort() const;
+    CString LinkTitle() const;
+    // Why the port could not be opened, for the sentence "The ... port X could not be opened: ".
+    CString WhyNotOpened(const ports::OpenFailure& failure, const char* portKind, const char* group) const;
+    // The box that says why the port could not be opened, when the user must act on it (no
+    // permission, held by another program, no port at all); 1 when it was shown.
+    int TellPortRefused(const CString& sentence, const ports::OpenFailure& failure);
+    // "The serial port X could not be opened: " and why, from the serial object's last open.
+    CString SerialNotOpened(const CString& port) const;
+    CString ParallelNotOpened(const CString& port) const;
     // The view is closing: its job sends nothing more to the printer.
     bool ViewClosing() const { return GetCallToken()->IsAborted(); }
     int BoxOwned(const CString& text, const CString& caption, UINT style);

@@ -96,8 +96,13 @@ int CEmblazerView::AutodetectSerialPrinter()
         Ui().HoldWhile([this] { CloseSerialLink(); });
         ReleaseSerialPrn();
     };
+    const CString port = doc->m_strPortStatus;
     if (!OpenSerialLink(app->m_pAutodetectCfg.get()) || !m_pSerialPrn)
     {
+        // A port the user may not open, or that another program holds, is named with its remedy;
+        // the port and printer lists follow as for a printer that is not there.
+        if (m_pSerialPrn)
+            TellPortRefused(SerialNotOpened(port), m_pSerialPrn->LastOpenFailure());
         closeLink();
         return 0;
     }

@@ -25,6 +25,19 @@ BOOL ConnectLocked()
     return app && (app->m_dwKxOptions & 0x1);
 }
 
+// A road's result when the user chose a port of another kind in its second port window: the
+// connect goes on by that port's road.
+constexpr int kOtherRoad = 2;
+
+int RoadOf(const CString& port)
+{
+    if (port.Find(CString("COM")) >= 0)
+        return 0;
+    if (port.Find(CString("LPT")) >= 0)
+        return 1;
+    return 2;
+}
+
 } // namespace
 
 void CEmblazerView::RegisterConnectHandlers()
@@ -53,16 +66,20 @@ void CEmblazerView::OnConnectPrinter()
     ChangeTool(toolNone);
     if (!SelectComPort())
         return;
-    CString model = doc->m_strModel;
-    CString file = doc->m_strCfgFile;
-    const CString port = doc->m_strPortStatus;
-    int connected;
-    if (port.Find(CString("COM")) >= 0)
-        connected = ConnectSerial(model, file);
-    else if (port.Find(CString("LPT")) >= 0)
-        connected = ConnectParallel(model, file);
-    else
-        connected = ConnectUsb(model, file);
+    CString model;
+    CString file;
+    int connected = 0;
+    do
+    {
+        model = doc->m_strModel;
+        file = doc->m_strCfgFile;
+        switch (RoadOf(doc->m_strPortStatus))
+        {
+        case 0: connected = ConnectSerial(model, file); break;
+        case 1: connected = ConnectParallel(model, file); break;
+        default: connected = ConnectUsb(model, file); break;
+        }
+    } while (connected == kOtherRoad);
     if (connected)
         FinishConnect(model, file);
 }
@@ -114,15 +131,23 @@ int CEmblazerView::ConnectSerial(CString& model, CString& file)
     {
         detected = true;
     }
-    return DetectedOrChosenPrinter(detected, model, file) && LoadPrinterFile(file) ? 1 : 0;
+    const int chosen = DetectedOrChosenPrinter(detected, 0, model, file);
+    if (chosen == kOtherRoad)
+        return kOtherRoad;
+    return chosen && LoadPrinterFile(file) ? 1 : 0;
 }
 
-int CEmblazerView::DetectedOrChosenPrinter(bool detected, CString& model, CString& file)
+int CEmblazerView::DetectedOrChosenPrinter(bool detected, int road, CString& model, CString& file)
 {
     CEmblazerDoc* doc = GetDocument();
     if (!detected)
     {
-        if (!SelectComPort() || !AskPrinter(model, file))
+        if (!SelectComPort())
+            return 0;
+        // A port of another kind is connected by its own road, which checks what that port needs.
+        if (RoadOf(doc->m_strPortStatus) != road)
+            return kOtherRoad;
+        if (!AskPrinter(model, file))
             return 0;
         m_bCutBeforeSend = FALSE;
     }
@@ -162,7 +187,10 @@ int CEmblazerView::ConnectParallel(CString& model, CString& file)
 int CEmblazerView::ConnectUsb(CString& model, CString& file)
 {
     CEmblazerDoc* doc = GetDocument();
-    if (!DetectedOrChosenPrinter(AutodetectUsbPrinter() != 0, model, file) || !LoadPrinterFile(file))
+    const int chosen = DetectedOrChosenPrinter(AutodetectUsbPrinter() != 0, 2, model, file);
+    if (chosen == kOtherRoad)
+        return kOtherRoad;
+    if (!chosen || !LoadPrinterFile(file))
         return 0;
     if (!RefuseUnusableFlag("USBInterface"))
         return 0;

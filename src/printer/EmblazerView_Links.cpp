@@ -1,6 +1,7 @@
 #include "editor/EmblazerView.h"
 
 #include "document/EmblazerDoc.h"
+#include "framework/GuiThread.h"
 #include "framework/UserInterface.h"
 #include "libs/dialogs/DialogInitGenericPrn.h"
 #include "libs/dialogs/DialogSelPrn.h"
@@ -10,6 +11,52 @@
 #include "resources/StringTable.h"
 
 #include <new>
+
+// The target of an operation
+
+void CEmblazerView::TakeLinkTarget()
+{
+    CEmblazerDoc* doc = GetDocument();
+    m_strLinkPort = doc ? doc->m_strPortStatus : CString();
+    m_strLinkTitle = doc ? doc->GetTitle() : CString();
+}
+
+void CEmblazerView::ReleaseLinkTarget()
+{
+    m_strLinkPort.Empty();
+    m_strLinkTitle.Empty();
+}
+
+CString CEmblazerView::LinkPort() const
+{
+    const CEmblazerDoc* doc = GetDocument();
+    if (m_strLinkPort.IsEmpty() && doc && gui::IsGuiThread())
+        return doc->m_strPortStatus;
+    return m_strLinkPort;
+}
+
+CString CEmblazerView::LinkTitle() const
+{
+    const CEmblazerDoc* doc = GetDocument();
+    if (m_strLinkTitle.IsEmpty() && doc && gui::IsGuiThread())
+        return doc->GetTitle();
+    return m_strLinkTitle;
+}
+
+CString CEmblazerView::WhyNotOpened(const ports::OpenFailure& failure, const char* portKind, const char* group) const
+{
+    const CString why = ports::DescribeOpenFailure(failure, portKind, group);
+    return why.IsEmpty() ? CString("the port library gave no reason") : why;
+}
+
+int CEmblazerView::TellPortRefused(const CString& sentence, const ports::OpenFailure& failure)
+{
+    using Kind = ports::OpenFailure::Kind;
+    if (failure.kind != Kind::NoPermission && failure.kind != Kind::Busy && failure.kind != Kind::NotAPort)
+        return 0;
+    BoxOwned(sentence, LoadStringResource(ids::IDS_ERROR), MB_OK | MB_ICONSTOP);
+    return 1;
+}
 
 // Parallel
 

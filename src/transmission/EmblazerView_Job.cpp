@@ -205,6 +205,7 @@ BOOL CEmblazerView::StartThreadLogo()
         return m_bThreadRunning;
     if (!CreateThreadLogo())
         return FALSE;
+    TakeLinkTarget();
     // Marked running before the worker starts, so that a quick worker cannot clear it first.
     m_bThreadRunning = TRUE;
     m_pThreadLogo->ResumeThread();
@@ -247,6 +248,7 @@ UINT CEmblazerView::ThreadLogo(void* pParam)
         view->Log("CEmblazerView::ThreadLogo() Error detected during TestOrProgRamLogo() phase...");
         view->TellJobFailure();
     }
+    view->ReleaseLinkTarget();
     view->m_bThreadRunning = FALSE;
     return result ? 1 : 0;
 }
@@ -272,7 +274,7 @@ int CEmblazerView::TestOrProgRamLogo(int bTest)
         m_nLogoNumber = BYTE(dlg.m_nResult);
     }
 
-    const CString port = doc->m_strPortStatus;
+    const CString port = LinkPort();
     if (port.IsEmpty() || port == LoadStringResource(ids::IDS_PORT_NOT_INIT))
         return Fail("[CEmblazerView::TestOrProgRamLogo()] No printer is connected to this logo: connect to the printer first");
     // A job that sends the logo captures it anew; the shortcut keeps the count of the logo in RAM.
@@ -333,17 +335,18 @@ int CEmblazerView::SerialRamLogoShortcut(int bTest)
 
 int CEmblazerView::ParallelRoute(int bTest)
 {
-    CEmblazerDoc* doc = GetDocument();
-    m_pParallelPrn = new CPvPComAm(doc->m_strPortStatus, 15, 30);
+    const CString port = LinkPort();
+    m_pParallelPrn = new CPvPComAm(port, 15, 30);
     m_pParallelPrn->SetCancelEvent(m_hCloseEvent);
     int result = 0;
     if (IsPrinterLogoCurrent())
     {
         if (!OpenLptLink() || ViewClosing())
         {
+            const CString why = ParallelNotOpened(port);
             CloseLptLink();
             ReleaseParallelPrn();
-            return ViewClosing() || JobCancelled() ? 0 : Fail("[CEmblazerView::TestOrProgRamLogo()] The parallel port could not be opened");
+            return ViewClosing() || JobCancelled() ? 0 : Fail("[CEmblazerView::TestOrProgRamLogo()] " + why);
         }
         result = bTest ? PrintRamLogoLpt() : ProgRamLogoToFlashLpt();
         m_pParallelPrn->CloseLptPort();
@@ -364,7 +367,7 @@ int CEmblazerView::SendDataToPrinter()
         WarnOwned("Warning!\nIf your PELTO, PELTORG3 or PELTO-GX is set to 80mm paper size, You must set the paper size "
                  "to 112mm before testing or programming a new logo.",
                  appName, MB_OK | MB_ICONEXCLAMATION);
-    if (doc->m_strPortStatus.Find(CString("COM")) >= 0)
+    if (LinkPort().Find(CString("COM")) >= 0)
     {
         const int result = SendDataToSerial();
         ReleaseSerialPrn();

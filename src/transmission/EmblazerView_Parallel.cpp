@@ -15,11 +15,10 @@ int CEmblazerView::SendDataToParallel()
         return 0;
     if (!OpenLptLink())
     {
+        const CString why = ParallelNotOpened(LinkPort());
         CloseLptLink();
         ReleaseParallelPrn();
-        return ViewClosing() || JobCancelled()
-            ? 0
-            : Fail("[CEmblazerView::SendDataToParallel()] The parallel port " + doc->m_strPortStatus + " could not be opened");
+        return ViewClosing() || JobCancelled() ? 0 : Fail("[CEmblazerView::SendDataToParallel()] " + why);
     }
     if (doc->m_strModel == "FIVA")
     {
@@ -40,6 +39,13 @@ int CEmblazerView::SendDataToParallel()
     const int done = m_bProgramMode ? ProgRamLogoToFlashLpt() : PrintRamLogoLpt();
     CloseLptLink();
     return done ? 1 : CommandFailed(messages);
+}
+
+CString CEmblazerView::ParallelNotOpened(const CString& port) const
+{
+    const ports::OpenFailure failure = m_pParallelPrn ? m_pParallelPrn->LastOpenFailure() : ports::OpenFailure();
+    return "The parallel port " + port + " could not be opened: "
+        + WhyNotOpened(failure, "a parallel port (a character device or a FIFO)", ports::kPrinterGroup);
 }
 
 int CEmblazerView::SendDataToLptPort()

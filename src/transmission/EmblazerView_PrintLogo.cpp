@@ -6,6 +6,7 @@
 #include "dialogs/SubLogosDlg.h"
 #include "document/EmblazerDoc.h"
 #include "framework/UserInterface.h"
+#include "libs/dialogs/DialogInitDevice.h"
 #include "libs/dialogs/DialogInitGenericPrn.h"
 #include "libs/ports/ParallelPort.h"
 #include "libs/ports/SerialPort.h"
@@ -13,6 +14,8 @@
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
 #include "transmission/ModelSets.h"
+
+#include <memory>
 
 // Print Logo runs on the user-interface thread. Its port calls are held work (Ui().HoldWhile):
 // the windows keep painting while the printer is talked to, and every call is bounded by the port
@@ -58,7 +61,8 @@ int CEmblazerView::DoPrintLogo()
         m_nSubLogoBits = BYTE(sub.m_nResult);
     }
     m_strPrintFailure.Empty();
-    const CString port = doc->m_strPortStatus;
+    TakeLinkTarget();
+    const CString port = m_strLinkPort;
     int result = 0;
     if (port.Find(CString("COM")) >= 0)
         result = PrintLogoSerial();
@@ -66,6 +70,7 @@ int CEmblazerView::DoPrintLogo()
         result = PrintLogoParallel();
     else
         result = PrintLogoUsb();
+    ReleaseLinkTarget();
     // A failure that showed nothing of its own is named once, in its log line's words.
     if (!result && !m_strPrintFailure.IsEmpty())
         BoxOwned("The logo was not printed.\n" + m_strPrintFailure, LoadStringResource(ids::IDS_ERROR),
@@ -84,8 +89,13 @@ int CEmblazerView::ShowPrintInitNotice()
 {
     if (!m_bShowInitDialog)
         return 1;
-    CDialogInitGenericPrn dialog(this, &m_bShowInitDialog);
-    return dialog.DoModal() == IDOK ? 1 : 0;
+    // A JUV92 gets the device notice, as its open step shows it in a job.
+    std::unique_ptr<CDialogInitBase> dialog;
+    if (m_bJuv92)
+        dialog = std::make_unique<CDialogInitDevice>(this, &m_bShowInitDialog);
+    else
+        dialog = std::make_unique<CDialogInitGenericPrn>(this, &m_bShowInitDialog);
+    return dialog->DoModal() == IDOK ? 1 : 0;
 }
 
 // Runs the port work held, with the initialisation notice already shown on this thread.
@@ -119,7 +129,7 @@ int CEmblazerView::PrintLogoSerial()
             return why;
         };
         if (!OpenSerialLink(&doc->m_cfgPrn) || !m_pSerialPrn)
-            return close(PrintFailed("The serial port " + doc->m_strPortStatus + " could not be opened"));
+            return close(PrintFailed(SerialNotOpened(m_strLinkPort)));
         if (m_bJuv92 && !PrepareJuv92Line(1))
             return close(PrintFailed("The JUV92 line could not be prepared"));
         // A printer that a job left at another speed does not answer at the opening speed: it is
@@ -201,14 +211,15 @@ int CEmblazerView::PrintLogoParallel()
     CEmblazerDoc* doc = GetDocument();
     if (!ShowPrintInitNotice())
         return 0;
-    m_pParallelPrn = new CPvPComAm(doc->m_strPortStatus, 15, 30);
+    const CString port = m_strLinkPort;
+    m_pParallelPrn = new CPvPComAm(port, 15, 30);
     auto close = [this](int why) {
         Ui().HoldWhile([this] { CloseLptLink(); });
         ReleaseParallelPrn();
         return why;
     };
     if (!HeldPortWork(this, [this] { return OpenLptLink(); }))
-        return close(PrintFailed("The parallel port " + doc->m_strPortStatus + " could not be opened"));
+        return close(PrintFailed(ParallelNotOpened(port)));
     if (models::IsSelectLineWarningModel(doc->m_strModel))
         BoxOwned(LoadStringResource(ids::IDS_SELECT_LINE), LoadStringResource(ids::IDS_APP_TITLE),
                  MB_OK | MB_ICONEXCLAMATION);

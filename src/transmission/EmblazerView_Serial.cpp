@@ -12,27 +12,9 @@
 #include "resources/StringTable.h"
 #include "transmission/ModelSets.h"
 
-#include <QFileInfo>
-
 #include <cstring>
 #include <memory>
 #include <vector>
-
-namespace {
-
-CString WhyPortNotOpened(const CCsGenericPrn& prn, const CString& port)
-{
-    if (prn.IsPortInUse())
-        return "another program uses it";
-    const CString device = ports::DeviceForPort(port);
-    if (device.IsEmpty())
-        return "no device is known for it";
-    if (!QFileInfo::exists(device.ToQString()))
-        return "its device " + device + " is not there";
-    return "see the port's log";
-}
-
-} // namespace
 
 // The serial route
 
@@ -208,18 +190,17 @@ int CEmblazerView::OpenSerialLink(CLoadCfgPrnFile* cfg)
             return 0;
         }
     }
-    CString title = doc->GetTitle();
+    const CString port = LinkPort();
+    CString title = LinkTitle();
     CConversioni::CleanCharInCString(title, '.');
     CEmblazerApp* app = TheApp();
     const CString logFolder = app ? app->GetLogFolder() : CString();
     const CString logFile = logFolder.IsEmpty() ? CString() : logFolder + title + ".log";
-    const CString port = doc->m_strPortStatus;
     if (!m_pSerialPrn->InitThisObject(this, port, 1, logFile, cfg))
     {
         SetPortStatusFromWorker(LoadStringResource(ids::IDS_PORT_NOT_INIT));
         PostMessage(WM_SER_CONFIG, 0, 0);
-        return Fail("[CEmblazerView::OpenSerialLink()] The serial port " + port + " could not be opened: "
-                    + WhyPortNotOpened(*m_pSerialPrn, port));
+        return Fail("[CEmblazerView::OpenSerialLink()] " + SerialNotOpened(port));
     }
     PostMessage(WM_SER_CONFIG, 0, 1);
     if (!m_pSerialPrn->PubSetBaudRate(m_pSerialPrn->GetBaudRate()))
@@ -229,6 +210,13 @@ int CEmblazerView::OpenSerialLink(CLoadCfgPrnFile* cfg)
         return Fail("[CEmblazerView::OpenSerialLink()] The speed of the serial port " + port + " could not be set");
     }
     return 1;
+}
+
+CString CEmblazerView::SerialNotOpened(const CString& port) const
+{
+    const ports::OpenFailure failure = m_pSerialPrn ? m_pSerialPrn->LastOpenFailure() : ports::OpenFailure();
+    return "The serial port " + port + " could not be opened: "
+        + WhyNotOpened(failure, "a serial device", ports::kSerialGroup);
 }
 
 int CEmblazerView::CloseSerialLink()

@@ -73,11 +73,23 @@ int CEmblazerView::CheckUsbPrinter()
     // boxes are shown outside it.
     BOOL ready = FALSE;
     BYTE code = 0;
+    ports::OpenFailure failure;
     Ui().HoldWhile([&] {
+        if (m_pUsbPrn && !m_pUsbPrn->IsBound())
+            failure = m_pUsbPrn->LastOpenFailure();
         ready = m_pUsbPrn && IsWindowsPrinterReady(m_strUsbPrinter);
         if (ready)
             code = ReadUsbPrinterCode();
     });
+    // A printer the user may not open, or that another program holds, is no offline printer: the
+    // box says why and what to do.
+    if (TellPortRefused("The USB printer " + m_strUsbPrinter + " could not be opened: "
+                            + WhyNotOpened(failure, "a USB printer (a character device)", ports::kPrinterGroup),
+                        failure))
+    {
+        CloseUsbLink();
+        return 0;
+    }
     if (!doc || !ready)
     {
         BoxOwned(LoadStringResource(ids::IDS_PRINTER_OFFLINE), error, MB_OK | MB_ICONSTOP);

@@ -17,7 +17,10 @@
 #include "SimRunner.h"
 
 #include <QImage>
+#include <cerrno>
+#include <fcntl.h>
 #include <functional>
+#include <unistd.h>
 
 using namespace testing_support;
 
@@ -470,6 +473,67 @@ TEST_F(ConnectTest, ParallelPrinterWithoutTheInterfaceIsRefusedAndTheListShownAg
     EXPECT_EQ(m_doc->m_nWidth, 384);
     EXPECT_EQ(m_doc->m_nHeight, 232);
     EXPECT_FALSE(m_view->m_bFlashAck);
+}
+
+TEST_F(ConnectTest, APortOfAnotherKindInTheSecondPortWindowTakesItsOwnRoad)
+{
+    struct Row {
+        const char* road;
+        std::vector<UINT> firstWindows; // before the second port window
+    };
+    // The parallel road checks the printer's interface; the first road's would not.
+    for (const Row& r : {Row{"COM9", {kPortWindow}}, Row{"USB", {kPortWindow, kUsbPrinters}}})
+    {
+        SCOPED_TRACE(r.road);
+        TearDown();
+        SetUp();
+        const bool serial = QByteArray(r.road) == "COM9";
+        if (serial)
+            Plug({"ZT544", false, true}); // silent: no detection
+        OpenLogo(576, 216);
+        AnswerPort(r.road);
+        if (serial)
+            m_ui->QueueBoxAnswer(IDNO);
+        else
+            m_ui->QueueDialogAnswer(IDCANCEL); // no installed printer chosen
+        AnswerPort("LPT1");
+        AnswerPrinterList("GF969");   // no parallel interface
+        AnswerPrinterList("BRIX744"); // has one
+        AnswerPlacement(0);
+        Connect();
+        ASSERT_FALSE(m_ui->Boxes().empty());
+        ExpectBox(m_ui->Boxes().back(), "The printer GF969 doesn't support LPT Com Port", "Emblazer", MB_OK, MB_ICONSTOP);
+        std::vector<UINT> windows = r.firstWindows;
+        windows.insert(windows.end(), {kPortWindow, kPrinterList, kPrinterList, kPlacement});
+        EXPECT_EQ(Modals(), windows);
+        EXPECT_EQ(m_doc->m_strModel, "BRIX744");
+        EXPECT_EQ(m_doc->m_strPortStatus, "LPT1");
+    }
+}
+
+TEST_F(ConnectTest, ASerialPortTheUserMayNotOpenIsNamedWithTheGroupToJoin)
+{
+    // Refused to every user for writing, root included.
+    const char* device = "/sys/devices/system/cpu/online";
+    const int fd = ::open(device, O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int error = errno;
+    if (fd >= 0)
+        ::close(fd);
+    if (fd >= 0 || error != EACCES)
+        GTEST_SKIP() << "no file refuses its opening here";
+    ASSERT_TRUE(WriteFile(m_registry, ReadFile(m_registry) + "\n[Ports]\nCOM9=" + device + "\n"));
+    OpenLogo(576, 216);
+    AnswerPort("COM9");
+    m_ui->QueueBoxAnswer(IDNO);
+    AnswerPort("COM9");
+    m_ui->QueueDialogAnswer(IDCANCEL); // the printer list
+    Connect();
+    ASSERT_EQ(m_ui->Boxes().size(), 2u);
+    ExpectBox(m_ui->Boxes()[1],
+              "The serial port COM9 could not be opened: you may not open /sys/devices/system/cpu/online. Add your "
+              "user to the group \"dialout\" (sudo usermod -aG dialout $USER), then log out and in again.",
+              "Error", MB_OK, MB_ICONSTOP);
+    EXPECT_EQ(Modals(), std::vector<UINT>({kPortWindow, kPortWindow, kPrinterList}));
 }
 
 TEST_F(ConnectTest, APrinterFileSizeNoPrinterHasIsNamedAndTheLogoKeepsItsSize)

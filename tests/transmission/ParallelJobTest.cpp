@@ -119,4 +119,28 @@ TEST_F(ParallelJob, CancelStopsBeforeTheNextPacketAndSendsNothingMore)
     EXPECT_EQ(m_view->m_pProgressDialog, nullptr);
 }
 
+TEST_F(ParallelJob, APacketThatCannotBeSentShowsTheSendErrorAndNoStore)
+{
+    // 72 000 bytes in packets of 22: the FIFO takes 64 KiB, then the transfer waits for the
+    // printer, which goes away instead of reading.
+    Printer printer;
+    printer.overrides = {{"DotY", "1500"}};
+    printer.paused = true;
+    Start("BRIX744", Road::Parallel, printer);
+    AnswerChooseLogo(1);
+    Mark();
+    m_view->OnProgramLogo();
+    ASSERT_TRUE(testing_support::PumpUntil([&] { return m_view->m_progressSteps >= 100; }, 60000));
+    m_runner.reset(); // the FIFO loses its reader: the waiting packet fails
+    ASSERT_TRUE(testing_support::PumpUntil([&] { return !m_view->m_bThreadRunning; }, 60000));
+    testing_support::Pump(20);
+    ASSERT_EQ(m_ui->Boxes().size(), 1u);
+    ExpectBox(m_ui->Boxes()[0], LoadStringResource(ids::IDS_SEND_LOGO_ERROR), "Error", MB_ICONSTOP);
+    EXPECT_FALSE(MainLog().contains("Block data: 3272 succesfully send"));
+    EXPECT_FALSE(MainLog().contains("Stop Send Data Thread"));
+    EXPECT_EQ(m_view->m_pProgressDialog, nullptr);
+    EXPECT_EQ(m_view->m_pParallelPrn, nullptr);
+    EXPECT_FALSE(m_view->m_bPrinterLogoCurrent);
+}
+
 } // namespace

@@ -223,4 +223,27 @@ TEST_F(PrintLogo, CancelledChoiceSendsNothing)
     EXPECT_TRUE(all.isEmpty());
 }
 
+TEST_F(PrintLogo, TheInitialisationNoticeIsTheDeviceNoticeForAJuv92)
+{
+    struct Row {
+        const char* model;
+        const char* notice;
+    };
+    for (const Row& r : {Row{"JUV92", "Device initialisation"}, Row{"ZT544", "Printer initialisation"}})
+    {
+        SCOPED_TRACE(r.model);
+        TearDown();
+        Start(r.model, Road::Serial);
+        m_view->m_bShowInitDialog = TRUE;
+        AnswerChooseLogo(1);
+        m_ui->QueueDialogAnswer(IDCANCEL); // the notice: nothing is opened
+        Print();
+        const auto windows = m_ui->Records(UiRecord::Kind::Modal);
+        ASSERT_EQ(windows.size(), 2u);
+        EXPECT_EQ(windows[1].caption.ToStdString(), r.notice);
+        EXPECT_TRUE(m_ui->Boxes().empty());
+        EXPECT_FALSE(m_runner->IsLineOpenByProgram());
+    }
+}
+
 } // namespace

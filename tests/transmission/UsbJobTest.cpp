@@ -2,6 +2,7 @@
 
 #include "PortJobFixture.h"
 
+#include "libs/dialogs/DialogThreadStatus.h"
 #include "libs/ports/UsbPort.h"
 #include "resources/StringTable.h"
 
@@ -178,6 +179,39 @@ TEST_F(UsbJob, PacketFailureShowsTheSendErrorAndKeepsTheLink)
     EXPECT_NE(m_view->m_pUsbPrn, nullptr);
     EXPECT_EQ(m_view->m_pProgressDialog, nullptr);
     EXPECT_FALSE(MainLog().contains("Block data: 34 succesfully send"));
+}
+
+TEST_F(UsbJob, CancelStopsBeforeTheNextPacketStoresNothingAndKeepsTheLink)
+{
+    // 72 000 bytes in packets of 2048, taken by the printer at 960 bytes a second: the cancel comes
+    // while packets are still to go.
+    Printer printer;
+    printer.overrides = {{"DotY", "1500"}};
+    printer.throttle = true;
+    Start("BRIX744", Road::Usb, printer);
+    AnswerChooseLogo(1);
+    AnswerUsbPrinter();
+    Mark();
+    m_view->OnProgramLogo();
+    ASSERT_TRUE(testing_support::PumpUntil([&] { return m_view->m_progressSteps >= 1 && m_view->m_pProgressDialog; }, 60000));
+    m_view->m_pProgressDialog->Cancel();
+    ASSERT_TRUE(testing_support::PumpUntil([&] { return !m_view->m_bThreadRunning; }, 60000));
+    testing_support::Pump(20);
+
+    const QRegularExpression stop("SendDataToGeneric\\(\\)\\] Process send data stopped by user at: (\\d+)");
+    const auto match = stop.match(MainLog());
+    ASSERT_TRUE(match.hasMatch()) << MainLog().toStdString();
+    const int at = match.captured(1).toInt();
+    EXPECT_LT(at, 35);
+    EXPECT_FALSE(MainLog().contains(QString("Block data: %1 succesfully send").arg(at)));
+    // The packets before it went out whole, and nothing after them: no store command.
+    EXPECT_EQ(m_view->m_nJobBytesSent, qint64(at) * 2048);
+    EXPECT_FALSE(MainLog().contains("CmdRAMFlash"));
+    ASSERT_EQ(m_ui->Boxes().size(), 1u);
+    ExpectBox(m_ui->Boxes()[0], LoadStringResource(ids::IDS_TURN_OFF_ON), kSendCaption, MB_ICONEXCLAMATION);
+    EXPECT_EQ(m_view->m_pProgressDialog, nullptr);
+    EXPECT_NE(m_view->m_pUsbPrn, nullptr);
+    EXPECT_TRUE(m_view->WasJobCancelled());
 }
 
 } // namespace

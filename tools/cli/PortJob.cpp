@@ -186,7 +186,10 @@ void PortJob::QuerySerialLine()
     CCsGenericPrn line;
     if (!line.InitThisObject(m_view.get(), CString(m_result.port), 1, CString(), &m_doc->m_cfgPrn))
     {
-        Fail(cli::kNoPrinter, QString("the port %1 cannot be opened").arg(m_result.port));
+        const ports::OpenFailure failure = line.LastOpenFailure();
+        Fail(cli::kNoPrinter, QString("the port %1 cannot be opened: %2")
+                                  .arg(m_result.port, ports::DescribeOpenFailure(failure, "a serial device", ports::kSerialGroup)
+                                                          .ToQString()));
         return;
     }
     if (line.PubAutodetectBaudRate(m_doc->m_bGSImodel, m_view.get(), 0, 1, 0))
