@@ -19,7 +19,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 #include <map>
 #include <memory>
 
@@ -561,6 +564,35 @@ TEST_F(CliSend, AFlagOfThePrinterFileThatIsNoNumberIsNamedAndNothingIsSent)
     EXPECT_TRUE(run.err.contains("ZT544.cfg is not a flag (0 … 4294967295)")) << run.err.toStdString();
     EXPECT_EQ(WriteCount(p, 1), 0);
     EXPECT_FALSE(p.runner->IsLineOpenByProgram());
+}
+
+TEST_F(CliSend, APortTheUserMayNotOpenIsNamedOnStandardErrorWithTheGroupToJoin)
+{
+    // Refused to every user for writing, root included.
+    const char* device = "/sys/devices/system/cpu/online";
+    const int fd = ::open(device, O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int error = errno;
+    if (fd >= 0)
+        ::close(fd);
+    if (fd >= 0 || error != EACCES)
+        GTEST_SKIP() << "no file refuses its opening here";
+    ASSERT_TRUE(WriteFile(Path("registry.ini"), QByteArray("[Ports]\nCOM30=") + device + "\nLPT30=" + device + "\nUSB30="
+                                                    + device + "\n"));
+    struct Row {
+        const char* port;
+        const char* model;
+        QString said;
+    };
+    const QString remedy = QString(". Add your user to the group \"%1\" (sudo usermod -aG %1 $USER), then log out and in again.");
+    for (const Row& r : {Row{"COM30", "ZT544", "The serial port COM30 could not be opened: you may not open %1" + remedy.arg("dialout")},
+                         Row{"LPT30", "MUX64", "The parallel port LPT30 could not be opened: you may not open %1" + remedy.arg("lp")},
+                         Row{"USB30", "MUX64", "The USB printer USB30 could not be opened: you may not open %1" + remedy.arg("lp")}})
+    {
+        SCOPED_TRACE(r.port);
+        const Outcome run = Invoke({"program", Logo(576, 120), "--port", r.port, "--model", r.model, "--slot", "1"});
+        EXPECT_NE(run.status, 0);
+        EXPECT_TRUE(run.err.contains(r.said.arg(device))) << run.err.toStdString();
+    }
 }
 
 TEST_F(CliSend, SigtermDuringATransferCancelsWithNothingStored)
