@@ -534,6 +534,9 @@ private:
     // transfer and the printer answers its status (looked for at the other speeds once). 0, with
     // the reason, when the printer cannot have confirmed the logo.
     int SerialPrinterBack();
+    // The same on the USB road: the printer is still there and answers its model code (asked up to
+    // three times, for a printer still busy with its flash).
+    int UsbPrinterBack();
     void SetPortStatusFromWorker(const CString& text);
     // Takes the document's port name and title for the operation that begins (user-interface thread).
     void TakeLinkTarget();

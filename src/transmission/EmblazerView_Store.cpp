@@ -71,19 +71,37 @@ int CEmblazerView::ProgRamLogoToFlash()
     return FinishStore(resetWait);
 }
 
+int CEmblazerView::UsbPrinterBack()
+{
+    CEmblazerDoc* doc = GetDocument();
+    const CString lost("[CEmblazerView::ProgRamLogoToFlashUsb()] The USB printer was lost after the transfer: the "
+                       "logo may not be stored");
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        if (!m_pUsbPrn || !doc || !IsWindowsPrinterReady(m_strUsbPrinter))
+            return Fail(lost);
+        if (ReadUsbPrinterCode() == doc->m_bGSImodel)
+            return 1;
+    }
+    if (!IsWindowsPrinterReady(m_strUsbPrinter))
+        return Fail(lost);
+    return Fail("[CEmblazerView::ProgRamLogoToFlashUsb()] The printer did not answer after its reset: the logo may "
+                "not be stored");
+}
+
 int CEmblazerView::ProgRamLogoToFlashUsb()
 {
     if (!m_pUsbPrn)
         return 0;
-    if (!m_bSkipRamFlashCmd)
-    {
-        BYTE command[12] = {};
-        DWORD length = 0;
-        DWORD written = 0;
-        if (!BuildLogoCommand("CmdRAMFlash", command, length) || !m_pUsbPrn->UsbWrite(command, length, written))
-            return 0;
-    }
-    return FinishStore(models::SerialResetWait(GetDocument()->m_strModel));
+    const DWORD resetWait = models::SerialResetWait(GetDocument()->m_strModel);
+    if (m_bSkipRamFlashCmd)
+        return FinishStore(resetWait, [this] { return UsbPrinterBack(); });
+    BYTE command[12] = {};
+    DWORD length = 0;
+    DWORD written = 0;
+    if (!BuildLogoCommand("CmdRAMFlash", command, length) || !m_pUsbPrn->UsbWrite(command, length, written))
+        return 0;
+    return FinishStore(resetWait);
 }
 
 int CEmblazerView::ProgRamLogoToFlashLpt()

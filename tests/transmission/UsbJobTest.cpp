@@ -134,7 +134,8 @@ TEST_F(UsbJob, ProgramStoresByTheModelsOwnRule)
         DWORD resetWait;        // 0: none
     };
     for (const Row& r : {Row{"FIVAUSB", {"CmdTxLogo2: 1C 67 02 50 18", "bitmap header 62 bytes"}, "", 0},
-                         Row{"BRIX744", {"CmdTxLogo2: 1C 67 02 30 1D"}, "CmdRAMFlash: 1C 71 02", 35000}})
+                         Row{"BRIX744", {"CmdTxLogo2: 1C 67 02 30 1D"}, "CmdRAMFlash: 1C 71 02", 35000},
+                         Row{"RV7314", {"CmdTxLogo2: 1C 67 02 50 13"}, "", 8000}})
     {
         SCOPED_TRACE(r.model);
         TearDown();
@@ -163,6 +164,23 @@ TEST_F(UsbJob, ProgramStoresByTheModelsOwnRule)
             return stored == LogoRaster();
         }, 10000));
     }
+}
+
+TEST_F(UsbJob, FlashDirectPrinterThatLosesPowerOnTheLastByteIsNoSuccess)
+{
+    Printer printer;
+    printer.emulator = [](sim::SimOptions& o) { o.powerLossRasterLeft = 1; };
+    Start("RV7314", Road::Usb, printer);
+    AnswerChooseLogo(2);
+    AnswerUsbPrinter();
+    Run(true);
+    ASSERT_EQ(m_ui->Boxes().size(), 1u);
+    ExpectBox(m_ui->Boxes()[0],
+              "The logo was not sent to the printer.\nThe USB printer was lost after the transfer: the logo may not be "
+              "stored",
+              "Error", MB_ICONSTOP);
+    EXPECT_TRUE(Received().contains("power lost with 1 raster bytes to come"));
+    m_runner->WithEngine([](sim::SimEngine& e) { EXPECT_TRUE(e.Flash(2).isEmpty()); });
 }
 
 TEST_F(UsbJob, PacketFailureShowsTheSendErrorAndKeepsTheLink)

@@ -183,6 +183,11 @@ void SimEngine::Feed(const BYTE* data, size_t length, qint64 nowMs, DWORD progra
         return;
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(length));
     m_received += qint64(length);
+    if (m_powerFailed)
+    {
+        TakeDead(length);
+        return;
+    }
     Tick(nowMs, out);
     if (IsBusy(nowMs))
     {
@@ -201,6 +206,17 @@ void SimEngine::Feed(const BYTE* data, size_t length, qint64 nowMs, DWORD progra
     }
     m_pending += bytes;
     Parse(nowMs, out, false);
+}
+
+void SimEngine::TakeDead(size_t count)
+{
+    const size_t dropped = std::min(count, m_deadRasterLeft);
+    m_deadRasterLeft -= dropped;
+    if (count > dropped && !m_powerLossDue)
+    {
+        Log(QStringLiteral("line cut as the next bytes arrive"), QByteArray());
+        m_powerLossDue = true;
+    }
 }
 
 void SimEngine::Tick(qint64 nowMs, QByteArray& out)
@@ -252,13 +268,17 @@ void SimEngine::Parse(qint64 nowMs, QByteArray& out, bool force)
             const size_t wanted = m_rasterWanted - size_t(m_raster.size());
             if (m_powerLossRasterLeft > 0 && size_t(m_pending.size()) + size_t(m_powerLossRasterLeft) > wanted)
             {
-                // The bytes up to the fault's are taken; the power goes as the next one arrives.
+                // The bytes before the fault's are taken; the power goes as the next one arrives.
                 const size_t before = wanted > size_t(m_powerLossRasterLeft) ? wanted - size_t(m_powerLossRasterLeft) : 0;
-                m_raster += m_pending.left(qsizetype(before));
                 Log(QStringLiteral("power lost with %1 raster bytes to come").arg(wanted - before), QByteArray());
-                m_pending.clear();
+                m_pending.remove(0, qsizetype(before));
                 m_powerLossRasterLeft = -1;
-                m_powerLossDue = true;
+                m_powerFailed = true;
+                m_deadRasterLeft = wanted - before;
+                m_raster.clear();
+                m_mode = Mode::Command;
+                TakeDead(size_t(m_pending.size()));
+                m_pending.clear();
                 return;
             }
             const qsizetype take = qsizetype(std::min<size_t>(wanted, size_t(m_pending.size())));
@@ -716,6 +736,8 @@ void SimEngine::PowerCycle()
     m_replyWhenReady.clear();
     m_ticket.clear();
     m_ticketPrinted = false;
+    m_powerFailed = false;
+    m_deadRasterLeft = 0;
     Log(QStringLiteral("power off"), QByteArray());
 }
 

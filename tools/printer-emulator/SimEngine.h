@@ -61,7 +61,10 @@ struct SimOptions {
     int lastBlockStatus = -1;    // the last memory block is answered with this status and next 0 (-1: 0xAA)
     bool refuseByteLoadStart = false; // the byte-load start is answered 0x55
     int refuseByteAt = -1;       // the byte-load's byte at this position (from 0) is answered 0x55
-    int powerLossRasterLeft = -1; // the power goes, once, when this many raster bytes are still to come
+    // The power goes, once, when this many raster bytes are still to come: the rest of the raster
+    // is lost, and the line is cut as the next bytes after it arrive (the program's write has
+    // returned by then).
+    int powerLossRasterLeft = -1;
     StatusFault statusFault = StatusFault::None; // the status reports it; nothing is printed
 };
 
@@ -183,7 +186,10 @@ private:
     size_t m_rasterWanted = 0;
     int m_rasterSlot = 0;
     int m_powerLossRasterLeft = -1;
+    bool m_powerFailed = false;     // dead since the fault: nothing is taken any more
+    size_t m_deadRasterLeft = 0;    // raster bytes still to come that the dead printer drops
     bool m_powerLossDue = false;
+    void TakeDead(size_t count);
 
     // Memory-write protocol.
     DWORD m_memStart = 0, m_memEnd = 0, m_memNext = 0;
