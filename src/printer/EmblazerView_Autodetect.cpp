@@ -4,6 +4,7 @@
 #include "document/EmblazerDoc.h"
 #include "framework/UserInterface.h"
 #include "libs/dialogs/DialogMessage.h"
+#include "libs/ports/PortReplies.h"
 #include "libs/ports/SerialPort.h"
 #include "libs/ports/UsbPort.h"
 #include "resources/StringTable.h"
@@ -42,21 +43,8 @@ private:
 
 std::vector<BYTE> CEmblazerView::AutodetectCodes() const
 {
-    std::vector<BYTE> codes;
     CEmblazerApp* app = TheApp();
-    if (!app || !app->m_pAutodetectCfg)
-        return codes;
-    const CLoadCfgPrnFile& list = *app->m_pAutodetectCfg;
-    for (int i = 0; i < list.m_nNumPrintersToTest; ++i)
-    {
-        CString name;
-        CString entry;
-        char kind = 0;
-        DWORD code = 0;
-        list.GetOptionPrintersToTest(i, name, kind, code, entry);
-        codes.push_back(BYTE(code & 0xFF));
-    }
-    return codes;
+    return app && app->m_pAutodetectCfg ? replies::DetectionCodes(*app->m_pAutodetectCfg) : std::vector<BYTE>();
 }
 
 int CEmblazerView::ConfirmDetected(int index, BYTE subModel)
@@ -69,9 +57,7 @@ int CEmblazerView::ConfirmDetected(int index, BYTE subModel)
     DWORD code = 0;
     if (!app->m_pAutodetectCfg->GetOptionPrintersToTest(index, name, kind, code, entry))
         return 0;
-    const int bar = entry.Find(CString("|"));
-    const CString model = bar >= 0 ? entry.Left(bar) : entry;
-    const CString file = bar >= 0 ? entry.Mid(bar + 1) : CString();
+    const auto [model, file] = replies::SplitDetectedEntry(entry);
     // Stored before the user answers: a Cancel leaves them in the document.
     doc->SetModel(model);
     doc->SetCfgFile(file);
@@ -125,7 +111,7 @@ int CEmblazerView::AutodetectSerialPrinter()
     {
         DetectionWait wait(this);
         const std::vector<BYTE> codes = AutodetectCodes();
-        const BYTE count = BYTE(std::min<size_t>(codes.size(), 255));
+        const BYTE count = BYTE(codes.size());
         BYTE flow = app->m_pCfgFileApp ? app->m_pCfgFileApp->m_bAutoBaudRateFlow : 0;
         if (doc->m_strModel == "RV7364Z")
             flow = 2;
@@ -174,7 +160,7 @@ BYTE CEmblazerView::QuerySubModel()
                                                 DWORD(command.size()), reply, DWORD(sizeof reply), length);
             });
     }
-    return length == 1 ? reply[0] : BYTE(1);
+    return replies::SubModel(reply, length);
 }
 
 int CEmblazerView::SetReplyTimeout(DWORD ms)
@@ -231,12 +217,12 @@ int CEmblazerView::AutodetectUsbPrinter()
         return offline();
     BYTE code = 0;
     Ui().HoldWhile([&] { code = ReadUsbPrinterCode(); });
-    const auto found = std::find(codes.begin(), codes.end(), code);
-    if (found == codes.end())
+    const int found = replies::FindModelCode(codes.data(), codes.size(), code);
+    if (found < 0)
         return offline();
     const BYTE subModel = code == kSharedCode ? QuerySubModel() : BYTE(1);
     // Confirmed or not, the USB object stays bound to the chosen printer for the jobs.
-    if (!ConfirmDetected(int(found - codes.begin()), subModel))
+    if (!ConfirmDetected(found, subModel))
         return 0;
     m_bCutBeforeSend = TRUE;
     return 1;

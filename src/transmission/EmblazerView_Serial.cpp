@@ -8,6 +8,7 @@
 #include "libs/dialogs/DialogInitDevice.h"
 #include "libs/dialogs/DialogInitGenericPrn.h"
 #include "libs/ports/PortMap.h"
+#include "libs/ports/PortReplies.h"
 #include "libs/ports/SerialPort.h"
 #include "resources/StringTable.h"
 #include "transmission/ModelSets.h"
@@ -111,19 +112,8 @@ int CEmblazerView::AutodetectJobSpeed()
 {
     CEmblazerApp* app = TheApp();
     CEmblazerDoc* doc = GetDocument();
-    std::vector<BYTE> codes;
-    if (app && app->m_pAutodetectCfg)
-    {
-        for (int i = 0; i < app->m_pAutodetectCfg->m_nNumPrintersToTest; ++i)
-        {
-            CString name;
-            CString entry;
-            char kind = 0;
-            DWORD code = 0;
-            app->m_pAutodetectCfg->GetOptionPrintersToTest(i, name, kind, code, entry);
-            codes.push_back(BYTE(code & 0xFF));
-        }
-    }
+    const std::vector<BYTE> codes =
+        app && app->m_pAutodetectCfg ? replies::DetectionCodes(*app->m_pAutodetectCfg) : std::vector<BYTE>();
     m_pSerialPrn->GetStatusPrinter(0);
     BYTE flow = app && app->m_pCfgFileApp ? app->m_pCfgFileApp->m_bAutoBaudRateFlow : 0;
     if (doc->m_strModel == "RV7364Z")

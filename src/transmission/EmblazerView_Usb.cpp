@@ -2,6 +2,7 @@
 
 #include "document/EmblazerDoc.h"
 #include "framework/UserInterface.h"
+#include "libs/ports/PortReplies.h"
 #include "libs/ports/UsbPort.h"
 #include "resources/StringTable.h"
 #include "transmission/ModelSets.h"
@@ -53,16 +54,13 @@ BYTE CEmblazerView::ReadUsbPrinterCode()
 {
     if (!m_pUsbPrn)
         return 0;
-    BYTE code = m_pUsbPrn->GetPrinterGSI();
+    const BYTE code = m_pUsbPrn->GetPrinterGSI();
     // A printer that answers 0x5F may be one of two: its second code tells.
-    if (code == 0x5F)
-    {
-        BOOL answered = FALSE;
-        const BYTE second = m_pUsbPrn->GetPrinterGSI5(answered);
-        if (answered && second == 0xA3)
-            code = second;
-    }
-    return code;
+    if (code != 0x5F)
+        return code;
+    BOOL answered = FALSE;
+    const BYTE second = m_pUsbPrn->GetPrinterGSI5(answered);
+    return replies::UsbModelCode(code, answered != FALSE, second);
 }
 
 int CEmblazerView::CheckUsbPrinter()

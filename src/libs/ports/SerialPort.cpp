@@ -2,6 +2,7 @@
 #include "PortAccess.h"
 #include "PortMap.h"
 #include "PortProtocol.h"
+#include "PortReplies.h"
 #include "SerialLine.h"
 #include "framework/Wnd.h"
 #include "libs/config/LoadCfgPrnFile.h"
@@ -125,13 +126,10 @@ struct CsComAm::Impl {
     bool ReadText(CString& text)
     {
         BYTE buf[protocol::kMaxReleaseText];
-        const size_t got = ReadSome(buf, sizeof buf);
-        if (got == 0)
+        const std::optional<CString> release = replies::ReleaseText(buf, ReadSome(buf, sizeof buf));
+        if (!release)
             return false;
-        size_t end = 0;
-        while (end < got && buf[end] != 0)
-            ++end;
-        text = CString::FromLatin1(QByteArray(reinterpret_cast<const char*>(buf), qsizetype(end)));
+        text = *release;
         return true;
     }
 
@@ -148,9 +146,10 @@ struct CsComAm::Impl {
         if (!Query(cmd, sizeof cmd))
             return false;
         BYTE reply = 0;
-        if (ReadExact(&reply, 1) != 1)
+        const size_t got = ReadExact(&reply, 1);
+        if (got != 1)
             return false;
-        if (!protocol::IsStatusByte(reply))
+        if (!replies::IsStatusReply(&reply, got))
         {
             Log(QStringLiteral("status reply not understood: %1").arg(reply, 2, 16, QLatin1Char('0')));
             return false;
@@ -184,7 +183,7 @@ struct CsComAm::Impl {
         if (!Query(cmd, sizeof cmd))
             return false;
         BYTE ack = 0;
-        if (ReadExact(&ack, 1) != 1 || ack != protocol::kAck)
+        if (!replies::IsSpeedAcknowledged(&ack, ReadExact(&ack, 1)))
         {
             Log(QStringLiteral("printer refused the speed %1").arg(target));
             return false;
@@ -397,15 +396,14 @@ BOOL CsComAm::PubAutodetectBaudRateLightType(const BYTE* codes, BYTE count, int&
                 break;
             continue;
         }
-        for (int i = 0; i < count; ++i)
-            if (codes[i] == code)
-            {
-                index = i;
-                d->Log(QStringLiteral("printer code %1 found at %2").arg(code, 2, 16, QLatin1Char('0')).arg(speed));
-                if (speed != original && pView)
-                    pView->PostMessage(message, WPARAM(a), LPARAM(b));
-                return TRUE;
-            }
+        if (const int found = replies::FindModelCode(codes, count, code); found >= 0)
+        {
+            index = found;
+            d->Log(QStringLiteral("printer code %1 found at %2").arg(code, 2, 16, QLatin1Char('0')).arg(speed));
+            if (speed != original && pView)
+                pView->PostMessage(message, WPARAM(a), LPARAM(b));
+            return TRUE;
+        }
         d->Log(QStringLiteral("printer code %1 at %2 is not in the list").arg(code, 2, 16, QLatin1Char('0')).arg(speed));
         break; // a printer answered, but it is none of those asked for
     }

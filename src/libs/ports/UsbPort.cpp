@@ -1,5 +1,6 @@
 #include "UsbPort.h"
 #include "PortProtocol.h"
+#include "PortReplies.h"
 #include "PortMap.h"
 #include "SerialLine.h"
 #include "UsbPrinters.h"
@@ -124,13 +125,10 @@ BOOL CPvComAm::GetReleaseSwStampante(CString& release)
     const BYTE cmd[] = {protocol::kGs, protocol::kIdent, protocol::kIdRelease};
     BYTE reply[protocol::kMaxReleaseText];
     const long got = d->Exchange(cmd, sizeof cmd, reply, sizeof reply);
-    if (got <= 0)
+    const std::optional<CString> text = got > 0 ? replies::ReleaseText(reply, size_t(got)) : std::nullopt;
+    if (!text)
         return FALSE;
-    // The text ends at its NUL, or where the reply ended.
-    qsizetype end = 0;
-    while (end < got && reply[end] != 0)
-        ++end;
-    release = CString::FromLatin1(QByteArray(reinterpret_cast<const char*>(reply), end));
+    release = *text;
     return TRUE;
 }
 
