@@ -1,0 +1,160 @@
+#include "SendArguments.h"
+
+#include "ExitCodes.h"
+#include "base/LocalFile.h"
+#include <QFile>
+
+int ParseSendArguments(const QString& command, const QStringList& args, SendArguments& parsed, QString& error)
+{
+    parsed = SendArguments();
+    SendRequest& request = parsed.request;
+    request.command = command == "detect" ? SendRequest::Command::Detect
+        : command == "program"            ? SendRequest::Command::Program
+        : command == "print"              ? SendRequest::Command::Print
+                                          : SendRequest::Command::Test;
+    const auto fail = [&error](int status, const QString& why) {
+        error = why;
+        return status;
+    };
+    QStringList positional;
+    for (int i = 0; i < args.size(); ++i)
+    {
+        const QString& a = args[i];
+        QString value;
+        // A value is the next argument, whatever it looks like; an empty one is refused.
+        const auto take = [&](const char* what) {
+            if (i + 1 >= args.size() || args[i + 1].isEmpty())
+                return error = QString("%1 needs %2").arg(a, what), false;
+            value = args[++i];
+            if (a != "--port" && a != "--ports-file")
+                parsed.workerArgs << value;
+            return true;
+        };
+        const auto number = [&](int low, int high, int& into) {
+            bool ok = false;
+            if (take("a number"))
+                into = value.toInt(&ok);
+            if (!ok || into < low || into > high)
+                return error = QString("%1 needs a number from %2 to %3").arg(a).arg(low).arg(high), false;
+            return true;
+        };
+        if (a == "-h" || a == "--help")
+        {
+            parsed = SendArguments();
+            parsed.help = true;
+            return cli::kDone;
+        }
+        if (a != "--port" && a != "--ports-file" && a != "--json")
+            parsed.workerArgs << a;
+        if (a == "--port")
+        {
+            if (!take("a port name or device"))
+                return cli::kBadArguments;
+            parsed.ports << value;
+        }
+        else if (a == "--ports-file")
+        {
+            if (!take("a file"))
+                return cli::kBadArguments;
+            QFile file;
+            QString why;
+            if (!localfile::OpenForReading(file, value, &why))
+                return fail(cli::kBadArguments, QString("%1: %2").arg(value, why));
+            // A list of ports, one a line: a megabyte is thousands of them.
+            QByteArray list;
+            const localfile::Read read = localfile::ReadAtMost(file, 1 << 20, list, &why);
+            if (read != localfile::Read::Ok)
+                return fail(cli::kBadArguments, read == localfile::Read::TooLarge
+                                                    ? QString("%1: more than a megabyte; not a list of ports").arg(value)
+                                                    : QString("%1: %2").arg(value, why));
+            for (const QByteArray& line : list.split('\n'))
+            {
+                const QString port = QString::fromLocal8Bit(line.split('#').value(0)).trimmed();
+                if (!port.isEmpty())
+                    parsed.ports << port;
+            }
+        }
+        else if (a == "--model")
+        {
+            if (!take("a printer name"))
+                return cli::kBadArguments;
+            request.model = value;
+        }
+        else if (a == "--installation")
+        {
+            if (!take("a folder"))
+                return cli::kBadArguments;
+            parsed.installation = value;
+        }
+        else if (a == "--placement")
+        {
+            static const QStringList names = {"center", "left", "stretch", "tile", "resize"};
+            if (!take("center, left, stretch, tile or resize") || (request.placement = int(names.indexOf(value.toLower()))) < 0)
+                return fail(cli::kBadArguments, "--placement is center, left, stretch, tile or resize");
+        }
+        else if (a == "--slot")
+        {
+            if (!number(1, 99, request.slot))
+                return cli::kBadArguments;
+        }
+        else if (a == "--sub-logos")
+        {
+            if (!take("a list of sub-logos from 1 to 4"))
+                return cli::kBadArguments;
+            for (const QString& item : value.split(','))
+            {
+                bool ok = false;
+                const int n = item.trimmed().toInt(&ok);
+                if (!ok || n < 1 || n > 4)
+                    return fail(cli::kBadArguments, "--sub-logos lists sub-logos from 1 to 4, such as 1,3");
+                request.subLogos |= 1 << (n - 1);
+            }
+        }
+        else if (a == "--speed")
+        {
+            if (!take("9600, 19200 or 38400") || (request.speed = value.toInt()) == 0
+                || (request.speed != 9600 && request.speed != 19200 && request.speed != 38400))
+                return fail(cli::kBadArguments, "--speed is 9600, 19200 or 38400");
+        }
+        else if (a == "--threshold")
+        {
+            if (!number(0, 255, request.threshold))
+                return cli::kBadArguments;
+        }
+        else if (a == "--detect") request.detect = true;
+        else if (a == "--json") parsed.json = true;
+        else if (a == "--yes") parsed.yes = true;
+        else if (a == "--no") parsed.no = true;
+        else if (a == "--reverse-image") request.reverseImage = true;
+        else if (a == "--reverse-row") request.reverseRow = true;
+        else if (a == "--reverse-color") request.reverseColor = true;
+        else if (a == "--thin-frame") request.thinFrame = true;
+        else if (a == "--bold-frame") request.boldFrame = true;
+        else if (a == "--double-frame") request.doubleFrame = true;
+        else if (a.startsWith('-'))
+            return fail(cli::kBadArguments, QString("%1: unknown option %2 (see 'emblazer-cli %1 --help')").arg(command, a));
+        else
+            positional << a;
+    }
+    const bool needsLogo = request.command == SendRequest::Command::Test || request.command == SendRequest::Command::Program;
+    if (positional.size() != (needsLogo ? 1 : 0))
+        return fail(cli::kBadArguments, needsLogo ? QString("%1 needs one logo file (see 'emblazer-cli %1 --help')").arg(command)
+                                                  : QString("%1 takes no file (see 'emblazer-cli %1 --help')").arg(command));
+    if (parsed.ports.isEmpty())
+        return fail(cli::kBadArguments, QString("%1 needs --port").arg(command));
+    if (parsed.yes && parsed.no)
+        return fail(cli::kBadArguments, "give --yes or --no, not both");
+    if (request.thinFrame + request.boldFrame + request.doubleFrame > 1)
+        return fail(cli::kBadArguments, "choose one frame at most");
+    if ((request.command == SendRequest::Command::Program || request.command == SendRequest::Command::Print) && request.slot == 0)
+        return fail(cli::kBadArguments, QString("%1 needs --slot N").arg(command));
+    if (request.subLogos && request.command != SendRequest::Command::Print)
+        return fail(cli::kBadArguments, "--sub-logos is for print");
+    if (needsLogo)
+    {
+        request.logo = positional.first();
+        if (const QString why = localfile::WhyNotARegularFile(request.logo); !why.isEmpty())
+            return fail(cli::kRefused, why);
+    }
+    return cli::kDone;
+}

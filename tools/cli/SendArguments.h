@@ -1,0 +1,22 @@
+#pragma once
+// The arguments of the send commands (detect, test, program, print), read without touching a port
+// or a printer. The runner of several ports hands each worker the arguments it was given, so that
+// the worker reads the same request from them.
+
+#include "PortJob.h"
+#include <QString>
+#include <QStringList>
+
+struct SendArguments {
+    SendRequest request;
+    QStringList ports;      // --port values and the lines of --ports-file, as given (not resolved)
+    QStringList workerArgs; // the arguments without --port, --ports-file and --json
+    QString installation;
+    bool json = false, yes = false, no = false;
+    bool help = false;      // -h or --help: nothing else was read
+};
+
+// Reads the arguments of command. kDone when the call may go on (or asked for help); otherwise the
+// exit code, with the sentence that says why in error. A --ports-file is read here; a logo named is
+// checked to be a regular file (kRefused when it is not).
+int ParseSendArguments(const QString& command, const QStringList& args, SendArguments& parsed, QString& error);
