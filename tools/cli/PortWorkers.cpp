@@ -2,6 +2,7 @@
 
 #include "ExitCodes.h"
 #include "TermSignals.h"
+#include "WorkerRecords.h"
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QJsonDocument>
@@ -104,26 +105,17 @@ private:
 void Forward(Worker& w, const std::vector<Worker>& workers, ProgressLine& progress, std::FILE* err, bool flush)
 {
     w.errBuffer += w.process->readAllStandardError();
-    const QByteArray record = progress.Tag().isEmpty() ? QByteArray() : progress.Tag() + ' ';
     const QByteArray port = w.port.toLocal8Bit();
-    qsizetype end;
-    while ((end = w.errBuffer.indexOf('\n')) >= 0 || (flush && !w.errBuffer.isEmpty()))
+    for (const QByteArray& line : workerrecords::TakeLines(w.errBuffer, flush))
     {
-        const QByteArray line = end >= 0 ? w.errBuffer.left(end) : w.errBuffer;
-        w.errBuffer.remove(0, end >= 0 ? end + 1 : w.errBuffer.size());
-        if (!record.isEmpty() && line.startsWith(record))
+        if (const std::optional<int> percent = workerrecords::ProgressOf(progress.Tag(), line))
         {
-            bool ok = false;
-            const int percent = line.mid(record.size()).toInt(&ok);
-            w.percent = ok ? qBound(0, percent, 100) : -1;
+            w.percent = *percent;
             progress.Draw(workers);
             continue;
         }
         progress.Erase();
-        if (line.startsWith("emblazer-cli: " + port + ": "))
-            std::fprintf(err, "%s\n", line.constData());
-        else
-            std::fprintf(err, "%s: %s\n", port.constData(), line.constData());
+        std::fprintf(err, "%s\n", workerrecords::ForwardedLine(port, line).constData());
     }
     progress.Draw(workers);
     std::fflush(err);
@@ -204,16 +196,9 @@ int RunWorkers(const WorkerRun& run, std::FILE* out, std::FILE* err)
     for (Worker& w : workers)
     {
         Forward(w, workers, progress, err, true);
-        const QByteArray line = w.process->readAllStandardOutput().trimmed();
-        QJsonObject result = QJsonDocument::fromJson(line).object();
-        int code = w.process->exitStatus() == QProcess::NormalExit ? w.process->exitCode() : int(cli::kTransferFailed);
-        if (result.isEmpty())
-        {
-            result = {{"port", w.port}, {"exit", code}, {"outcome", cli::OutcomeName(code)},
-                      {"message", code == cli::kDone ? QString() : QString("the worker for %1 gave no result").arg(w.port)}};
-            if (code == cli::kDone)
-                code = cli::kFailed;
-        }
+        const auto [result, code] = workerrecords::ResultOf(w.port, w.process->readAllStandardOutput(),
+                                                            w.process->exitStatus() == QProcess::NormalExit,
+                                                            w.process->exitCode());
         worst = std::max(worst, code);
         if (run.json)
         {
