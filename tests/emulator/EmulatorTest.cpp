@@ -150,6 +150,30 @@ TEST(EmulatorTest, UnknownBytesAreLoggedAndSkippedAndTheNextCommandIsAnswered)
     EXPECT_TRUE(p.engine->Ram().isEmpty());
 }
 
+TEST(EmulatorTest, AStateFileCannotMakeAWriteCountNegativeOrWrapIt)
+{
+    // A hand-edited or damaged state file: the counts read are counts, and a store on the largest
+    // one keeps it there.
+    QTemporaryDir dir;
+    SimOptions o;
+    o.resetMs = 50;
+    o.stateFile = dir.filePath("state.json");
+    const QString slot = QString::fromLatin1(Raster(128, 2).toBase64());
+    testing_support::WriteFile(o.stateFile, QString(R"({"model":"BRIX744","slots":{)"
+                                                    R"("1":{"data":"%1","writes":-5},)"
+                                                    R"("2":{"data":"%1","writes":2147483647}}})")
+                                                .arg(slot)
+                                                .toLatin1());
+    Printer p("BRIX744", rig::Brix744Config(), o);
+    ASSERT_TRUE(p.loaded);
+    EXPECT_EQ(p.engine->WriteCount(1), 0);
+    EXPECT_EQ(p.engine->WriteCount(2), 2147483647);
+    p.Send(B({0x1B, 0x2A, 0x52}) + Raster(128, 5));
+    p.Send(B({0x1C, 0x71, 0x00, 0x02}));
+    EXPECT_EQ(p.engine->Flash(2), Raster(128, 5));
+    EXPECT_EQ(p.engine->WriteCount(2), 2147483647);
+}
+
 TEST(EmulatorTest, FlashSurvivesARestartAndCountsWrites)
 {
     SimOptions o;

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <algorithm>
+#include <limits>
 #include <cstring>
 
 namespace sim {
@@ -532,7 +533,9 @@ void SimEngine::RasterDone(qint64 nowMs)
 void SimEngine::StoreFlash(int slot, const QByteArray& raster, qint64 nowMs)
 {
     m_flash[slot] = raster;
-    ++m_writes[slot];
+    int& writes = m_writes[slot];
+    if (writes < std::numeric_limits<int>::max())
+        ++writes;
     SaveState();
     m_busyUntil = nowMs + m_opt.resetMs;
     Log(QStringLiteral("flash slot %1 written (%2 writes), busy for %3 ms").arg(slot).arg(m_writes[slot]).arg(m_opt.resetMs),
@@ -840,7 +843,8 @@ void SimEngine::LoadState()
         QByteArray data = QByteArray::fromBase64(s.value(QStringLiteral("data")).toString().toLatin1());
         data.resize(qsizetype(RasterSize()), '\0');
         m_flash[slot] = data;
-        m_writes[slot] = s.value(QStringLiteral("writes")).toInt();
+        // A count, whatever the file says: never below 0.
+        m_writes[slot] = std::max(0, s.value(QStringLiteral("writes")).toInt());
     }
 }
 
