@@ -269,15 +269,17 @@ BOOL CEmblazerDoc::SaveLogoToPsw(const CString& path)
         CBufferUC header;
         BuildBmpHeader(header);
         data = header + raster::BottomUp(rows, width, height);
-        SwapBytePairs(data);
     }
     else
     {
         data = ~rows;
     }
-    // Exactly the slot's length, whatever the logo's own size.
+    // Exactly the slot's length, whatever the logo's own size; the bitmap form's byte pairs are
+    // exchanged over that whole length, as a reader exchanges them back.
     CBufferUC slotData(length, 0);
     slotData.SetBytes(data.GetpBuf(), std::min(data.GetSize(), length), 0);
+    if (bitmapForm)
+        SwapBytePairs(slotData);
 
     if (!CipherPswSlot(path, place, slotData, FALSE))
         return FALSE;

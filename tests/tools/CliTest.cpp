@@ -510,3 +510,25 @@ TEST_F(Cli, PswFilesMadeListedAndTheirSlotsMovedBothWays)
     EXPECT_EQ(Invoke({"psw", "extract", Path("fw.psw"), "3", Path("x.bmp")}).status, 2);
     EXPECT_FALSE(QFileInfo::exists(Path("x.bmp")));
 }
+
+TEST_F(Cli, PswBitmapFormSlotShorterThanItsRowsKeepsEveryDot)
+{
+    // 12 x 3 dots in the bitmap form: 62 + 36 / 8 = 66 bytes, of which the header and the rows of
+    // whole bytes fill 65. The byte pairs are exchanged over the slot's whole length, so the last
+    // row byte must not trade places with the slot's padding.
+    ASSERT_EQ(Invoke({"psw", "create", Path("fw.psw"), "--printer", "RV7364Z", "--slot", "12x3"}).status, 0);
+    QImage logo(12, 3, QImage::Format_RGB32);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 12; ++x)
+            logo.setPixel(x, y, (x + 2 * y) % 3 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    WriteFile(Path("odd.bmp"), bmpfile::EncodeMonochromeBmp(logo));
+    const CliRun insert = Invoke({"psw", "insert", Path("fw.psw"), "1", Path("odd.bmp")});
+    ASSERT_EQ(insert.status, 0) << insert.err.toStdString();
+    ASSERT_EQ(Invoke({"psw", "extract", Path("fw.psw"), "1", Path("back.bmp")}).status, 0);
+    bmpfile::Picture back;
+    ASSERT_EQ(bmpfile::LoadPicture(Path("back.bmp"), back), bmpfile::Status::Ok);
+    // The slot keeps the dots of its whole bytes: the first 8 of each row.
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(back.image.pixel(x, y), logo.pixel(x, y)) << x << "," << y;
+}
