@@ -37,7 +37,18 @@ QImage OnWhite(const QImage& decoded)
 {
     const bool alpha = decoded.hasAlphaChannel();
     if (!alpha && decoded.depth() <= 32)
-        return decoded.convertToFormat(QImage::Format_RGB32); // no larger than the result
+    {
+        // No larger than the result. A reader may leave a dot's alpha byte unset (a GIF without a
+        // colour table): every dot comes out opaque, as RGB32 promises.
+        QImage out = decoded.convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < out.height(); ++y)
+        {
+            auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+            for (int x = 0; x < out.width(); ++x)
+                line[x] |= 0xFF000000u;
+        }
+        return out;
+    }
     constexpr int kBandRows = 64;
     const int width = decoded.width(), height = decoded.height();
     QImage out(width, height, QImage::Format_RGB32);
