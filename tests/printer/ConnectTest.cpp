@@ -17,6 +17,7 @@
 #include "SimRunner.h"
 
 #include <QImage>
+#include <QRegularExpression>
 #include <cerrno>
 #include <fcntl.h>
 #include <functional>
@@ -39,6 +40,7 @@ struct Printer {
     int secondCode = -1;
     int subModel = 1;
     DWORD baud = 9600; // the line speed the printer is at when the test starts
+    int silentModelQueries = 0; // the first model-code queries that go unanswered
 };
 
 // A picture that shows where every dot went: black where (3x + 5y) % 7 == 0.
@@ -82,6 +84,7 @@ protected:
         options.secondCode = p.secondCode;
         options.subModel = p.subModel;
         options.baud = p.baud;
+        options.silentModelQueries = p.silentModelQueries;
         m_engine = std::make_unique<sim::SimEngine>(options);
         QString error;
         ASSERT_TRUE(m_engine->Load(&error)) << error.toStdString();
@@ -270,6 +273,107 @@ TEST_F(ConnectTest, JuvQuestionAnsweredYesAfterADetectionKeepsTheDetectedPrinter
     EXPECT_EQ(m_doc->m_strCfgFile.ToQString(), CfgFile("ZT544"));
     EXPECT_EQ(m_doc->m_dwNLoghi, 6u);
     EXPECT_EQ(Frame()->GetPaneText(cmd::ID_INDICATOR_PRINTER), "ZT544");
+}
+
+TEST_F(ConnectTest, JuvQuestionAnsweredYesTakesTheJuv92WithoutAskingThePrinter)
+{
+    Plug({"ZT544"});
+    OpenLogo(576, 192);
+    m_view->m_bFlashAck = TRUE; // left by an earlier printer
+    AnswerPort("COM9");
+    m_ui->QueueBoxAnswer(IDYES);
+    Connect();
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>({kJuvQuestion}));
+    EXPECT_EQ(Modals(), std::vector<UINT>({kPortWindow})); // no printer list, and the JUV92's own size
+    EXPECT_EQ(m_doc->m_strModel, "JUV92");
+    EXPECT_EQ(m_doc->m_strCfgFile.ToQString(), CfgFile("JUV92"));
+    EXPECT_EQ(m_doc->m_dwNLoghi, 8u);
+    EXPECT_EQ(m_doc->m_dwDotX, 576u);
+    EXPECT_EQ(m_doc->m_dwDotY, 192u);
+    EXPECT_EQ(m_doc->m_bGSImodel, 0x3F);
+    EXPECT_EQ(Frame()->GetPaneText(cmd::ID_INDICATOR_PRINTER), "JUV92");
+    EXPECT_FALSE(m_view->m_bCutBeforeSend);
+    EXPECT_FALSE(m_view->m_bFlashAck);
+    // The answer names the printer: nothing was sent to find it.
+    EXPECT_TRUE(PrinterLog().isEmpty()) << PrinterLog().join('\n').toStdString();
+    EXPECT_FALSE(m_runner->IsLineOpenByProgram());
+}
+
+TEST_F(ConnectTest, PeltoGuxDetectedOrChosenTakesTheAcknowledgedStoreAndLeavesOnlyProgram)
+{
+    auto enabled = [this](UINT id) {
+        CCmdUI state(id);
+        m_view->OnUpdateCmdMsg(&state);
+        return bool(state.m_bEnabled);
+    };
+    for (const bool detected : {true, false})
+    {
+        SCOPED_TRACE(detected ? "detected" : "chosen from the list");
+        TearDown();
+        SetUp();
+        Printer printer{"PELTOGUX"};
+        printer.silent = !detected; // a silent printer leads to the port window and the printer list
+        Plug(printer);
+        OpenLogo(832, 240);
+        AnswerPort("COM9");
+        m_ui->QueueBoxAnswer(IDNO);
+        if (detected)
+            m_ui->QueueBoxAnswer(IDOK);
+        else
+        {
+            AnswerPort("COM9");
+            AnswerPrinterList("PELTOGUX");
+        }
+        Connect();
+        EXPECT_EQ(m_doc->m_strModel, "PELTOGUX");
+        EXPECT_EQ(m_view->m_bCutBeforeSend, detected ? TRUE : FALSE);
+        EXPECT_TRUE(m_view->m_bFlashAck);
+        EXPECT_FALSE(enabled(cmd::ID_TEST_LOGO));
+        EXPECT_FALSE(enabled(cmd::ID_PRINT_LOGO));
+        EXPECT_TRUE(enabled(cmd::ID_PROGRAM_LOGO));
+    }
+}
+
+TEST_F(ConnectTest, ASecondSpeedSearchFindsAPrinterTheFirstMissedAndRv7364zSearchesTheHighSpeedsFirst)
+{
+    struct Case {
+        const char* model; // the document's model before the connect, and the printer
+        int width, height;
+        std::vector<int> firstSearch; // the speeds tried after 9600 in the first search
+    };
+    const Case cases[] = {
+        {"ZT544", 576, 120, {19200, 38400, 57600, 115200}},
+        {"RV7364Z", 384, 192, {115200, 57600, 38400, 19200}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.model);
+        TearDown();
+        SetUp();
+        Printer printer{c.model};
+        printer.silentModelQueries = 1; // the first search's question at 9600
+        Plug(printer);
+        OpenLogo(c.width, c.height);
+        ForModel(c.model);
+        AnswerPort("COM9");
+        m_ui->QueueBoxAnswer(IDOK);
+        Connect();
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>({std::string("It was detected printer ") + c.model}));
+        EXPECT_EQ(Modals(), std::vector<UINT>({kPortWindow}));
+        EXPECT_EQ(m_doc->m_strModel, c.model);
+        EXPECT_TRUE(m_view->m_bCutBeforeSend);
+        const QStringList log = PrinterLog();
+        EXPECT_EQ(log.filter("ident: 1D 49 01").size(), 2); // at 9600 in each search
+        EXPECT_EQ(log.filter("model query not answered").size(), 1);
+        // The first search's other speeds, as the bytes reached the printer.
+        std::vector<int> tried;
+        static const QRegularExpression garbled("^garbled \\(line (\\d+), printer 9600\\)");
+        for (const QString& line : log)
+            if (const auto m = garbled.match(line); m.hasMatch())
+                if (tried.empty() || tried.back() != m.captured(1).toInt())
+                    tried.push_back(m.captured(1).toInt());
+        EXPECT_EQ(tried, c.firstSearch);
+    }
 }
 
 TEST_F(ConnectTest, CancelledDetectionLeadsToThePortAndPrinterLists)

@@ -206,6 +206,33 @@ TEST_F(SerialJob, FlashDirectPrinterThatLosesPowerOnTheLastByteIsNoSuccess)
     EXPECT_FALSE(LineOpen());
 }
 
+TEST_F(SerialJob, APrinterLeftFastIsSearchedFromTheHighSpeedsForRv7364zOnly)
+{
+    struct Case {
+        const char* model;
+        std::vector<int> tried; // the speeds the program's line took before the printer's own
+    };
+    const Case cases[] = {{"RV7364Z", {9600}}, {"RV7314Z", {9600, 19200, 38400, 57600}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.model);
+        TearDown();
+        Printer line;
+        line.baud = 115200; // where a previous job left it
+        Start(c.model, line);
+        Run(true, 1);
+        ASSERT_EQ(Boxes().size(), 1u);
+        ExpectBox(Boxes()[0], kProgrammed, kSendCaption, MB_ICONINFORMATION);
+        std::vector<int> tried;
+        static const QRegularExpression garbled("^garbled \\(line (\\d+), printer 115200\\)");
+        for (const QString& line : LogLines())
+            if (const auto m = garbled.match(line); m.hasMatch())
+                if (tried.empty() || tried.back() != m.captured(1).toInt())
+                    tried.push_back(m.captured(1).toInt());
+        EXPECT_EQ(tried, c.tried);
+    }
+}
+
 TEST_F(SerialJob, BitmapFileModelSendsHeaderAndRowsAndReportsOnce)
 {
     Start("RV7314Z");

@@ -34,6 +34,7 @@ SimEngine::SimEngine(SimOptions options) : m_opt(std::move(options))
     m_checksumFaultsLeft = m_opt.checksumErrors;
     m_seriousLeft = m_opt.seriousError;
     m_powerLossRasterLeft = m_opt.powerLossRasterLeft;
+    m_silentModelQueriesLeft = m_opt.silentModelQueries;
 }
 
 bool SimEngine::Load(QString* error)
@@ -395,6 +396,12 @@ void SimEngine::Execute(const Pattern& p, const QByteArray& bytes, qint64 nowMs,
         {
         case kIdModel:
         case kIdModelAscii:
+            if (last == kIdModel && m_silentModelQueriesLeft > 0)
+            {
+                --m_silentModelQueriesLeft;
+                Log(QStringLiteral("model query not answered"), QByteArray());
+                break;
+            }
             Reply(out, QByteArray(1, char(AnsweredModelCode())));
             break;
         case kIdRelease:

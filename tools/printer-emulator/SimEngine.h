@@ -48,6 +48,7 @@ struct SimOptions {
     bool noAnswer = false;       // answers nothing at all
     int wrongModelCode = -1;     // GS I 1 answers this code instead of the configured one
     bool silentRelease = false;  // GS I 3 (the firmware release) is not answered
+    int silentModelQueries = 0;  // the first N model-code queries (GS I 1) are not answered
     int checksumErrors = 0;      // the first N memory blocks are answered 0x99
     bool seriousError = false;   // the first memory block is answered 0x88
     bool refuseStore = false;    // every store is refused: the acknowledged one is answered 0x55
@@ -196,6 +197,7 @@ private:
     QByteArray m_memData;
     QByteArray m_memory = QByteArray(0x10000, '\0');
     int m_checksumFaultsLeft = 0;
+    int m_silentModelQueriesLeft = 0;
     bool m_seriousLeft = false;
     size_t m_byteLoadLeft = 0;
     QByteArray m_byteLoad;
