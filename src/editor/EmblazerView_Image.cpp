@@ -72,9 +72,9 @@ void CEmblazerView::OnSelectAllPixels()
     if (!doc)
         return;
     const CRect all(0, 0, doc->m_nWidth, doc->m_nHeight);
-    CopyRectToClipboard(all);
     const QImage picture = m_dcLogo.Surface() ? m_dcLogo.Surface()->copy(0, 0, all.Width(), all.Height()) : QImage();
-    ChangeTool(std::make_unique<CSelectionTool>(all, picture, Ui().GetClipboardBitmap(), false, true));
+    Ui().SetClipboardBitmap(picture);
+    ChangeTool(std::make_unique<CSelectionTool>(all, picture, picture, false, true));
 }
 
 void CEmblazerView::OnClearAllPixels()

@@ -101,22 +101,26 @@ TEST_F(ToolLifecycleTest, ADraggedATwoClickAndAPendingShapeAreInTheSavedFile)
     }
 }
 
-TEST_F(ToolLifecycleTest, AnOpenTextBoxIsInTheFileAfterSaveAndAfterCloseWithYes)
+TEST_F(ToolLifecycleTest, AnOpenTextBoxIsInTheFileAfterSaveAndAfterCloseOrExitWithYes)
 {
     const CRect box(10, 10, 250, 70);
-    for (const bool close : {false, true})
+    enum How { Save, Close, Exit };
+    for (const How how : {Save, Close, Exit})
     {
-        SCOPED_TRACE(close ? "Close, Yes" : "Save");
+        SCOPED_TRACE(how == Save ? "Save" : how == Close ? "Close, Yes" : "Exit, Yes");
         ASSERT_TRUE(OpenWhite(300, 120));
         // Nothing else changed: only the typed text makes the logo modified.
         m_doc->SetModifiedFlag(FALSE);
         TypeInBox(box, "HEMLOCK");
         m_ui->ClearRecords();
-        if (close)
+        if (how != Save)
         {
             m_ui->QueueBoxAnswer(IDYES);
-            Run(cmd::ID_FILE_CLOSE);
-            ASSERT_EQ(m_ui->Boxes().size(), 1u) << "Close asks";
+            if (how == Close)
+                Run(cmd::ID_FILE_CLOSE);
+            else
+                EXPECT_TRUE(Frame()->OnClose());
+            ASSERT_EQ(m_ui->Boxes().size(), 1u) << "the closing asks";
             EXPECT_TRUE(m_ui->Boxes()[0].text.ToQString().startsWith("Save changes to"));
             EXPECT_TRUE(m_app->GetFirstDocTemplate()->GetDocuments().empty());
         }
