@@ -47,7 +47,8 @@ public:
     void OnAppAbout();
     void OnWebLink();
     // The shell's result as its message (caption "Error", stop icon, no owner); nothing above 32.
-    void ShowShellFailure(int result);
+    // It may come after the command has ended, when the desktop's opener does.
+    static void ShowShellFailure(int result);
     // The web link's address: the application configuration's "WebAddress", else the default.
     CString GetWebAddress() const;
     CMainFrame* GetMainFrame() const;

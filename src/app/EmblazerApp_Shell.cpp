@@ -43,14 +43,15 @@ void CEmblazerApp::ShowShellFailure(int result)
 {
     if (result > 32)
         return;
-    ShowErrorBox(nullptr, LoadStringResource(ShellFailureText(result)), LoadStringResource(ids::IDS_ERROR));
+    Ui().MessageBox(nullptr, LoadStringResource(ShellFailureText(result)), LoadStringResource(ids::IDS_ERROR),
+                    MB_OK | MB_ICONSTOP);
 }
 
 void CEmblazerApp::OnHtmlHelp()
 {
     // A missing "HelpFile" key leaves the name empty, which the shell reports as a missing file.
     const CString helpFile = m_pCfgFileApp ? m_pCfgFileApp->m_strHelpFile : CString();
-    ShowShellFailure(Ui().ShellOpen(helpFile, m_strPath));
+    Ui().ShellOpen(helpFile, m_strPath, &CEmblazerApp::ShowShellFailure);
 }
 
 void CEmblazerApp::OnAppAbout()
@@ -68,5 +69,5 @@ CString CEmblazerApp::GetWebAddress() const
 
 void CEmblazerApp::OnWebLink()
 {
-    ShowShellFailure(Ui().ShellOpen(GetWebAddress(), m_strPath));
+    Ui().ShellOpen(GetWebAddress(), m_strPath, &CEmblazerApp::ShowShellFailure);
 }

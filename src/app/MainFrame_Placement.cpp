@@ -3,6 +3,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -32,12 +33,33 @@ bool ParseWindowPlacement(const CString& text, WindowPlacement& wp)
                        &wp.maxX, &wp.maxY, &wp.left, &wp.top, &wp.right, &wp.bottom) == 10;
 }
 
-bool OnSomeScreen(const QRect& rect)
+// The available area of the screen that shows most of rect; null when no screen shows any of it.
+QRect AreaShowing(const QRect& rect)
 {
+    QRect best;
+    qint64 bestShown = 0;
     for (QScreen* screen : QGuiApplication::screens())
-        if (screen->availableGeometry().intersects(rect))
-            return true;
-    return false;
+    {
+        const QRect shown = screen->availableGeometry().intersected(rect);
+        const qint64 size = qint64(shown.width()) * shown.height();
+        if (!shown.isEmpty() && size > bestShown)
+        {
+            best = screen->availableGeometry();
+            bestShown = size;
+        }
+    }
+    return best;
+}
+
+// rect made no larger than area and moved inside it: a stored placement from a larger screen
+// (or a damaged one) never makes a window the screen cannot show.
+QRect FitInto(const QRect& rect, const QRect& area)
+{
+    const int width = std::min(rect.width(), area.width());
+    const int height = std::min(rect.height(), area.height());
+    const int left = std::clamp(rect.left(), area.left(), area.left() + area.width() - width);
+    const int top = std::clamp(rect.top(), area.top(), area.top() + area.height() - height);
+    return QRect(left, top, width, height);
 }
 
 // The Color and ToolTips values: read as nonzero or zero, written as 1 or 0.
@@ -67,11 +89,20 @@ void CMainFrame::ReadWindowPlacement()
     WindowPlacement wp;
     if (!app || !GetMainWindow() || !ParseWindowPlacement(app->GetProfileString(kSettings, kWindowPos), wp))
         return;
-    const QRect normal(QPoint(wp.left, wp.top), QPoint(wp.right - 1, wp.bottom - 1));
-    // As the platform does with a placement from another screen set-up: a rectangle that no
-    // screen shows keeps the default one.
-    if (normal.isValid() && OnSomeScreen(normal))
-        GetMainWindow()->setGeometry(normal);
+    // In 64 bits, then bounded far beyond any screen: stored numbers near the int limits must
+    // neither overflow nor wrap into a plausible size.
+    const qint64 width = qint64(wp.right) - wp.left;
+    const qint64 height = qint64(wp.bottom) - wp.top;
+    if (width > 0 && height > 0)
+    {
+        const auto bounded = [](qint64 v) { return int(std::clamp<qint64>(v, -(qint64(1) << 24), qint64(1) << 24)); };
+        const QRect normal(bounded(wp.left), bounded(wp.top), bounded(width), bounded(height));
+        // As the platform does with a placement from another screen set-up: a rectangle that no
+        // screen shows keeps the default one; one larger than its screen is fitted to it.
+        const QRect area = AreaShowing(normal);
+        if (!area.isNull())
+            GetMainWindow()->setGeometry(FitInto(normal, area));
+    }
     const bool maximised = wp.showCmd == SW_SHOWMAXIMIZED ||
                            (wp.showCmd == SW_SHOWMINIMIZED && (wp.flags & WPF_RESTORETOMAXIMIZED));
     GetMainWindow()->setWindowState(maximised ? Qt::WindowMaximized : Qt::WindowNoState);

@@ -1,4 +1,5 @@
 #include "QtUserInterface.h"
+#include "DesktopOpener.h"
 #include "ShellTarget.h"
 #include "Dialog.h"
 
@@ -8,7 +9,6 @@
 #include <QMenu>
 #include "Gdi.h"
 #include <optional>
-#include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -341,15 +341,16 @@ void CQtUserInterface::EndWaitCursor()
     });
 }
 
-int CQtUserInterface::ShellOpen(const CString& target, const CString& directory)
+void CQtUserInterface::ShellOpen(const CString& target, const CString& directory, std::function<void(int)> done)
 {
-    int checked = shell::kSuccess;
-    const QUrl url = shell::ResolveTarget(target.ToQString(), directory.ToQString(), checked);
-    if (checked != shell::kSuccess)
-        return checked;
-    // The desktop's opener (xdg-open on a plain X session): false when nothing handles the target.
-    const bool ok = gui::CallFor<bool>(nullptr, [url]() -> bool { return QDesktopServices::openUrl(url); }).value_or(false);
-    return ok ? shell::kSuccess : shell::kNoAssociation;
+    gui::Post(nullptr, [target = target.ToQString(), directory = directory.ToQString(), done = std::move(done)] {
+        int checked = shell::kSuccess;
+        const QUrl url = shell::ResolveTarget(target, directory, checked);
+        if (checked != shell::kSuccess)
+            done(checked);
+        else
+            shell::RunOpener(url, directory, done);
+    });
 }
 
 void CQtUserInterface::HoldFor(DWORD milliseconds)

@@ -26,7 +26,7 @@ public:
     bool IsClipboardBitmapAvailable() override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
-    int ShellOpen(const CString& target, const CString& directory) override;
+    void ShellOpen(const CString& target, const CString& directory, std::function<void(int)> done) override;
     void HoldFor(DWORD milliseconds) override;
     void HoldWhile(const std::function<void()>& work) override;
     int PrintPreview(HWND owner, const CString& title, const std::function<void(QPrinter&)>& render) override;

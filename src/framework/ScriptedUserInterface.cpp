@@ -280,10 +280,10 @@ void CScriptedUserInterface::EndWaitCursor()
     Record({UiRecord::Kind::WaitCursor, nullptr, CString("end"), CString(), 0, 0, 0, {}, {}, {}});
 }
 
-int CScriptedUserInterface::ShellOpen(const CString& target, const CString& directory)
+void CScriptedUserInterface::ShellOpen(const CString& target, const CString& directory, std::function<void(int)> done)
 {
     Record({UiRecord::Kind::ShellOpen, nullptr, target, directory, 0, 0, m_shellResult, {}, {}, {}});
-    return m_shellResult;
+    done(m_shellResult);
 }
 
 void CScriptedUserInterface::HoldFor(DWORD milliseconds)

@@ -77,7 +77,7 @@ public:
     bool IsClipboardBitmapAvailable() override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
-    int ShellOpen(const CString& target, const CString& directory) override;
+    void ShellOpen(const CString& target, const CString& directory, std::function<void(int)> done) override;
     void HoldFor(DWORD milliseconds) override;
     // Renders the pages into a PDF file (kept in m_printedPdf) on a high-resolution printer.
     int PrintPreview(HWND owner, const CString& title, const std::function<void(QPrinter&)>& render) override;

@@ -54,8 +54,10 @@ public:
     virtual void BeginWaitCursor() = 0;
     virtual void EndWaitCursor() = 0;
 
-    // The shell's "open" verb on a file or an address; above 32 is success, else an error code.
-    virtual int ShellOpen(const CString& target, const CString& directory) = 0;
+    // The shell's "open" verb on a file or an address. done gets the result on the user-interface
+    // thread, above 32 for success, else an error code: at once when the target cannot be reached,
+    // else when the desktop's opener has ended (the caller does not wait for it).
+    virtual void ShellOpen(const CString& target, const CString& directory, std::function<void(int)> done) = 0;
 
     // Keeps the user-interface thread for the given time while windows still repaint
     // (user input is held back).

@@ -2,11 +2,44 @@
 #include "dialogs/SelectPrinterDlg.h"
 #include "document/EmblazerDoc.h"
 #include "editor/EmblazerView.h"
+#include "framework/QtUserInterface.h"
 #include "libs/upgrade/PswFormat.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QScopeGuard>
+#include <unistd.h>
 
 using namespace testing_support;
 
 namespace {
+
+// Boxes are scripted; the shell's "open" is the program's own, which runs the desktop's opener.
+class RealOpenerUi : public CScriptedUserInterface {
+public:
+    void ShellOpen(const CString& target, const CString& directory, std::function<void(int)> done) override
+    {
+        m_qt.ShellOpen(target, directory, [this, done](int result) {
+            done(result);
+            m_ended = true;
+        });
+    }
+
+    // Runs the event loop until the opener's result has been handled (bounded against a hang).
+    bool WaitForOpener()
+    {
+        QDeadlineTimer deadline(60000);
+        while (!m_ended && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        const bool ended = m_ended;
+        m_ended = false;
+        return ended;
+    }
+
+private:
+    CQtUserInterface m_qt;
+    bool m_ended = false;
+};
 
 class HelpAndLink : public AppFixture {
 protected:
@@ -82,6 +115,78 @@ TEST_F(HelpAndLink, WebLinkOpensTheConfiguredAddressOrTheDefault)
     ASSERT_TRUE(WriteFile(cfg, text));
     m_app->LoadAppConfiguration();
     EXPECT_EQ(m_app->GetWebAddress(), "https://www.parvex.example/");
+}
+
+// A stand-in xdg-open first on PATH: it notes its folder and arguments, may remove the help file,
+// and ends with the status the case gives.
+TEST_F(HelpAndLink, TheOpenersExitStatusDecidesTheMessage)
+{
+    const QString bin = m_dir.filePath("bin");
+    ASSERT_TRUE(QDir().mkpath(bin));
+    const QString noted = m_dir.filePath("opener.txt");
+    const QByteArray oldPath = qgetenv("PATH");
+    RealOpenerUi ui;
+    SetUi(&ui);
+    const auto restore = qScopeGuard([&] {
+        qputenv("PATH", oldPath);
+        SetUi(&m_ui.ui);
+    });
+
+    struct Case {
+        const char* script; // null: no opener on PATH
+        UINT command;
+        const char* text;   // null: no box
+    };
+    const Case cases[] = {
+        {"exit 0", cmd::ID_HTML_HELP, nullptr},
+        {"exit 3", cmd::ID_HTML_HELP, "There is no application associated with the given file name extension. "},
+        {"exit 3", cmd::ID_WEB_LINK, "There is no application associated with the given file name extension. "},
+        {"exit 2", cmd::ID_HTML_HELP, "The specified file was not found."},
+        {"rm -f \"$1\"; exit 4", cmd::ID_HTML_HELP, "The specified file was not found."},
+        {"chmod 0 \"$1\"; exit 4", cmd::ID_HTML_HELP, "The operating system denied access to the specified file. "},
+        {"exit 4", cmd::ID_WEB_LINK, "No error listed."},
+        {"kill -9 $$", cmd::ID_HTML_HELP, "No error listed."},
+        {nullptr, cmd::ID_HTML_HELP, "There is no application associated with the given file name extension. "},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.script ? c.script : "no opener");
+        if (c.script && QByteArray(c.script).startsWith("chmod") && ::geteuid() == 0)
+            continue; // root reads every file
+        QFile::remove(m_install + "Emblazer.html");
+        ASSERT_TRUE(WriteFile(m_install + "Emblazer.html", "<html></html>"));
+        QFile::remove(noted);
+        QFile::remove(bin + "/xdg-open");
+        if (c.script)
+        {
+            ASSERT_TRUE(WriteFile(bin + "/xdg-open", QByteArray("#!/bin/sh\nprintf '%s\\n%s\\n' \"$PWD\" \"$*\" >'") +
+                                                         noted.toUtf8() + "'\n" + c.script + "\n"));
+            ASSERT_TRUE(QFile::setPermissions(bin + "/xdg-open", QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        }
+        // Without an opener the folder alone is the search path: the system's xdg-open is not found.
+        qputenv("PATH", c.script ? bin.toUtf8() + ":" + oldPath : bin.toUtf8());
+        ui.ClearRecords();
+        EXPECT_TRUE(Frame()->RunCommand(c.command));
+        ASSERT_TRUE(ui.WaitForOpener());
+        qputenv("PATH", oldPath);
+
+        if (c.script)
+        {
+            const QString target = c.command == cmd::ID_HTML_HELP ? m_install + "Emblazer.html" : QString("https://www.parvex.example/");
+            EXPECT_EQ(QString::fromUtf8(ReadFile(noted)), QDir(m_install).canonicalPath() + "\n" + target + "\n")
+                << "run in the installation folder on the file's full name or the address";
+        }
+        const auto boxes = ui.Boxes();
+        if (!c.text)
+        {
+            EXPECT_TRUE(boxes.empty());
+            continue;
+        }
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, c.text);
+        EXPECT_EQ(boxes[0].caption, "Error");
+        EXPECT_EQ(boxes[0].Icon(), UINT(MB_ICONSTOP));
+    }
 }
 
 TEST_F(HelpAndLink, LoadFromUpgradeFileKeepsTheLogoForUndo)

@@ -5,10 +5,12 @@
 #include "resources/ButtonPictures.h"
 
 #include <QDockWidget>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 #include <set>
@@ -360,37 +362,58 @@ TEST_F(MainFrameTest, WindowPlacementIsReadAtCreationAndWrittenAtClose)
     EXPECT_TRUE(stored.startsWith("2,3,-1,-1,-1,-1,")) << stored.toStdString();
     EXPECT_EQ(stored.split(',').size(), 10);
 
+    // The offscreen platform's one screen; a stored rectangle is fitted into its available area.
+    // The main window is at least 709 x 425 there, and one at 0,0 is placed at 2,2.
+    ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 800, 800));
+    const QRect byDefault; // the window's own, as with an empty rectangle stored
+    const QSize whole(800, 800);
     const struct {
         const char* text;
         bool maximised;
-        QRect geometry; // empty: the default one
+        QRect geometry; // or only its size, when the rectangle is empty
     } cases[] = {
-        {"0,1,-1,-1,-1,-1,40,30,1040,730", false, QRect(40, 30, 1000, 700)},
-        {"2,3,-1,-1,-1,-1,40,30,1040,730", true, QRect(40, 30, 1000, 700)},
-        {"2,2,-1,-1,-1,-1,40,30,1040,730", true, QRect(40, 30, 1000, 700)},
-        {"0,1,-1,-1,-1,-1,40,30,840", true, QRect()},
-        {"0,1,-1,-1,-1,-1,40,30,840,", true, QRect()},
-        {"nonsense", true, QRect()},
+        {"0,1,-1,-1,-1,-1,40,30,780,530", false, QRect(40, 30, 740, 500)},
+        {"2,3,-1,-1,-1,-1,40,30,780,530", true, QRect(40, 30, 740, 500)},
+        {"2,2,-1,-1,-1,-1,40,30,780,530", true, QRect(40, 30, 740, 500)},
+        {"0,1,-1,-1,-1,-1,300,500,1100,1100", false, QRect(0, 200, 800, 600)},
+        {"0,1,-1,-1,-1,-1,-300,100,500,600", false, QRect(0, 100, 800, 500)},
+        {"0,1,-1,-1,-1,-1,0,0,100000,100000", false, QRect(QPoint(), whole)},
+        {"0,1,-1,-1,-1,-1,-2147483648,-2147483648,2147483647,2147483647", false, QRect(QPoint(), whole)},
+        {"0,1,-1,-1,-1,-1,-900,-700,-100,-200", false, byDefault},
+        {"0,1,-1,-1,-1,-1,2147483000,0,2147483647,600", false, byDefault},
+        {"0,1,-1,-1,-1,-1,300,200,100,100", false, byDefault},
+        {"0,1,-1,-1,-1,-1,40,30,840", true, byDefault},
+        {"0,1,-1,-1,-1,-1,40,30,840,", true, byDefault},
+        {"nonsense", true, byDefault},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.text);
+        QRect expected = c.geometry;
+        if (expected.isNull())
+        {
+            m_app.reset();
+            Reset();
+            Profile("Settings", "WindowPos", c.maximised ? "2,3,-1,-1,-1,-1,0,0,0,0" : "0,1,-1,-1,-1,-1,0,0,0,0");
+            ASSERT_TRUE(Start());
+            expected = Frame()->GetMainWindow()->normalGeometry();
+        }
         m_app.reset();
         Reset();
         Profile("Settings", "WindowPos", c.text);
         ASSERT_TRUE(Start());
         QMainWindow* window = Frame()->GetMainWindow();
         EXPECT_EQ(bool(window->windowState() & Qt::WindowMaximized), c.maximised);
-        if (!c.geometry.isEmpty())
-        {
-            EXPECT_EQ(window->geometry(), c.geometry);
-        }
+        if (expected.topLeft() == QPoint() && expected.size() == whole)
+            EXPECT_EQ(window->normalGeometry().size(), whole);
+        else
+            EXPECT_EQ(window->normalGeometry(), expected);
     }
 
     // Closing a normal window stores flags 0, the show command and its rectangle.
     m_app.reset();
     Reset();
-    Profile("Settings", "WindowPos", "0,1,-1,-1,-1,-1,40,30,1040,730");
+    Profile("Settings", "WindowPos", "0,1,-1,-1,-1,-1,40,30,780,530");
     ASSERT_TRUE(Start());
     Frame()->GetMainWindow()->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame()->GetMainWindow()));

@@ -55,7 +55,7 @@ public:
     bool IsClipboardBitmapAvailable() override { return false; }
     void BeginWaitCursor() override {}
     void EndWaitCursor() override {}
-    int ShellOpen(const CString&, const CString&) override { return 0; }
+    void ShellOpen(const CString&, const CString&, std::function<void(int)> done) override { done(0); }
     void HoldFor(DWORD milliseconds) override;
     int PrintPreview(HWND, const CString&, const std::function<void(QPrinter&)>&) override { return IDCANCEL; }
 
