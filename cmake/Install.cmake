@@ -6,7 +6,9 @@ include(GNUInstallDirs)
 install(TARGETS emblazer emblazer-cli emblazer-printer-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The whole command line, which emblazer-cli hands most calls to.
 install(TARGETS emblazer-cli-full RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/emblazer)
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/install/ DESTINATION ${CMAKE_INSTALL_DATADIR}/emblazer/install)
+# Only what the bundled installation is made of: a log left in the source tree by a run is not.
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/install/ DESTINATION ${CMAKE_INSTALL_DATADIR}/emblazer/install
+        FILES_MATCHING PATTERN "*.cfg" PATTERN "*.hdr" PATTERN "*.html")
 install(DIRECTORY ${EMBLAZER_ICON_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 # The desktop entry names the installed editor by its full path: the prefix need not be on PATH.
 install(CODE "set(EMBLAZER_DESKTOP_TEMPLATE \"${CMAKE_SOURCE_DIR}/data/linux/emblazer.desktop.in\")

@@ -9,29 +9,12 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
 
 namespace testing_support {
-
-inline bool CopyTree(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext())
-    {
-        const QString file = it.next();
-        const QString target = to + "/" + QDir(from).relativeFilePath(file);
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QFile::remove(target);
-        if (!QFile::copy(file, target))
-            return false;
-    }
-    return true;
-}
 
 class AppFixture : public ::testing::Test {
 protected:
@@ -50,7 +33,7 @@ protected:
         QDir(m_dir.path()).removeRecursively();
         QDir().mkpath(m_dir.path());
         m_install = m_dir.filePath("install") + "/";
-        ASSERT_TRUE(CopyTree(InstallDir(), m_install));
+        ASSERT_TRUE(CopyInstallation(m_install));
         m_registry = m_dir.filePath("registry.ini");
         m_values = {{"Application Name", "Emblazer"}, {"Version", "2.5"},
                     {"Path", m_install},              {"HtmlHelpFile", "Emblazer.html"},

@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 #include "resources/StringTable.h"
 
+#include <QDirIterator>
 #include <QMdiArea>
 #include <sys/stat.h>
 
@@ -279,4 +280,32 @@ TEST_F(StartupTest, WriteSettingsStoresTheValueInTheRegistry)
     reg.InitObject(nullptr, CString("Emblazer"));
     EXPECT_EQ(reg.ReadDWORDRegValue(CString("Settings"), 9), 0u);
     EXPECT_EQ(reg.ReadStringRegValue(CString("Path")).ToQString(), m_install) << "the other values stay";
+}
+
+// What a run of the editor on the source tree's installation leaves there is no part of it: the
+// fixtures' copies start without old logs.
+TEST(InstallationCopy, TakesOnlyWhatAnInstallationHoldsByDesign)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath("source");
+    ASSERT_TRUE(CopyInstallation(source));
+    QStringList bundled = InstallationFiles(InstallDir());
+    bundled.sort();
+    EXPECT_EQ(InstallationFiles(source), InstallationFiles(InstallDir()));
+    for (const char* name : {"Emblazer.cfg", "Autodetect.cfg", "NewLogo.hdr", "Emblazer.html", "CfgFile/ZT544.cfg"})
+        EXPECT_TRUE(bundled.contains(name)) << name;
+
+    for (const char* stray : {"Emblazer.log", "Emblazer.log.1", "EZDbgRel.log", "CfgFile/logo.log", "logs/port.log"})
+    {
+        QDir().mkpath(QFileInfo(source + "/" + stray).absolutePath());
+        ASSERT_TRUE(WriteFile(source + "/" + stray, "left by a run\n"));
+    }
+    const QString copy = dir.filePath("copy");
+    ASSERT_TRUE(CopyInstallation(copy, source));
+    QStringList copied;
+    QDirIterator it(copy, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        copied << QDir(copy).relativeFilePath(it.next());
+    copied.sort();
+    EXPECT_EQ(copied.join(' ').toStdString(), bundled.join(' ').toStdString());
 }

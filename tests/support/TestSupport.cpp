@@ -1,8 +1,10 @@
 #include "TestSupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 namespace testing_support {
@@ -15,6 +17,33 @@ QString SourceDir()
 QString InstallDir()
 {
     return SourceDir() + QStringLiteral("/data/install/");
+}
+
+QStringList InstallationFiles(const QString& folder)
+{
+    const QDir root(folder);
+    QStringList files;
+    for (const QString& name : root.entryList({"*.cfg", "*.hdr", "*.html"}, QDir::Files, QDir::Name))
+        files << name;
+    for (const QString& name : QDir(root.filePath("CfgFile")).entryList({"*.cfg"}, QDir::Files, QDir::Name))
+        files << "CfgFile/" + name;
+    return files;
+}
+
+bool CopyInstallation(const QString& to, const QString& from)
+{
+    if (!QDir().mkpath(to))
+        return false;
+    for (const QString& file : InstallationFiles(from))
+    {
+        const QString target = QDir(to).filePath(file);
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+            return false;
+        QFile::remove(target);
+        if (!QFile::copy(QDir(from).filePath(file), target))
+            return false;
+    }
+    return true;
 }
 
 bool PumpUntil(const std::function<bool()>& pred, int milliseconds)

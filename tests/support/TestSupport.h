@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
 #include <map>
@@ -12,6 +13,12 @@ namespace testing_support {
 // The repository's folder, and the bundled installation in it.
 QString SourceDir();
 QString InstallDir(); // with a trailing '/'
+
+// The files an installation folder holds by design, relative to it: its configuration files, the
+// bitmap header template and the help page. Logs that a run left there are not among them.
+QStringList InstallationFiles(const QString& folder);
+// Copies those files of an installation (InstallDir() by default) into folder to, made as needed.
+bool CopyInstallation(const QString& to, const QString& from = InstallDir());
 
 // Runs the user-interface thread's events until pred() holds or the time is up; true when it held.
 bool PumpUntil(const std::function<bool()>& pred, int milliseconds = 5000);

@@ -9,7 +9,6 @@
 #include "SimRunner.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -65,15 +64,7 @@ protected:
         ASSERT_TRUE(QFileInfo(program).isExecutable()) << program.toStdString() << " is not built";
         ASSERT_TRUE(dir.isValid());
         // A copy of the bundled installation: the program writes its logs there.
-        const QString source = testing_support::InstallDir();
-        QDirIterator files(source, QDir::Files, QDirIterator::Subdirectories);
-        while (files.hasNext())
-        {
-            const QString file = files.next();
-            const QString target = Path("inst/" + QDir(source).relativeFilePath(file));
-            QDir().mkpath(QFileInfo(target).absolutePath());
-            ASSERT_TRUE(QFile::copy(file, target));
-        }
+        ASSERT_TRUE(testing_support::CopyInstallation(Path("inst")));
     }
 
     void TearDown() override
