@@ -5,8 +5,6 @@
 #include "framework/QtUserInterface.h"
 #include "libs/upgrade/PswFormat.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QScopeGuard>
 #include <unistd.h>
 
@@ -28,10 +26,7 @@ public:
     // Runs the event loop until the opener's result has been handled (bounded against a hang).
     bool WaitForOpener()
     {
-        QDeadlineTimer deadline(60000);
-        while (!m_ended && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        const bool ended = m_ended;
+        const bool ended = PumpUntil([this] { return m_ended; }, 60000);
         m_ended = false;
         return ended;
     }
