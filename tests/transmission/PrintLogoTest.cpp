@@ -7,6 +7,8 @@
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
 
+#include <vector>
+
 namespace {
 
 class PrintLogo : public PortJobFixture {
@@ -18,9 +20,11 @@ protected:
         testing_support::Pump(20);
     }
 
-    void AnswerSubLogos(std::initializer_list<int> ticked)
+    // The answer runs after this returns: it keeps its own copy of the numbers (an initializer
+    // list's array dies with the call).
+    void AnswerSubLogos(std::initializer_list<int> numbers)
     {
-        m_ui->QueueDialogAnswer([ticked](CDialog& d) {
+        m_ui->QueueDialogAnswer([ticked = std::vector<int>(numbers)](CDialog& d) {
             auto* sub = dynamic_cast<CSubLogosDlg*>(&d);
             EXPECT_NE(sub, nullptr) << "answered " << d.GetTitle().ToStdString();
             if (!sub)
