@@ -1,14 +1,22 @@
-// The send commands' arguments on the command line: any list of arguments is read or refused with
-// a bad-arguments (or refused-logo) code and a sentence; a request that is read obeys its limits,
-// and what the runner of several ports hands each worker reads back as the very same request.
+// The command line's arguments: any list of arguments is read or refused with an exit code and a
+// sentence. A send request (detect, test, program, print) that is read obeys its limits, and what
+// the runner of several ports hands each worker reads back as the very same request. A "psw
+// create" plan that is read makes a file that the upgrade-file reader takes, slot for slot. A
+// "tobw" call that the front program carries out itself is read the same by the whole command
+// line.
 //
-// Input: the command (its first byte picks detect, test, program or print), then the arguments,
+// Input: the command (its first byte picks detect, test, program, print, psw create or tobw), then
+// the arguments,
 // separated by NUL bytes. An argument starting "@/" names a file of the target's own folder (a
 // logo and a ports file lie there).
 
+#include "CliCommands.h"
 #include "ExitCodes.h"
 #include "FuzzSeeds.h"
+#include "PswCommand.h"
 #include "SendArguments.h"
+#include "front/GreyToBlackWhite.h"
+#include "libs/upgrade/PswFormat.h"
 #include <QTemporaryDir>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +25,7 @@
 namespace {
 
 const char* const kCommands[] = {"detect", "test", "program", "print"};
+constexpr int kPswCreate = 4, kPswCreateToo = 5, kToBw = 6; // and 7
 
 QByteArray Call(std::initializer_list<const char*> args)
 {
@@ -36,7 +45,14 @@ std::vector<QByteArray> Seeds()
             Call({"\x01", "logo.bmp", "--ports-file", "@/ports.txt", "--thin-frame", "--reverse-row", "--reverse-image",
                   "--reverse-color"}),
             Call({"\x02", "@/logo.bmp", "--port", "COM1", "--slot", "0x2", "--bold-frame", "--double-frame"}),
-            Call({"\x01", "-", "--port", "COM1", "-h"})};
+            Call({"\x01", "-", "--port", "COM1", "-h"}),
+            Call({"\x04", "out.psw", "--printer", "RV7364Z", "--slot", "576x120", "--slot", "12x3", "--key", "0x21",
+                  "--device", "150", "--firmware", "@/logo.bmp"}),
+            Call({"\x05", "out.psw", "--printer", "TOLVAN6", "--slot", "65535x65535"}),
+            Call({"\x05", "--printer", "EJ64", "--slot", "0x0", "--slot", "8x8", "out.psw", "--key", "-1"}),
+            Call({"\x06", "in.pgm", "out.bmp", "--threshold", "90"}),
+            Call({"\x07", "--threshold", "-", "-", "--threshold", "+7"}),
+            Call({"\x06", "--threshold", "-h", "a", "b"})};
 }
 
 // A broken rule ends the run, naming its line.
@@ -80,12 +96,69 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
-    const QString command = QString::fromLatin1(kCommands[data[0] & 3]);
+    const QString command = QString::fromLatin1(kCommands[data[0] & 3]); // when not psw create
     QStringList args;
     const QByteArray rest(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1));
     if (!rest.isEmpty())
         for (const QByteArray& a : rest.mid(1).split('\0'))
             args << (a.startsWith("@/") ? Folder().filePath(QString::fromLocal8Bit(a.mid(2))) : QString::fromLocal8Bit(a));
+
+    const int mode = data[0] & 7;
+    if (mode >= kToBw)
+    {
+        // The front reads argv as main() has it.
+        std::vector<QByteArray> bytes = {"emblazer-cli", "tobw"};
+        for (const QString& a : args)
+            bytes.push_back(a.toLocal8Bit());
+        std::vector<char*> argv;
+        for (QByteArray& b : bytes)
+            argv.push_back(b.data());
+        argv.push_back(nullptr);
+        QStringList decoded; // as the whole command line gets them
+        for (size_t i = 2; i < bytes.size(); ++i)
+            decoded << QString::fromLocal8Bit(bytes[i]);
+        const std::optional<GreyCall> front = ParseGreyCall(int(bytes.size()), argv.data());
+        ToBwArguments whole;
+        QString error;
+        const int status = ParseToBwArguments(decoded, whole, error);
+        Check(status == 0 ? error.isEmpty() : status == 2 && !error.isEmpty());
+        if (front)
+            Check(status == 0 && !whole.help && front->input == whole.input && front->output == whole.output
+                  && front->threshold == whole.threshold);
+        if (status == 0 && !whole.help)
+            Check(whole.threshold >= 0 && whole.threshold <= 255);
+        return 0;
+    }
+    if (mode == kPswCreate || mode == kPswCreateToo)
+    {
+        psw::NewFile plan;
+        QString output, error;
+        const int status = ParsePswCreate(args, plan, output, error);
+        Check(status == 0 ? error.isEmpty() : (status == 1 || status == 2) && !error.isEmpty());
+        if (status != 0)
+            return 0;
+        Check(!output.isEmpty() && !plan.printerName.isEmpty() && plan.printerName.size() <= psw::kNameSize);
+        Check(!plan.logos.empty() && plan.logos.size() <= size_t(psw::kMaxSlots));
+        // What create lays out must read back: the header, and every slot inside the file.
+        const bool bitmapForm = psw::IsBitmapStoredName(plan.printerName);
+        qint64 bytes = 0;
+        for (const psw::NewSlot& slot : plan.logos)
+            bytes += psw::SlotLength(slot.width, slot.height, bitmapForm);
+        if (bytes + plan.firmware.size() > (1 << 24))
+            return 0; // large files only slow the runs down
+        const QByteArray file = psw::BuildFile(plan);
+        psw::Header header;
+        Check(psw::ParseHeader(file.left(psw::kMaxTableEnd), file.size(), header) == psw::Status::Ok);
+        Check(header.logos.size() == plan.logos.size() && header.key == plan.key && header.deviceType == plan.deviceType);
+        for (int i = 0; i < int(plan.logos.size()); ++i)
+        {
+            const psw::SlotRecord& record = header.logos[size_t(i)];
+            Check(record.Width() == plan.logos[size_t(i)].width && record.Height() == plan.logos[size_t(i)].height);
+            Check(psw::CheckSlot(header, i, psw::SlotLength(record.Width(), record.Height(), bitmapForm), file.size())
+                  == psw::SlotCheck::Ok);
+        }
+        return 0;
+    }
 
     SendArguments parsed;
     QString error;

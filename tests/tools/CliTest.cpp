@@ -403,6 +403,10 @@ TEST_F(Cli, InputsThatAreNoRegularFilesAreNamedNeverWaitedOn)
         {{"tobw", folder, Path("x.bmp")}, folder + " is a directory"},
         {{"tobw", "/dev/zero", Path("x.bmp")}, "/dev/zero is not a regular file (a device)"},
         {{"info", fifo}, fifo + " is not a regular file (a FIFO)"},
+        {{"psw", "create", Path("x.bmp"), "--printer", "EJ64", "--slot", "8x8", "--firmware", fifo},
+         fifo + " is not a regular file (a FIFO)"},
+        {{"psw", "create", Path("x.bmp"), "--printer", "EJ64", "--slot", "8x8", "--firmware", "/dev/zero"},
+         "/dev/zero is not a regular file (a device)"},
         {{"info", Path("missing.png")}, Path("missing.png") + ": no such file"},
     };
     for (const Case& c : cases)

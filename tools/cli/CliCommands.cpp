@@ -292,31 +292,17 @@ int Raster(const Streams& s, const QStringList& args)
 
 int ToBlackWhite(const Streams& s, const QStringList& args)
 {
-    QStringList positional;
-    int threshold = blackwhite::kDefaultThreshold;
-    for (int i = 0; i < args.size(); ++i)
+    ToBwArguments call;
+    QString why;
+    if (const int status = ParseToBwArguments(args, call, why))
+        return s.Fail(status, why);
+    if (call.help)
     {
-        const QString& a = args[i];
-        if (IsHelp(a))
-        {
-            std::fputs(kToBwHelp, s.out);
-            return kOk;
-        }
-        if (a == "--threshold")
-        {
-            bool ok = false;
-            if (i + 1 < args.size())
-                threshold = args[++i].toInt(&ok);
-            if (!ok || threshold < 0 || threshold > 255)
-                return s.Fail(kUsage, "--threshold needs a number from 0 to 255");
-        }
-        else if (a.startsWith("-") && a != "-")
-            return s.Fail(kUsage, QString("tobw: unknown option %1 (see 'emblazer-cli tobw --help')").arg(a));
-        else
-            positional << a;
+        std::fputs(kToBwHelp, s.out);
+        return kOk;
     }
-    if (positional.size() != 2)
-        return s.Fail(kUsage, "tobw needs an input picture and an output file (see 'emblazer-cli tobw --help')");
+    const QStringList positional = {call.input, call.output};
+    const int threshold = call.threshold;
     if (const int status = CheckOutputIsNoInput(s, positional[1], {positional[0]}))
         return status;
     // A grey picture is converted and packed as it is read, without a colour copy of it.
@@ -386,6 +372,39 @@ int RunCommand(const QStringList& args, std::FILE* out, std::FILE* err)
 }
 
 } // namespace
+
+int ParseToBwArguments(const QStringList& args, ToBwArguments& call, QString& error)
+{
+    call = ToBwArguments();
+    QStringList positional;
+    for (int i = 0; i < args.size(); ++i)
+    {
+        const QString& a = args[i];
+        if (IsHelp(a))
+        {
+            call = ToBwArguments();
+            call.help = true;
+            return kOk;
+        }
+        if (a == "--threshold")
+        {
+            bool ok = false;
+            if (i + 1 < args.size())
+                call.threshold = args[++i].toInt(&ok);
+            if (!ok || call.threshold < 0 || call.threshold > 255)
+                return error = "--threshold needs a number from 0 to 255", kUsage;
+        }
+        else if (a.startsWith("-") && a != "-")
+            return error = QString("tobw: unknown option %1 (see 'emblazer-cli tobw --help')").arg(a), kUsage;
+        else
+            positional << a;
+    }
+    if (positional.size() != 2)
+        return error = "tobw needs an input picture and an output file (see 'emblazer-cli tobw --help')", kUsage;
+    call.input = positional[0];
+    call.output = positional[1];
+    return kOk;
+}
 
 int RunCli(const QStringList& args, std::FILE* out, std::FILE* err)
 {

@@ -6,6 +6,8 @@
 #include "dialogs/SelectLogoDlg.h"
 #include "document/BmpFile.h"
 #include "document/EmblazerDoc.h"
+#include "document/PswSlotFile.h"
+#include "base/LocalFile.h"
 #include "libs/upgrade/HeaderPsw.h"
 #include "libs/upgrade/PswFormat.h"
 #include <QFile>
@@ -226,61 +228,9 @@ int Insert(const Out& o, const QStringList& args)
 int Create(const Out& o, const QStringList& args)
 {
     psw::NewFile plan;
-    QString output;
-    const auto byteValue = [](const QString& text, BYTE& into) {
-        bool ok = false;
-        const int v = text.toInt(&ok, 0);
-        if (!ok || v < 0 || v > 255)
-            return false;
-        into = BYTE(v);
-        return true;
-    };
-    for (int i = 0; i < args.size(); ++i)
-    {
-        const QString& a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (a == "--printer" && hasValue)
-            plan.printerName = args[++i].toLatin1();
-        else if (a == "--slot" && hasValue)
-        {
-            const auto m = QRegularExpression("^(\\d{1,5})x(\\d{1,5})$").match(args[++i]);
-            if (!m.hasMatch() || m.captured(1).toUInt() > 0xFFFF || m.captured(2).toUInt() > 0xFFFF)
-                return o.Fail(kUsage, QString("--slot %1: give W x H as, for example, 576x120").arg(args[i]));
-            plan.logos.push_back({m.captured(1).toUInt(), m.captured(2).toUInt(), {}});
-        }
-        else if (a == "--firmware" && hasValue)
-        {
-            QFile file(args[++i]);
-            if (!file.open(QIODevice::ReadOnly))
-                return o.Fail(kFailed, QString("%1: cannot be read").arg(args[i]));
-            plan.firmware = file.readAll();
-        }
-        else if (a == "--key" && hasValue)
-        {
-            if (!byteValue(args[++i], plan.key))
-                return o.Fail(kUsage, "--key needs a number from 0 to 255");
-        }
-        else if (a == "--device" && hasValue)
-        {
-            if (!byteValue(args[++i], plan.deviceType))
-                return o.Fail(kUsage, "--device needs a number from 0 to 255");
-        }
-        else if (a.startsWith("-"))
-            return o.Fail(kUsage, QString("psw create: unknown or incomplete option %1").arg(a));
-        else if (output.isEmpty())
-            output = a;
-        else
-            return o.Fail(kUsage, "psw create makes one file");
-    }
-    if (output.isEmpty() || plan.printerName.isEmpty() || plan.logos.empty())
-        return o.Fail(kUsage, "psw create needs OUT.psw, --printer and at least one --slot");
-    if (plan.printerName.size() > psw::kNameSize || plan.logos.size() > size_t(psw::kMaxSlots))
-        return o.Fail(kUsage, "a printer name has at most 16 characters and a file at most 255 slots");
-    quint64 area = 0;
-    for (const psw::NewSlot& s : plan.logos)
-        area += psw::SlotLength(s.width, s.height, true);
-    if (area > psw::kMaxSlotOffset)
-        return o.Fail(kUsage, "the slots do not fit the 24-bit slot offsets");
+    QString output, why;
+    if (const int status = ParsePswCreate(args, plan, output, why))
+        return o.Fail(status, why);
 
     // White slots in the form the printer name asks for.
     const bool bitmapForm = psw::IsBitmapStoredName(plan.printerName);
@@ -305,6 +255,84 @@ int Create(const Out& o, const QStringList& args)
 }
 
 } // namespace
+
+int ParsePswCreate(const QStringList& args, psw::NewFile& plan, QString& output, QString& error)
+{
+    plan = psw::NewFile();
+    output.clear();
+    const auto fail = [&error](int status, const QString& why) {
+        error = why;
+        return status;
+    };
+    const auto byteValue = [](const QString& text, BYTE& into) {
+        bool ok = false;
+        const int v = text.toInt(&ok, 0);
+        if (!ok || v < 0 || v > 255)
+            return false;
+        into = BYTE(v);
+        return true;
+    };
+    for (int i = 0; i < args.size(); ++i)
+    {
+        const QString& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == "--printer" && hasValue)
+            plan.printerName = args[++i].toLatin1();
+        else if (a == "--slot" && hasValue)
+        {
+            static const QRegularExpression size("^(\\d{1,5})x(\\d{1,5})$");
+            const auto m = size.match(args[++i]);
+            if (!m.hasMatch() || m.captured(1).toUInt() > 0xFFFF || m.captured(2).toUInt() > 0xFFFF)
+                return fail(kUsage, QString("--slot %1: give W x H as, for example, 576x120").arg(args[i]));
+            plan.logos.push_back({m.captured(1).toUInt(), m.captured(2).toUInt(), {}});
+        }
+        else if (a == "--firmware" && hasValue)
+        {
+            // A regular file, read up to what an upgrade file may hold: never a device or a FIFO
+            // read without end.
+            QFile file;
+            QString why;
+            const QString path = args[++i];
+            if (const QString notAFile = localfile::WhyNotARegularFile(path); !notAFile.isEmpty())
+                return fail(kFailed, notAFile);
+            if (!localfile::OpenForReading(file, path, &why))
+                return fail(kFailed, QString("%1: cannot be read (%2)").arg(path, why));
+            const localfile::Read read = localfile::ReadAtMost(file, pswslot::kMaxFileBytes, plan.firmware, &why);
+            if (read == localfile::Read::TooLarge)
+                return fail(kFailed, QString("%1: more than %2 bytes, too large for an upgrade file")
+                                         .arg(path)
+                                         .arg(pswslot::kMaxFileBytes));
+            if (read != localfile::Read::Ok)
+                return fail(kFailed, QString("%1: cannot be read (%2)").arg(path, why));
+        }
+        else if (a == "--key" && hasValue)
+        {
+            if (!byteValue(args[++i], plan.key))
+                return fail(kUsage, "--key needs a number from 0 to 255");
+        }
+        else if (a == "--device" && hasValue)
+        {
+            if (!byteValue(args[++i], plan.deviceType))
+                return fail(kUsage, "--device needs a number from 0 to 255");
+        }
+        else if (a.startsWith("-"))
+            return fail(kUsage, QString("psw create: unknown or incomplete option %1").arg(a));
+        else if (output.isEmpty())
+            output = a;
+        else
+            return fail(kUsage, "psw create makes one file");
+    }
+    if (output.isEmpty() || plan.printerName.isEmpty() || plan.logos.empty())
+        return fail(kUsage, "psw create needs OUT.psw, --printer and at least one --slot");
+    if (plan.printerName.size() > psw::kNameSize || plan.logos.size() > size_t(psw::kMaxSlots))
+        return fail(kUsage, "a printer name has at most 16 characters and a file at most 255 slots");
+    quint64 area = 0;
+    for (const psw::NewSlot& s : plan.logos)
+        area += psw::SlotLength(s.width, s.height, true);
+    if (area > psw::kMaxSlotOffset)
+        return fail(kUsage, "the slots do not fit the 24-bit slot offsets");
+    return kOk;
+}
 
 int RunPsw(const QStringList& args, std::FILE* out, std::FILE* err)
 {

@@ -7,3 +7,13 @@
 
 // args after "psw". Exit status as RunCli's.
 int RunPsw(const QStringList& args, std::FILE* out, std::FILE* err);
+
+namespace psw {
+struct NewFile;
+}
+
+// The arguments of "psw create" (after "create"), read without writing anything: the plan of the
+// file and its path. 0 when the file can be made; otherwise the exit status, with the sentence that
+// says why in error. A --firmware file is read here (a regular file of at most an upgrade file's
+// size).
+int ParsePswCreate(const QStringList& args, psw::NewFile& plan, QString& output, QString& error);

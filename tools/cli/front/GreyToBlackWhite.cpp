@@ -24,37 +24,6 @@ constexpr int kHeaderBytes = 4096;
 // Sides the picture readers take without question.
 constexpr int kMaxSide = 16384;
 
-struct Call {
-    QString input, output;
-    int threshold = blackwhite::kDefaultThreshold;
-};
-
-std::optional<Call> ParseArguments(int argc, char** argv)
-{
-    Call call;
-    QStringList positional;
-    for (int i = 2; i < argc; ++i)
-    {
-        const QString a = QString::fromLocal8Bit(argv[i]);
-        if (a == "--threshold" && i + 1 < argc)
-        {
-            bool ok = false;
-            call.threshold = QString::fromLocal8Bit(argv[++i]).toInt(&ok);
-            if (!ok || call.threshold < 0 || call.threshold > 255)
-                return std::nullopt;
-        }
-        else if (a.startsWith("-") && a != "-")
-            return std::nullopt;
-        else
-            positional << a;
-    }
-    if (positional.size() != 2)
-        return std::nullopt;
-    call.input = positional[0];
-    call.output = positional[1];
-    return call;
-}
-
 // Reads exactly length bytes; false at the end of the file or on an error.
 bool ReadFully(int fd, char* into, qint64 length)
 {
@@ -128,9 +97,35 @@ std::optional<QByteArray> Convert(QFile& file, int threshold)
 
 } // namespace
 
+std::optional<GreyCall> ParseGreyCall(int argc, char** argv)
+{
+    GreyCall call;
+    QStringList positional;
+    for (int i = 2; i < argc; ++i)
+    {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a == "--threshold" && i + 1 < argc)
+        {
+            bool ok = false;
+            call.threshold = QString::fromLocal8Bit(argv[++i]).toInt(&ok);
+            if (!ok || call.threshold < 0 || call.threshold > 255)
+                return std::nullopt;
+        }
+        else if (a.startsWith("-") && a != "-")
+            return std::nullopt;
+        else
+            positional << a;
+    }
+    if (positional.size() != 2)
+        return std::nullopt;
+    call.input = positional[0];
+    call.output = positional[1];
+    return call;
+}
+
 std::optional<int> RunGreyToBlackWhite(int argc, char** argv)
 {
-    const std::optional<Call> call = ParseArguments(argc, argv);
+    const std::optional<GreyCall> call = ParseGreyCall(argc, argv);
     if (!call)
         return std::nullopt;
     if (!localfile::WhyNotARegularFile(call->input).isEmpty())
