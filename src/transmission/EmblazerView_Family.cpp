@@ -7,6 +7,7 @@
 #include "resources/StringTable.h"
 #include "transmission/FamilyProtocol.h"
 
+#include <utility>
 #include <vector>
 
 // The firmware families on the serial port, inside the link that the serial route has opened and
@@ -17,6 +18,9 @@ namespace {
 constexpr BYTE kModelQuery[] = {0x1D, 0x49, 0x31};
 constexpr BYTE kByteLoadStart[] = {0x1B, 0xFF, 0x08};
 constexpr DWORD kByteLoadStepBytes = 1024;
+// The byte-by-byte load's printer writes its flash as it takes the bytes: each answer may wait on a
+// flash write, so the load gives it this long instead of the port's usual reply time.
+constexpr DWORD kByteLoadReplyMs = 5000;
 constexpr DWORD kGlantoInfoStart = 0x8000;
 constexpr DWORD kRv996InfoStart = 0x0480;
 
@@ -233,6 +237,25 @@ int CEmblazerView::LoadLogoByteByByte(CBufferUC& data, DWORD length, int)
     const DWORD trailer = family::ByteLoadTrailer(model);
 
     PostMessage(WM_PROGRESS_OPEN, 0, 4);
+    // The port's own reply time comes back however the load ends, and before the store's wait.
+    struct ReplyTime {
+        CCsGenericPrn* port;
+        _CalcTimeout saved;
+        bool changed = false;
+        void Restore()
+        {
+            if (std::exchange(changed, false))
+                port->SetNewTimeoutSystem(saved);
+        }
+        ~ReplyTime() { Restore(); }
+    } replyTime{m_pSerialPrn, {}};
+    if (m_pSerialPrn->GetCurrentTimeoutSystem(replyTime.saved)
+        && replyTime.saved.dwReplyTimeout < kByteLoadReplyMs)
+    {
+        _CalcTimeout longer = replyTime.saved;
+        longer.dwReplyTimeout = kByteLoadReplyMs;
+        replyTime.changed = m_pSerialPrn->SetNewTimeoutSystem(longer) != FALSE;
+    }
     auto broken = [this](const CString& line) {
         PostMessage(WM_PROGRESS_CLOSE, 0, 0);
         return Fail("[CEmblazerView::LoadLogoByteByByte()] " + line);
@@ -266,6 +289,7 @@ int CEmblazerView::LoadLogoByteByByte(CBufferUC& data, DWORD length, int)
             PostMessage(WM_PROGRESS_STEP, 0, 0);
     }
     PostMessage(WM_PROGRESS_CLOSE, 0, 0);
+    replyTime.Restore();
     // The printer stored the logo as it took it: the store only waits for its reset and reports.
     m_bSkipRamFlashCmd = TRUE;
     return ProgRamLogoToFlash();

@@ -300,6 +300,20 @@ TEST_F(FamilyJob, ByteLoadRefusedAtItsStartOrAtAByteShowsTheChecksumBoxAndStores
     }
 }
 
+TEST_F(FamilyJob, ByteLoadWaitsForAnAnswerThatAFlashWriteHoldsBack)
+{
+    Printer printer;
+    printer.overrides = kSmallLogo;
+    printer.bundledAs = "GLANT73E";
+    printer.listedCode = 0x34;
+    printer.emulator = [](sim::SimOptions& o) { o.slowByteAt = 100; }; // answered after 2 s
+    Start("RV29-80", Road::Serial, printer);
+    Run(true, 1);
+    ExpectOnlyBox(ids::IDS_LOGO_PROGRAMMED, ids::IDS_SEND_LOGO_CAPTION, MB_ICONINFORMATION);
+    EXPECT_TRUE(Received().contains("byte 100 answered after a flash write"));
+    EXPECT_EQ(Ram(), LogoRaster());
+}
+
 TEST_F(FamilyJob, RvVq9PrinterIsToldNoTransferAndGetsNoLogo)
 {
     Printer printer;

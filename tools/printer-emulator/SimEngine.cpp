@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kRowsPerLineFeed = 24;
 constexpr int kBlockSize = 128;
+constexpr qint64 kSlowByteMs = 2000;
 
 QString Hex(const QByteArray& bytes)
 {
@@ -329,7 +330,15 @@ void SimEngine::Parse(qint64 nowMs, QByteArray& out, bool force)
                 continue;
             }
             m_byteLoad += char(b);
-            Reply(out, QByteArray(1, char(protocol::kAck)));
+            if (m_opt.slowByteAt >= 0 && m_byteLoad.size() == m_opt.slowByteAt + 1)
+            {
+                // A flash write in the middle of the load: the answer comes once it is over.
+                Log(QStringLiteral("byte %1 answered after a flash write").arg(m_opt.slowByteAt), QByteArray());
+                m_busyUntil = nowMs + kSlowByteMs;
+                m_replyWhenReady = QByteArray(1, char(protocol::kAck));
+            }
+            else
+                Reply(out, QByteArray(1, char(protocol::kAck)));
             if (--m_byteLoadLeft == 0)
             {
                 Log(QStringLiteral("byte-by-byte load"), m_byteLoad);

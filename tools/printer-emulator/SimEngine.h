@@ -62,6 +62,7 @@ struct SimOptions {
     int lastBlockStatus = -1;    // the last memory block is answered with this status and next 0 (-1: 0xAA)
     bool refuseByteLoadStart = false; // the byte-load start is answered 0x55
     int refuseByteAt = -1;       // the byte-load's byte at this position (from 0) is answered 0x55
+    int slowByteAt = -1;         // the byte-load's byte at this position is answered after 2 s (a flash write)
     // The power goes, once, when this many raster bytes are still to come: the rest of the raster
     // is lost, and the line is cut as the next bytes after it arrive (the program's write has
     // returned by then).

@@ -65,12 +65,13 @@ int main(int argc, char** argv)
     const QCommandLineOption refuseByte("fault-refuse-byte", "Fault: answer byte N (from 0) of the byte-by-byte load 0x55.", "n");
     const QCommandLineOption rasterLoss("fault-power-loss-raster", "Fault: the power goes when N raster bytes are still to come (1: on the last).", "n");
     const QCommandLineOption silentModel("fault-silent-model-queries", "Fault: the first N model-code queries (1D 49 01) are not answered.", "n");
+    const QCommandLineOption slowByte("fault-slow-byte", "Fault: answer byte N (from 0) of the byte-by-byte load after 2 s.", "n");
     const QCommandLineOption status("fault-status", "Fault: the status reports the printer off line or out of paper, and nothing prints.",
                                     "offline|paper-out");
     parser.addOptions({config, model, link, fifo, usb, out, state, log, baud, reset, release, juv, second, sub, noAnswer,
                        wrong, checksum, serious, power, powerBack, throttle, refuse, status, writeNext, neverEnds, noLogos,
                        areaEnd, silentInfo, silentRelease, writeStatus, replyNext, lastStatus, refuseLoad, refuseByte,
-                       rasterLoss, silentModel});
+                       rasterLoss, silentModel, slowByte});
     parser.process(app);
 
     if (!parser.isSet(config))
@@ -133,6 +134,7 @@ int main(int argc, char** argv)
     options.refuseByteAt = int(number(refuseByte, -1));
     options.powerLossRasterLeft = int(number(rasterLoss, -1));
     options.silentModelQueries = int(number(silentModel, 0));
+    options.slowByteAt = int(number(slowByte, -1));
     if (parser.isSet(status))
     {
         const QString which = parser.value(status);
