@@ -107,9 +107,10 @@ TEST(PortAccessTest, APortHeldByAnotherProgramNamesThatProgram)
 {
     rig::SimRig rig;
     ASSERT_TRUE(rig.Start("BRIX744", rig::Brix744Config()));
-    // flock(1) holds the device's lock, as a terminal program that locks its line does.
+    // flock(1) holds the device's lock, as a terminal program that locks its line does; without a fork
+    // the holder is the sleep itself, so killing it frees the lock and leaves no process behind.
     QProcess holder;
-    holder.start(QStringLiteral("flock"), {rig.link, QStringLiteral("sleep"), QStringLiteral("600")});
+    holder.start(QStringLiteral("flock"), {QStringLiteral("--no-fork"), rig.link, QStringLiteral("sleep"), QStringLiteral("600")});
     ASSERT_TRUE(holder.waitForStarted());
     CCsGenericPrn port;
     ASSERT_TRUE(PumpUntil([&] {
