@@ -530,10 +530,14 @@ private:
     // The end of every plain store: the printer's reset wait, the success box, the RAM logo no longer
     // current. A given check runs after the wait and before the box: 0 from it fails the store.
     int FinishStore(DWORD resetWaitMs, const std::function<int()>& printerBack = {});
-    // After the reset that follows a store on the serial line: the line has not hung up since the
-    // transfer and the printer answers its status (looked for at the other speeds once). 0, with
-    // the reason, when the printer cannot have confirmed the logo.
+    // After the reset that follows a store that the transfer made, on the serial line: the line has
+    // not hung up since the transfer and the printer answers its status (looked for at the other
+    // speeds once). 0, with the reason, when the printer cannot have confirmed the logo. A
+    // commanded store only checks that the line has not hung up.
     int SerialPrinterBack();
+    // The failure lines of a printer lost after its transfer.
+    static CString SerialLineLost();
+    static CString UsbPrinterLost();
     // The same on the USB road: the printer is still there and answers its model code (asked up to
     // three times, for a printer still busy with its flash).
     int UsbPrinterBack();

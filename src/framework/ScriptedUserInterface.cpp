@@ -286,9 +286,26 @@ void CScriptedUserInterface::ShellOpen(const CString& target, const CString& dir
     done(m_shellResult);
 }
 
+void CScriptedUserInterface::QueueHoldAction(std::function<void()> action)
+{
+    std::lock_guard lock(m_mutex);
+    m_holdActions.push_back(std::move(action));
+}
+
 void CScriptedUserInterface::HoldFor(DWORD milliseconds)
 {
     Record({UiRecord::Kind::Hold, nullptr, CString(), CString(), 0, milliseconds, 0, {}, {}, {}});
+    std::function<void()> action;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_holdActions.empty())
+        {
+            action = std::move(m_holdActions.front());
+            m_holdActions.pop_front();
+        }
+    }
+    if (action)
+        action();
 }
 
 int CScriptedUserInterface::PrintPreview(HWND owner, const CString& title, const std::function<void(QPrinter&)>& render)

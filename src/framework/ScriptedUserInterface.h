@@ -48,6 +48,8 @@ public:
     void QueueFontAnswer(int result, std::function<void(LOGFONT&)> fill = {});
     // The command the next context menu returns (0, none, when not queued).
     void QueueMenuAnswer(UINT id);
+    // Runs during the next timed hold (a printer's reset wait), on the thread that holds.
+    void QueueHoldAction(std::function<void()> action);
     void SetShellResult(int result) { m_shellResult = result; }
     // The answer of the next print previews (IDCANCEL unless set); with IDOK the pages are
     // rendered a second time, as the real preview does when the user prints.
@@ -95,6 +97,7 @@ private:
     std::deque<CString> m_filePaths;
     std::deque<std::pair<int, std::function<void(LOGFONT&)>>> m_fontAnswers;
     std::deque<UINT> m_menuAnswers;
+    std::deque<std::function<void()>> m_holdActions;
     int m_shellResult = 42;
     int m_printAnswer = IDCANCEL;
     bool m_boxesWait = false;

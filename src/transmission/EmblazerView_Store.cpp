@@ -35,10 +35,15 @@ int CEmblazerView::BuildLogoCommand(const CString& key, BYTE (&buffer)[12], DWOR
     return 1;
 }
 
+CString CEmblazerView::SerialLineLost()
+{
+    return "[CEmblazerView::ProgRamLogoToFlash()] The line to the printer was lost after the transfer: the logo may "
+           "not be stored";
+}
+
 int CEmblazerView::SerialPrinterBack()
 {
-    const CString lost("[CEmblazerView::ProgRamLogoToFlash()] The line to the printer was lost after the transfer: "
-                       "the logo may not be stored");
+    const CString lost = SerialLineLost();
     if (!m_pSerialPrn || !m_pSerialPrn->IsPrinterOn(0))
         return Fail(lost);
     if (m_pSerialPrn->GetStatusPrinter(0))
@@ -68,14 +73,23 @@ int CEmblazerView::ProgRamLogoToFlash()
     DWORD length = 0;
     if (!BuildLogoCommand("CmdRAMFlash", command, length) || !m_pSerialPrn->SendCommandToComm(command, length))
         return 0;
-    return FinishStore(resetWait);
+    // A line cut while the store went out can still let its write pass (the device drops what it
+    // held): a hang-up seen after the reset wait is no stored logo.
+    return FinishStore(resetWait, [this] {
+        return m_pSerialPrn && m_pSerialPrn->IsPrinterOn(0) ? 1 : Fail(SerialLineLost());
+    });
+}
+
+CString CEmblazerView::UsbPrinterLost()
+{
+    return "[CEmblazerView::ProgRamLogoToFlashUsb()] The USB printer was lost after the transfer: the logo may not be "
+           "stored";
 }
 
 int CEmblazerView::UsbPrinterBack()
 {
     CEmblazerDoc* doc = GetDocument();
-    const CString lost("[CEmblazerView::ProgRamLogoToFlashUsb()] The USB printer was lost after the transfer: the "
-                       "logo may not be stored");
+    const CString lost = UsbPrinterLost();
     for (int attempt = 0; attempt < 3; ++attempt)
     {
         if (!m_pUsbPrn || !doc || !IsWindowsPrinterReady(m_strUsbPrinter))
@@ -101,7 +115,7 @@ int CEmblazerView::ProgRamLogoToFlashUsb()
     DWORD written = 0;
     if (!BuildLogoCommand("CmdRAMFlash", command, length) || !m_pUsbPrn->UsbWrite(command, length, written))
         return 0;
-    return FinishStore(resetWait);
+    return FinishStore(resetWait, [this] { return IsWindowsPrinterReady(m_strUsbPrinter) ? 1 : Fail(UsbPrinterLost()); });
 }
 
 int CEmblazerView::ProgRamLogoToFlashLpt()

@@ -206,6 +206,27 @@ TEST_F(SerialJob, FlashDirectPrinterThatLosesPowerOnTheLastByteIsNoSuccess)
     EXPECT_FALSE(LineOpen());
 }
 
+TEST_F(SerialJob, APrinterLostDuringItsResetWaitIsNoSuccess)
+{
+    // A plain store, a RAM-flash model's and a flash-direct model's: the power goes while the
+    // program waits for the printer's reset.
+    for (const char* model : {"ZT544", "BRIX744", "DOMB7314"})
+    {
+        SCOPED_TRACE(model);
+        TearDown();
+        Start(model);
+        m_ui->QueueHoldAction([this] { m_runner->PowerLoss(); });
+        Run(true, 1);
+        ASSERT_EQ(m_ui->Records(UiRecord::Kind::Hold).size(), 1u);
+        ASSERT_EQ(Boxes().size(), 1u);
+        ExpectBox(Boxes()[0],
+                  "The logo was not sent to the printer.\nThe line to the printer was lost after the transfer: the "
+                  "logo may not be stored",
+                  "Error", MB_ICONSTOP);
+        EXPECT_FALSE(LineOpen());
+    }
+}
+
 TEST_F(SerialJob, APrinterLeftFastIsSearchedFromTheHighSpeedsForRv7364zOnly)
 {
     struct Case {

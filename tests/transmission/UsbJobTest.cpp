@@ -183,6 +183,26 @@ TEST_F(UsbJob, FlashDirectPrinterThatLosesPowerOnTheLastByteIsNoSuccess)
     m_runner->WithEngine([](sim::SimEngine& e) { EXPECT_TRUE(e.Flash(2).isEmpty()); });
 }
 
+TEST_F(UsbJob, APrinterLostDuringItsResetWaitIsNoSuccess)
+{
+    for (const char* model : {"BRIX744", "RV7314"}) // a commanded store and one the transfer made
+    {
+        SCOPED_TRACE(model);
+        TearDown();
+        Start(model, Road::Usb);
+        AnswerChooseLogo(1);
+        AnswerUsbPrinter();
+        m_ui->QueueHoldAction([this] { m_runner->PowerLoss(); });
+        Run(true);
+        ASSERT_EQ(m_ui->Records(UiRecord::Kind::Hold).size(), 1u);
+        ASSERT_EQ(m_ui->Boxes().size(), 1u);
+        ExpectBox(m_ui->Boxes()[0],
+                  "The logo was not sent to the printer.\nThe USB printer was lost after the transfer: the logo may "
+                  "not be stored",
+                  "Error", MB_ICONSTOP);
+    }
+}
+
 TEST_F(UsbJob, PacketFailureShowsTheSendErrorAndKeepsTheLink)
 {
     // 72 000 bytes, far more than the line buffers: the power goes while packets are still to come.
