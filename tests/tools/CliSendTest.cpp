@@ -45,6 +45,7 @@ struct Faults {
     bool noAnswer = false;
     bool silentRelease = false;
     bool refuseStore = false;
+    bool seriousError = false; // a firmware family's first memory block is answered 0x88
     bool throttle = false;
     qint64 powerLossAfter = -1;
     int code = -1; // the model code it answers instead of its own
@@ -95,6 +96,7 @@ protected:
         options.silentRelease = faults.silentRelease;
         options.refuseStore = faults.refuseStore;
         options.wrongModelCode = faults.code;
+        options.seriousError = faults.seriousError;
         p.engine = std::make_unique<sim::SimEngine>(options);
         QString error;
         EXPECT_TRUE(p.engine->Load(&error)) << error.toStdString();
@@ -422,6 +424,8 @@ TEST_F(CliSend, FailuresGiveTheirExitCodeAndMessageAndLeaveNoPortOpen)
     powerLoss.powerLossAfter = 3000;
     Faults refusing;
     refusing.refuseStore = true;
+    Faults serious;
+    serious.seriousError = true;
     // The line is lost once the raster is out (the last packet went out whole, or in part).
     Faults lostBeforeStore;
     lostBeforeStore.powerLossAfter = 4 + 576 * 120 / 8;
@@ -434,6 +438,8 @@ TEST_F(CliSend, FailuresGiveTheirExitCodeAndMessageAndLeaveNoPortOpen)
         {"power loss in the last packet", lostInLastPacket, 5, "transfer failed"},
         // This model acknowledges its store, so that a refusal is seen.
         {"store refused", refusing, 6, "Logo not successfully programmed to printer", "PELTOGUX"},
+        // A firmware family's printer answers each block: a serious error is its refusal.
+        {"block refused", serious, 6, "Serious error: ", "GLANT34E"},
     };
     const QString logo = Logo(576, 120);
     for (const Case& c : cases)
