@@ -39,6 +39,9 @@ void CEmblazerDoc::ConvertToBlackWhite(int width, int height, int threshold)
     QImage* image = m_pMemDC && m_pMemDC->Surface() ? m_pMemDC->Surface() : m_bitmap.GetImage();
     if (image)
         blackwhite::ConvertToBlackWhite(*image, width, height, threshold);
+    // The surface itself becomes two-coloured, so that a colour drawn or pasted later shows as
+    // the black or white dot that the printer and the file will have.
+    m_bitmap.SetMonochrome(true);
     m_bmpHeader = bmpfile::StandardHeader(width, height);
     m_bMonochrome = TRUE;
     UpdateAllViews(nullptr);

@@ -121,10 +121,9 @@ void CEmblazerView::RegisterViewCommands()
     OnCommand(ID_REFRESH_VIEW, [this] { OnRefreshView(); });
     OnUpdateCommand(ID_REFRESH_VIEW, hasLogo);
     OnCommand(ID_FILE_PRINT, [this] { OnFilePrint(); });
-    // The page shows the logo, which holds magnified edits only after Normal Size.
-    OnUpdateCommand(ID_FILE_PRINT, [this](CCmdUI* ui) { ui->Enable(!m_bZoomed && GetDocument() && GetDocument()->GetBitmap()); });
-    // The framework's Close and Save: magnified edits live apart from the logo until Normal Size,
-    // and only a black-and-white logo can be written as the program's file.
+    OnUpdateCommand(ID_FILE_PRINT, hasLogo);
+    // The framework's Close and Save wait for Normal Size, and only a black-and-white logo can be
+    // written as the program's file.
     OnUpdateCommand(ID_FILE_CLOSE, notZoomed);
     auto canSave = [this](CCmdUI* ui) {
         CEmblazerDoc* doc = GetDocument();
@@ -145,7 +144,6 @@ BOOL CEmblazerView::PrepareSurfaces()
     m_dcLogo.CreateCompatibleDC(nullptr);
     m_dcLogo.SelectObject(&doc->m_bitmap);
     m_dcUndo.CreateCompatibleDC(&m_dcLogo);
-    m_dcZoom.CreateCompatibleDC(&m_dcLogo);
     if (m_bmpUndo.CreateCompatibleBitmap(&m_dcLogo, size.cx, size.cy))
     {
         m_dcUndo.SelectObject(&m_bmpUndo);
@@ -176,20 +174,21 @@ void CEmblazerView::OnInitialUpdate()
 
 void CEmblazerView::OnUpdate(CView*, LPARAM lHint, CObject* pHint)
 {
+    CRect r;
     if (auto* stroke = dynamic_cast<CStroke*>(pHint))
+        r = CStrokeTool::StrokeArea(*stroke);
+    else if (lHint)
+        r = *reinterpret_cast<const CRect*>(lHint);
+    else
     {
-        const CRect r = CStrokeTool::StrokeArea(*stroke);
-        m_pCanvas->UpdateArea(QRect(r.left, r.top, r.Width(), r.Height()));
+        m_pCanvas->update();
         return;
     }
-    if (lHint)
-    {
-        CRect r = *reinterpret_cast<const CRect*>(lHint);
-        r.NormalizeRect();
-        m_pCanvas->UpdateArea(QRect(r.left, r.top, r.Width(), r.Height()));
-        return;
-    }
-    m_pCanvas->update();
+    r.NormalizeRect();
+    // The rectangle is in dots; a magnified view repaints the cells that show them.
+    if (m_bZoomed)
+        r = MagnifiedRect(r);
+    m_pCanvas->UpdateArea(QRect(r.left, r.top, r.Width(), r.Height()));
 }
 
 void CEmblazerView::OnDraw(CDC* pDC)
@@ -200,17 +199,15 @@ void CEmblazerView::OnDraw(CDC* pDC)
     CRect clip;
     pDC->GetClipBox(&clip);
     CRect area;
+    if (!m_bSurfacesReady && !PrepareSurfaces())
+        return;
     if (m_bZoomed)
     {
-        const int s = m_nZoomFactor * m_nZoomDots;
-        if (area.IntersectRect(clip, CRect(0, 0, s, s)))
-            pDC->BitBlt(area.left, area.top, area.Width(), area.Height(), &m_dcZoom, area.left, area.top, SRCCOPY);
+        DrawMagnified(pDC);
         if (m_bShowGrid)
             DrawGrid(pDC);
         return;
     }
-    if (!m_bSurfacesReady && !PrepareSurfaces())
-        return;
     const CSize size = doc->m_bitmap.GetSize();
     if (area.IntersectRect(clip, CRect(0, 0, size.cx, size.cy)))
         pDC->BitBlt(area.left, area.top, area.Width(), area.Height(), &m_dcLogo, area.left, area.top, SRCCOPY);
@@ -223,7 +220,7 @@ void CEmblazerView::DrawTrackers(CDC* pDC)
         return;
     if (m_pEditTool && m_pEditTool->Id() == doc->m_nTool)
         m_pEditTool->DrawOverlay(m_toolEnv, pDC);
-    if (doc->m_nTool == toolZoom && !m_zoomTracker.m_rect.IsRectEmpty())
+    if (doc->m_nTool == toolZoom && !m_bZoomed && !m_zoomTracker.m_rect.IsRectEmpty())
     {
         // The zoom frame is kept in window points.
         CRectTracker shown = m_zoomTracker;
@@ -348,8 +345,6 @@ void CEmblazerView::CommitPendingEdits()
 {
     if (CEditTool* tool = GetEditTool())
         tool->OnCommit(m_toolEnv);
-    if (m_bZoomed)
-        OnZoomNormal();
 }
 
 void CEmblazerView::OnDestroy()
@@ -370,6 +365,5 @@ void CEmblazerView::OnDestroy()
         doc->m_pMemDC = nullptr;
     m_dcLogo.DeleteDC();
     m_dcUndo.DeleteDC();
-    m_dcZoom.DeleteDC();
     m_bSurfacesReady = FALSE;
 }

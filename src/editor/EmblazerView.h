@@ -74,7 +74,7 @@ public:
     void OnDraw(CDC* pDC) override;
     void OnInitialUpdate() override;
     // A CStroke hint repaints its bounding rectangle; else a nonzero lHint is the address of a
-    // CRect to repaint; else the whole view.
+    // CRect of dots to repaint; else the whole view.
     void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
     void OnDestroy() override;
     void CommitPendingEdits() override;
@@ -82,7 +82,7 @@ public:
     // The logo's window became the active one: its panes are shown at once, since the focus that
     // would show them does not come while the main window itself is inactive.
     void OnActivateView(BOOL bActivate) override;
-    // Creates the three memory surfaces and selects the document's bitmap into m_dcLogo.
+    // Creates the memory surfaces and selects the document's bitmap into m_dcLogo.
     BOOL PrepareSurfaces();
     LogoCanvas* GetCanvas() const { return m_pCanvas; }
     QScrollArea* GetScrollArea() const;
@@ -188,16 +188,25 @@ public:
     // The zoom frame follows the mouse (window point); a click magnifies the area under it.
     void MoveZoomFrame(CPoint window);
     void ClickZoomFrame(CPoint window);
-    // Builds the magnified picture of the area whose top-left dot shows at window point origin.
+    // Magnifies the area whose top-left dot shows at window point origin: the view and its frame
+    // take the magnified picture's size. The picture is the logo surface itself, drawn scaled.
     void EnterZoom(CPoint origin);
-    // Writes every dot of the magnified picture back into the logo and restores the logo's size.
+    // Gives the view and its frame the logo's size again; no dot changes.
     void LeaveZoom();
-    // The pen while magnified: the dot of the cell under a logical point turns black if it was
-    // white and white if it was black.
+    // The pen while magnified: the logo dot of the cell under a logical point turns black if it
+    // was white and white if it was black.
     void ToggleMagnifiedCell(CPoint logical);
+    // The logo dot of the magnified area's top-left cell.
+    CPoint ZoomAreaDot() const;
+    // The logo dot that the cell under logical point p of the magnified picture shows.
+    CPoint MagnifiedDot(CPoint p) const;
+    // The part of the magnified picture that shows a rectangle of logo dots.
+    CRect MagnifiedRect(const CRect& dots) const;
     // The magnified cell that contains window point (x, y).
     CRect CellRect(int x, int y) const;
     CRect CellRect(CPoint p) const { return CellRect(p.x, p.y); }
+    // The area's dots, each a factor x factor block, white beyond the logo's edge.
+    void DrawMagnified(CDC* pDC);
     void DrawGrid(CDC* pDC);
     // The factor of a Custom Size value in percent (at least 1) and the dots it magnifies.
     static int ZoomFactorOf(int percent);
@@ -226,7 +235,6 @@ public:
     CRectTracker m_zoomTracker;
     CDC m_dcLogo;
     CDC m_dcUndo;
-    CDC m_dcZoom;
     QPlainTextEdit* m_pTextEdit = nullptr;
     LOGFONT m_logFont;
     std::unique_ptr<CFont> m_pTextFont;
@@ -249,9 +257,8 @@ public:
     BOOL m_bShowGrid = TRUE;
     COLORREF m_crGrid = RGB(176, 176, 176);
     int m_nBWThreshold = 128;
-    // The bitmaps of the undo and magnified surfaces (the logo's bitmap is the document's).
+    // The bitmap of the undo surface (the logo's bitmap is the document's).
     CBitmap m_bmpUndo;
-    CBitmap m_bmpZoom;
 
     // The send job (EmblazerView_Job.cpp). Ends a job that still runs when the view goes away.
     void OnKillThread();

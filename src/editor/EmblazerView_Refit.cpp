@@ -13,6 +13,9 @@ void CEmblazerView::RefitLogo(int width, int height, int placement)
         return;
     if (!m_bSurfacesReady && !PrepareSurfaces())
         return;
+    // The magnified area belongs to the old size: the refitted logo is shown whole.
+    if (m_bZoomed)
+        OnZoomNormal();
     const CSize oldSize = doc->m_bitmap.GetSize();
     const CSize newSize(width, height);
 
@@ -31,9 +34,7 @@ void CEmblazerView::RefitLogo(int width, int height, int placement)
         doc->m_pMemDC = nullptr;
     m_dcLogo.DeleteDC();
     m_dcUndo.DeleteDC();
-    m_dcZoom.DeleteDC();
     m_bmpUndo.DeleteObject();
-    m_bmpZoom.DeleteObject();
     m_bSurfacesReady = FALSE;
     doc->ReplaceBitmap(&picture);
     CDC logo;

@@ -31,6 +31,13 @@ void CEmblazerView::OnEditUndo()
         return;
     ChangeTool(toolNone);
     const CSize size = m_bmpUndo.GetSize();
+    // A copy taken before the black-and-white conversion brings the coloured picture back whole,
+    // on a colour surface again.
+    if (!m_bmpUndo.IsMonochrome() && m_dcLogo.IsMonochrome() && size == m_dcLogo.GetSurfaceSize())
+    {
+        doc->m_bitmap.SetMonochrome(false);
+        doc->m_bMonochrome = FALSE;
+    }
     m_dcLogo.BitBlt(m_ptUndo.x, m_ptUndo.y, size.cx, size.cy, &m_dcUndo, 0, 0, SRCCOPY);
     doc->UpdateAllViews(nullptr);
     m_nUndoCount = 0;

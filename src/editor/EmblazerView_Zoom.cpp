@@ -9,6 +9,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -104,46 +106,84 @@ void CEmblazerView::EnterZoom(CPoint origin)
 {
     if (!m_bSurfacesReady && !PrepareSurfaces())
         return;
-    const int factor = m_nZoomFactor, dots = m_nZoomDots, size = factor * dots;
-    // The dots the window showed there; white where it showed no logo.
-    const CPoint from = origin + GetScrollPosition();
-    CBitmap areaBitmap;
-    CDC area;
-    area.CreateCompatibleDC(&m_dcLogo);
-    if (!areaBitmap.CreateCompatibleBitmap(&m_dcLogo, dots, dots))
-        return;
-    area.SelectObject(&areaBitmap);
-    area.FillSolidRect(0, 0, dots, dots, RGB(255, 255, 255));
-    area.BitBlt(0, 0, dots, dots, &m_dcLogo, from.x, from.y, SRCCOPY);
-
+    m_ptZoomOrigin = origin;
+    m_ptZoomScroll = GetScrollPosition();
+    const int size = m_nZoomFactor * m_nZoomDots;
     SetScrollSizes(CSize(size, size));
     ResizeParentToFit();
     if (auto* frame = dynamic_cast<CChildFrame*>(GetParentFrame()))
         frame->EnableClose(FALSE);
+}
 
-    // Each dot becomes a factor x factor block, sharp at every factor.
-    m_dcZoom.SelectObject(static_cast<CBitmap*>(nullptr));
-    m_dcZoom.CreateCompatibleDC(&m_dcLogo);
-    if (!m_bmpZoom.CreateCompatibleBitmap(&m_dcLogo, size, size))
+CPoint CEmblazerView::ZoomAreaDot() const
+{
+    return m_ptZoomOrigin + m_ptZoomScroll;
+}
+
+CPoint CEmblazerView::MagnifiedDot(CPoint p) const
+{
+    const int f = std::max(1, m_nZoomFactor);
+    auto cell = [f](int v) { return v >= 0 ? v / f : -((f - 1 - v) / f); };
+    return ZoomAreaDot() + CPoint(cell(p.x), cell(p.y));
+}
+
+CRect CEmblazerView::MagnifiedRect(const CRect& dots) const
+{
+    const int f = m_nZoomFactor, size = f * m_nZoomDots;
+    const CPoint base = ZoomAreaDot();
+    CRect shown(f * (dots.left - base.x), f * (dots.top - base.y), f * (dots.right - base.x), f * (dots.bottom - base.y));
+    CRect visible;
+    visible.IntersectRect(shown, CRect(0, 0, size, size));
+    return visible;
+}
+
+void CEmblazerView::DrawMagnified(CDC* pDC)
+{
+    QImage* out = pDC->Surface();
+    const QImage* logo = m_dcLogo.Surface();
+    if (!out || !logo)
         return;
-    m_dcZoom.SelectObject(&m_bmpZoom);
-    m_dcZoom.StretchBlt(0, 0, size, size, &area, 0, 0, dots, dots, SRCCOPY);
+    const int f = m_nZoomFactor, size = f * m_nZoomDots;
+    CRect clip, area;
+    pDC->GetClipBox(&clip);
+    if (!area.IntersectRect(clip, CRect(0, 0, std::min(size, out->width()), std::min(size, out->height()))))
+        return;
+    // Each dot of the area becomes a sharp f x f block; where the area passes the logo's edge the
+    // picture is white. One row of blocks is built once and copied to each of its pixel rows.
+    const CPoint base = ZoomAreaDot();
+    const QRgb white = qRgb(255, 255, 255);
+    std::vector<QRgb> line(size_t(area.Width()));
+    for (int j = area.top / f; j * f < area.bottom; ++j)
+    {
+        const int y = base.y + j;
+        const auto* row = y >= 0 && y < logo->height() ? reinterpret_cast<const QRgb*>(logo->constScanLine(y)) : nullptr;
+        for (int px = area.left; px < area.right; ++px)
+        {
+            const int x = base.x + px / f;
+            line[size_t(px - area.left)] = row && x >= 0 && x < logo->width() ? row[x] : white;
+        }
+        for (int py = std::max(area.top, j * f); py < std::min(area.bottom, (j + 1) * f); ++py)
+            std::memcpy(reinterpret_cast<QRgb*>(out->scanLine(py)) + area.left, line.data(), line.size() * sizeof(QRgb));
+    }
 }
 
 void CEmblazerView::ToggleMagnifiedCell(CPoint logical)
 {
-    if (CEmblazerDoc* doc = GetDocument())
-        doc->SetModifiedFlag();
-    m_bPrinterLogoCurrent = FALSE;
-    const CRect cell = CellRect(logical);
-    const COLORREF c = m_dcZoom.GetPixel(logical);
-    if (c == RGB(255, 255, 255))
-        m_dcZoom.FillSolidRect(cell, RGB(0, 0, 0));
-    else if (c == RGB(0, 0, 0))
-        m_dcZoom.FillSolidRect(cell, RGB(255, 255, 255));
-    else
+    // A cell is its logo dot: it changes in the logo itself. A cell beyond the logo's edge, or a
+    // dot of another colour, stays as it is.
+    CEmblazerDoc* doc = GetDocument();
+    const CPoint dot = MagnifiedDot(logical);
+    const CSize size = m_dcLogo.GetSurfaceSize();
+    if (!doc || dot.x < 0 || dot.y < 0 || dot.x >= size.cx || dot.y >= size.cy)
         return;
-    m_pCanvas->update(QRect(cell.left, cell.top, cell.Width(), cell.Height()));
+    const COLORREF c = m_dcLogo.GetPixel(dot);
+    if (c != RGB(255, 255, 255) && c != RGB(0, 0, 0))
+        return;
+    m_dcLogo.SetPixel(dot, c == RGB(0, 0, 0) ? RGB(255, 255, 255) : RGB(0, 0, 0));
+    doc->SetModifiedFlag();
+    m_bPrinterLogoCurrent = FALSE;
+    CRect changed(dot.x, dot.y, dot.x + 1, dot.y + 1);
+    doc->UpdateAllViews(nullptr, reinterpret_cast<LPARAM>(&changed), nullptr);
 }
 
 CRect CEmblazerView::CellRect(int x, int y) const
@@ -159,17 +199,6 @@ void CEmblazerView::LeaveZoom()
     if (!doc)
         return;
     SetScrollSizes(CSize(doc->m_nWidth, doc->m_nHeight));
-    // Every dot of the area goes back, changed or not. A cell is read one pixel inside its
-    // corner; a one-pixel cell at its only pixel.
-    const CPoint base = m_ptZoomOrigin + m_ptZoomScroll;
-    const int f = m_nZoomFactor, inset = f > 1 ? 1 : 0;
-    for (int j = 0; j < m_nZoomDots; ++j)
-        for (int i = 0; i < m_nZoomDots; ++i)
-        {
-            const COLORREF c = m_dcZoom.GetPixel(f * i + inset, f * j + inset);
-            if (c != CLR_INVALID)
-                m_dcLogo.SetPixel(base.x + i, base.y + j, c); // dots outside the logo are ignored
-        }
     ResizeParentToFit();
     if (auto* frame = dynamic_cast<CChildFrame*>(GetParentFrame()))
         frame->EnableClose(TRUE);

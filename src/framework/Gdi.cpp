@@ -79,6 +79,22 @@ BOOL CBitmap::CreateFromImage(const QImage& image, bool monochrome)
     return TRUE;
 }
 
+void CBitmap::SetMonochrome(bool monochrome)
+{
+    if (!m_handle)
+        return;
+    m_handle->monochrome = monochrome;
+    if (!monochrome)
+        return;
+    QImage& image = m_handle->image;
+    for (int y = 0; y < image.height(); ++y)
+    {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            row[x] = gdi::ToQRgb(gdi::ToMonochrome(gdi::FromQRgb(row[x])));
+    }
+}
+
 BOOL CBitmap::Attach(HBITMAP handle)
 {
     if (m_handle || !handle)

@@ -70,6 +70,9 @@ public:
     int GetBitmap(BITMAP* info) const;
     CSize GetSize() const;
     bool IsMonochrome() const { return m_handle && m_handle->monochrome; }
+    // Monochrome from here on: every dot becomes black or white by the platform's rule, and so
+    // does every colour later drawn or copied into the bitmap. Colour again keeps the dots.
+    void SetMonochrome(bool monochrome);
     QImage* GetImage() const { return m_handle ? &m_handle->image : nullptr; }
 
 private:

@@ -56,6 +56,33 @@ TEST_F(ImageOperationsTest, ToBlackWhiteDithersAColouredLogoAsTheThresholdSays)
     }
 }
 
+TEST_F(ImageOperationsTest, AfterToBlackWhiteAColourPastedInShowsAsTheDotsThePrinterGets)
+{
+    QImage picture(8, 4, QImage::Format_RGB32);
+    picture.fill(qRgb(128, 128, 128));
+    m_doc = OpenLogo(picture, true, "grey.bmp");
+    ASSERT_TRUE(m_doc);
+    Run(cmd::ID_TO_BLACK_WHITE);
+    ASSERT_TRUE(m_doc->m_bMonochrome);
+
+    // Another program's red picture with one white dot, pasted at the corner.
+    QImage red(3, 2, QImage::Format_RGB32);
+    red.fill(qRgb(255, 0, 0));
+    red.setPixel(1, 0, qRgb(255, 255, 255));
+    m_ui->m_clipboard = red;
+    m_ui->QueueDialogAnswer(IDOK);
+    ASSERT_TRUE(Run(cmd::ID_EDIT_PASTE_SPECIAL));
+    const QImage shown = Canvas(m_doc)->RenderContent();
+    const QImage logo = Logo();
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+        {
+            const QRgb expected = x == 1 && y == 0 ? 0xFFFFFF : 0;
+            EXPECT_EQ(logo.pixel(x, y) & 0xFFFFFF, expected) << x << "," << y;
+            EXPECT_EQ(shown.pixel(x, y) & 0xFFFFFF, expected) << x << "," << y;
+        }
+}
+
 TEST_F(ImageOperationsTest, InvertTwiceRestoresAndMirrorsKeepTheMiddleOfOddSizes)
 {
     ASSERT_TRUE(OpenPicture(PatternLogo(37, 23)));

@@ -424,9 +424,11 @@ TEST_F(ToolsTest, InMagnifiedModeThePenTogglesWholeCellsAndOnlyPenAndPointerAreO
     Click(m_doc, CPoint(4 * 9 + 1, 4 * 2 + 1)); // cell (9, 2) again: white again
     const QImage shown = Canvas(m_doc)->RenderContent();
     EXPECT_EQ(shown.pixel(4 * 5 + 2, 4 * 7 + 2) & 0xFFFFFF, 0u);
-    Run(cmd::ID_ZOOM_NORMAL);
     EXPECT_TRUE(Black(20 + 5, 10 + 7));
     EXPECT_FALSE(Black(20 + 9, 10 + 2));
+    EXPECT_EQ(BlackCount(CRect(0, 0, 200, 150)), 1);
+    Run(cmd::ID_ZOOM_NORMAL);
+    EXPECT_TRUE(Black(20 + 5, 10 + 7));
     EXPECT_EQ(BlackCount(CRect(0, 0, 200, 150)), 1);
 }
 

@@ -59,7 +59,7 @@ TEST_F(ViewTest, CommandStatesFollowMagnificationAndColour)
         {ID_FILE_CLOSE, true, false, true},  {ID_ZOOM_LARGE, true, false, true},
         {ID_ZOOM_CUSTOM, true, false, true}, {ID_ZOOM_NORMAL, false, true, false},
         {ID_SHOW_GRID, false, true, false},  {ID_REFRESH_VIEW, true, true, true},
-        {ID_FILE_PRINT, true, false, true},
+        {ID_FILE_PRINT, true, true, true},
     };
     CEmblazerDoc* mono = OpenLogo(PatternLogo(200, 150));
     ASSERT_NE(mono, nullptr);

@@ -1,5 +1,6 @@
 // Magnified mode on a running view: the factor and area of each size, the frame that chooses
-// the area, the magnified picture and its grid, and the dots written back at Normal Size.
+// the area, the magnified picture and its grid, drawn from the logo itself, and the pen's edits
+// that land in the logo at once.
 
 #include "ViewFixture.h"
 
@@ -13,11 +14,16 @@ class ZoomTest : public ViewFixture {
 protected:
     static QRgb Dot(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
     static QImage LogoOf(CEmblazerView* view) { return view->m_dcLogo.Surface()->copy(); }
-    static void InvertCell(CEmblazerView* view, CPoint p)
+    static QRgb Flipped(QRgb c) { return (c & 0xFFFFFF) == 0 ? qRgb(255, 255, 255) : qRgb(0, 0, 0); }
+    // What the magnified view shows, without the grid.
+    QImage ShownWithoutGrid(CEmblazerDoc* doc)
     {
-        const CRect cell = view->CellRect(p);
-        const COLORREF now = view->m_dcZoom.GetPixel(p);
-        view->m_dcZoom.FillSolidRect(cell, now == RGB(0, 0, 0) ? RGB(255, 255, 255) : RGB(0, 0, 0));
+        CEmblazerView* view = View(doc);
+        const BOOL grid = view->m_bShowGrid;
+        view->m_bShowGrid = FALSE;
+        const QImage shown = Canvas(doc)->RenderContent();
+        view->m_bShowGrid = grid;
+        return shown;
     }
 };
 
@@ -96,7 +102,6 @@ TEST_F(ZoomTest, AFramePastTheClientEdgeMagnifiesNothing)
         EXPECT_EQ(Pane(cmd::ID_INDICATOR_TOOL), "Tool selected: None");
         if (c.magnified)
         {
-            EXPECT_EQ(m_ui->Records(UiRecord::Kind::Hold).size(), 2u);
             EXPECT_EQ(Canvas(doc)->size(), QSize(360, 360));
             Run(cmd::ID_ZOOM_NORMAL);
         }
@@ -155,7 +160,44 @@ TEST_F(ZoomTest, EveryDotBecomesASharpBlockUnderTheGrid)
     EXPECT_EQ(Canvas(doc)->RenderContent(), gridded);
 }
 
-TEST_F(ZoomTest, NormalSizeWritesBackEveryDotOfTheArea)
+TEST_F(ZoomTest, WhileTheClickSettlesTheUserSeesTheMagnifiedPictureAlone)
+{
+    CEmblazerDoc* doc = OpenLogo(PatternLogo(576, 200));
+    ASSERT_NE(doc, nullptr);
+    CEmblazerView* view = View(doc);
+    const QImage logo = PatternLogo(576, 200);
+    struct Seen {
+        QSize size;
+        QImage picture;
+        QString pane;
+    };
+    std::vector<Seen> seen;
+    for (int pause = 0; pause < 2; ++pause)
+        m_ui->QueueHoldAction([&] {
+            seen.push_back({Canvas(doc)->size(), ShownWithoutGrid(doc), Pane(cmd::ID_INDICATOR_TOOL)});
+        });
+    Run(cmd::ID_ZOOM_LARGE);
+    MagnifyAt(doc, CPoint(100, 50));
+    ASSERT_TRUE(view->m_bZoomed);
+
+    // The magnified picture from the first pause on, without the frame that chose it; the tool
+    // pane says None in the second.
+    ASSERT_EQ(seen.size(), 2u);
+    for (size_t k = 0; k < seen.size(); ++k)
+    {
+        EXPECT_EQ(seen[k].size, QSize(360, 360)) << k;
+        ASSERT_EQ(seen[k].picture.size(), QSize(360, 360)) << k;
+        int wrong = 0;
+        for (int y = 0; y < 360; ++y)
+            for (int x = 0; x < 360; ++x)
+                wrong += Dot(seen[k].picture, x, y) != (logo.pixel(100 + x / 4, 50 + y / 4) & 0xFFFFFF);
+        EXPECT_EQ(wrong, 0) << "pause " << k;
+    }
+    EXPECT_EQ(seen[0].pane, "Tool selected: Zoom");
+    EXPECT_EQ(seen[1].pane, "Tool selected: None");
+}
+
+TEST_F(ZoomTest, ThePenEditsTheLogoItselfAndTheViewShowsEveryChangeAtOnce)
 {
     CEmblazerDoc* doc = OpenLogo(PatternLogo(576, 200));
     ASSERT_NE(doc, nullptr);
@@ -165,17 +207,23 @@ TEST_F(ZoomTest, NormalSizeWritesBackEveryDotOfTheArea)
     MagnifyAt(doc, CPoint(200, 10));
     ASSERT_TRUE(view->m_bZoomed);
     ASSERT_EQ(view->m_nZoomDots, 180);
+    Run(cmd::ID_TOOL_PEN);
+    doc->SetModifiedFlag(FALSE);
 
-    // One cell edited in the magnified picture, and a logo dot under the area changed behind its
-    // back: both end as the magnified picture says.
-    InvertCell(view, CPoint(2 * 7 + 1, 2 * 9));
-    expected.setPixel(207, 19, expected.pixel(207, 19) == qRgb(0, 0, 0) ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
-    const COLORREF under = view->m_dcLogo.GetPixel(300, 100);
-    view->m_dcLogo.SetPixel(300, 100, under == RGB(0, 0, 0) ? RGB(255, 255, 255) : RGB(0, 0, 0));
-    // A dot outside the area keeps its change.
-    view->m_dcLogo.SetPixel(199, 10, RGB(0, 0, 0));
-    expected.setPixel(199, 10, qRgb(0, 0, 0));
+    // A click in cell (7, 9) turns logo dot (207, 19) over at once, and the cell shows it.
+    Click(doc, CPoint(2 * 7 + 1, 2 * 9));
+    expected.setPixel(207, 19, Flipped(expected.pixel(207, 19)));
+    EXPECT_EQ(LogoOf(view), expected);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(Dot(ShownWithoutGrid(doc), 2 * 7 + 1, 2 * 9 + 1), expected.pixel(207, 19) & 0xFFFFFF);
 
+    // A dot that a document operation changes under the area shows at once too.
+    doc->m_pMemDC->SetPixel(300, 100, gdi::FromQRgb(Flipped(expected.pixel(300, 100))));
+    expected.setPixel(300, 100, Flipped(expected.pixel(300, 100)));
+    doc->UpdateAllViews(nullptr);
+    EXPECT_EQ(Dot(ShownWithoutGrid(doc), 2 * 100, 2 * 90), expected.pixel(300, 100) & 0xFFFFFF);
+
+    // Normal Size changes no dot.
     EXPECT_TRUE(Run(cmd::ID_ZOOM_NORMAL));
     EXPECT_FALSE(view->m_bZoomed);
     EXPECT_TRUE(view->m_zoomTracker.m_rect.IsRectEmpty());
@@ -185,10 +233,10 @@ TEST_F(ZoomTest, NormalSizeWritesBackEveryDotOfTheArea)
     EXPECT_EQ(LogoOf(view), expected);
 }
 
-TEST_F(ZoomTest, WriteBackKeepsEveryDotInPlaceAtEachFactor)
+TEST_F(ZoomTest, EachCellShowsItsOwnDotAtEachFactor)
 {
-    // A one-pixel cell is read at its own pixel, an area over the logo's corner or edge writes
-    // only the dots that exist, and a scrolled view magnifies the dots it shows.
+    // A one-pixel cell is its dot, an area over the logo's corner or edge shows white where no dot
+    // exists and a click there changes nothing, and a scrolled view magnifies the dots it shows.
     struct Case {
         int percent;
         CSize logo;
@@ -211,17 +259,28 @@ TEST_F(ZoomTest, WriteBackKeepsEveryDotInPlaceAtEachFactor)
         EXPECT_EQ(view->m_ptZoomScroll, c.scroll);
         const int f = view->m_nZoomFactor;
         const QImage logo = PatternLogo(c.logo.cx, c.logo.cy);
+        const QImage shown = ShownWithoutGrid(doc);
         for (int j = 0; j < view->m_nZoomDots; j += 7)
             for (int i = 0; i < view->m_nZoomDots; i += 5)
             {
                 const int x = c.scroll.x + c.corner.x + i, y = c.scroll.y + c.corner.y + j;
                 const bool onLogo = x >= 0 && y >= 0 && x < c.logo.cx && y < c.logo.cy;
-                const COLORREF expected = !onLogo ? RGB(255, 255, 255) : gdi::FromQRgb(logo.pixel(x, y));
+                const QRgb expected = !onLogo ? 0xFFFFFF : logo.pixel(x, y) & 0xFFFFFF;
                 for (int y = 0; y < f; ++y)
                     for (int x = 0; x < f; ++x)
-                        ASSERT_EQ(view->m_dcZoom.GetPixel(f * i + x, f * j + y), expected)
+                        ASSERT_EQ(Dot(shown, f * i + x, f * j + y), expected)
                             << c.percent << ": dot " << i << "," << j << " is one sharp square";
             }
+        // The top-left cell with the pen: beyond the logo's corner it changes nothing.
+        Run(cmd::ID_TOOL_PEN);
+        Click(doc, CPoint(0, 0));
+        const CPoint corner = c.scroll + c.corner;
+        if (corner.x < 0 || corner.y < 0)
+            EXPECT_EQ(LogoOf(view), logo) << c.percent;
+        else
+            EXPECT_EQ(LogoOf(view).pixel(corner.x, corner.y), Flipped(logo.pixel(corner.x, corner.y))) << c.percent;
+        Run(cmd::ID_TOOL_PEN);
+        Click(doc, CPoint(0, 0));
         Run(cmd::ID_ZOOM_NORMAL);
         EXPECT_EQ(LogoOf(view), logo) << c.percent << " at " << c.corner.x << "," << c.corner.y;
         EXPECT_EQ(view->GetScrollPosition(), c.scroll) << "back where the area was chosen";
@@ -247,12 +306,12 @@ TEST_F(ZoomTest, AMagnifiedDocumentClosesOnlyThroughNormalSizeOrWithItsEditsSave
     ASSERT_EQ(m_app->GetFirstDocTemplate()->GetDocuments().size(), 1u) << "the window's own close is refused too";
 
     // Leaving the program asks to save; Yes saves the magnified edit with the logo.
-    InvertCell(view, CPoint(4 * 3 + 2, 4 * 5 + 2));
-    doc->SetModifiedFlag(TRUE);
+    Run(cmd::ID_TOOL_PEN);
+    Click(doc, CPoint(4 * 3 + 2, 4 * 5 + 2));
+    ASSERT_TRUE(doc->IsModified());
     const QRgb before = PatternLogo(576, 200).pixel(3, 5);
     m_ui->QueueBoxAnswer(IDYES);
     EXPECT_TRUE(doc->SaveModified());
-    EXPECT_FALSE(view->m_bZoomed);
     QImage saved(path);
     ASSERT_FALSE(saved.isNull());
     EXPECT_NE(saved.pixel(3, 5) & 0xFFFFFF, before & 0xFFFFFF);

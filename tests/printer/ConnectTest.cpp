@@ -7,6 +7,8 @@
 #include "dialogs/SelectPrinterDlg.h"
 #include "document/EmblazerDoc.h"
 #include "editor/EmblazerView.h"
+#include "editor/LogoCanvas.h"
+#include "editor/ToolId.h"
 #include "libs/dialogs/DialogSelPrn.h"
 #include "libs/dialogs/DiaologSelectComPort.h"
 #include "libs/ports/SerialPort.h"
@@ -199,6 +201,19 @@ protected:
         m_runner->WithEngine([&](sim::SimEngine& e) { lines = e.LogLines(); });
         return lines;
     }
+
+    // Large Size over the logo's top-left corner, then the pen turns dot (3, 5) over.
+    void MagnifyAndEditDot35()
+    {
+        m_view->OnZoomLarge();
+        m_view->ClickZoomFrame(CPoint(22, 22));
+        ASSERT_TRUE(m_view->m_bZoomed);
+        ASSERT_EQ(m_view->ZoomAreaDot(), CPoint(0, 0));
+        m_view->OnToolCommand(toolPen);
+        m_view->OnLButtonDown(MK_LBUTTON, CPoint(4 * 3 + 1, 4 * 5 + 2));
+        m_view->OnLButtonUp(0, CPoint(4 * 3 + 1, 4 * 5 + 2));
+    }
+    static bool EditedDot(int x, int y) { return PatternDot(x, y) != (x == 3 && y == 5); }
 
     std::unique_ptr<sim::SimEngine> m_engine;
     std::unique_ptr<sim::SimRunner> m_runner;
@@ -790,6 +805,55 @@ TEST_F(ConnectTest, OtherPrinterSizeRefitsTheLogoByThePlacementChosen)
         EXPECT_EQ(Frame()->GetPaneText(cmd::ID_INDICATOR_SIZE),
                   LoadStringResource(ids::IDS_SIZE) + CString::Formatted("X:%.2d, Y:%.2d", r.newW, r.newH));
     }
+}
+
+TEST_F(ConnectTest, ATestWhileMagnifiedSendsTheMagnifiedEdit)
+{
+    Plug({"ZT544"});
+    OpenLogo(576, 120);
+    AnswerPort("COM9");
+    m_ui->QueueBoxAnswer(IDNO);
+    m_ui->QueueBoxAnswer(IDOK);
+    Connect();
+    ASSERT_EQ(m_doc->m_strModel, "ZT544");
+    MagnifyAndEditDot35();
+
+    m_ui->ClearRecords();
+    m_view->OnTestLogo();
+    ASSERT_TRUE(PumpUntil([this] { return !m_view->m_bThreadRunning; }, 60000));
+    EXPECT_TRUE(m_ui->Boxes().empty()) << (BoxTexts().empty() ? "" : BoxTexts()[0]);
+    QByteArray ram;
+    m_runner->WithEngine([&](sim::SimEngine& e) { ram = e.Ram(); });
+    ASSERT_EQ(ram.size(), 576 / 8 * 120);
+    int wrong = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 576; ++x)
+            wrong += ((BYTE(ram[y * 72 + x / 8]) & (0x80 >> (x % 8))) != 0) != EditedDot(x, y);
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(ConnectTest, ARefitWhileMagnifiedTakesTheMagnifiedEditAndShowsTheWholeNewLogo)
+{
+    QByteArray cfg = ReadFile(CfgFile("BRIX744"));
+    cfg.replace("DotX = 384", "DotX = 120");
+    cfg.replace("DotY = 232", "DotY = 80");
+    ASSERT_TRUE(WriteFile(CfgFile("BRIX744"), cfg));
+    OpenLogo(100, 100);
+    MagnifyAndEditDot35();
+    AnswerPort("LPT1");
+    AnswerPrinterList("BRIX744");
+    AnswerPlacement(1); // Left
+    Connect();
+    ASSERT_EQ(m_doc->m_bitmap.GetSize(), CSize(120, 80));
+    EXPECT_FALSE(m_view->m_bZoomed);
+    int wrong = 0;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 120; ++x)
+            wrong += (m_view->m_dcLogo.GetPixel(x, y) == RGB(0, 0, 0)) != (x < 100 && EditedDot(x, y));
+    EXPECT_EQ(wrong, 0);
+    const QImage shown = m_view->GetCanvas()->RenderContent();
+    ASSERT_EQ(shown.size(), QSize(120, 80));
+    EXPECT_EQ(shown, *m_view->m_dcLogo.Surface());
 }
 
 TEST_F(ConnectTest, ReplyTimeoutIsChangedAndPutBackOrReportedWhenThePortRefuses)
