@@ -17,8 +17,10 @@
 
 namespace {
 
-// Past the worker's longest step that no cancel cuts short (the 200 ms pause before a port closes).
-constexpr DWORD kJoinSlowMs = 2000;
+// The bound within which a closing view's worker ends: past its longest step that no cancel cuts
+// short (the 200 ms pause before a port closes, a drain of input), and well short of any port
+// time-out (10 s on USB), so that a wait that does not wake on the close is seen in the log.
+constexpr DWORD kJoinSlowMs = 5000;
 
 } // namespace
 
@@ -529,8 +531,9 @@ void CEmblazerView::OnKillThread()
         // Answers every box, modal window and synchronous message the worker waits for, and
         // refuses later ones, so that it runs to its end without the user-interface thread. The
         // close event wakes every wait of the job's port objects, so the worker ends within its
-        // close pause. A worker still running after kJoinSlowMs is a wait that does not wake: it is
-        // logged, and still joined, since the worker uses this view until its last line.
+        // close pause. A worker still running after kJoinSlowMs is a wait that does not wake (the
+        // tests close views on every road's waits within it): it is logged, and still joined,
+        // since the worker uses this view until its last line.
         AbortPendingCalls();
         if (m_pThreadLogo->Join(kJoinSlowMs) != WAIT_OBJECT_0)
         {

@@ -81,10 +81,11 @@ int CEmblazerView::CheckUsbPrinter()
     });
     // A printer the user may not open, or that another program holds, is no offline printer: the
     // box says why and what to do.
-    if (TellPortRefused("The USB printer " + m_strUsbPrinter + " could not be opened: "
-                            + WhyNotOpened(failure, "a USB printer (a character device)", ports::kPrinterGroup),
-                        failure))
+    const CString refused = "The USB printer " + m_strUsbPrinter + " could not be opened: "
+        + WhyNotOpened(failure, "a USB printer (a character device)", ports::kPrinterGroup);
+    if (TellPortRefused(refused, failure))
     {
+        Fail("[CEmblazerView::CheckUsbPrinter()] " + refused);
         CloseUsbLink();
         return 0;
     }

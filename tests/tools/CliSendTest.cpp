@@ -587,7 +587,7 @@ TEST_F(CliSend, APortTheUserMayNotOpenIsNamedOnStandardErrorWithTheGroupToJoin)
     {
         SCOPED_TRACE(r.port);
         const Outcome run = Invoke({"program", Logo(576, 120), "--port", r.port, "--model", r.model, "--slot", "1"});
-        EXPECT_NE(run.status, 0);
+        EXPECT_EQ(run.status, 4) << run.err.toStdString(); // no printer reached
         EXPECT_TRUE(run.err.contains(r.said.arg(device))) << run.err.toStdString();
     }
 }

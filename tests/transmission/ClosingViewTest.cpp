@@ -1,0 +1,38 @@
+// Closing a logo's window while its job waits on a printer that takes nothing more: every road's
+// wait wakes on the close, so the worker ends within the view's join bound and the window goes.
+
+#include "PortJobFixture.h"
+
+namespace {
+
+class ClosingView : public PortJobFixture {};
+
+TEST_F(ClosingView, AJobWaitingOnAPrinterThatTakesNothingEndsWithinTheJoinBound)
+{
+    // 72 000 bytes: more than a FIFO or a pseudo-terminal holds, so a packet waits on the printer,
+    // whose own time-outs (the serial line's time, 10 s for USB, 30 s for parallel) are far past
+    // the join bound.
+    for (Road road : {Road::Serial, Road::Parallel, Road::Usb})
+    {
+        SCOPED_TRACE(RoadName(road));
+        TearDown();
+        Printer printer;
+        printer.overrides = {{"DotY", "1500"}};
+        Start("BRIX744", road, printer);
+        if (road == Road::Usb)
+            AnswerUsbPrinter();
+        Mark();
+        m_view->OnTestLogo();
+        ASSERT_TRUE(testing_support::PumpUntil([&] { return m_view->m_progressSteps >= 1; }, 60000));
+        m_runner->Join(); // the line stays open; nothing reads it any more
+        m_view->OnDestroy();
+        EXPECT_FALSE(m_view->m_bThreadRunning);
+        EXPECT_EQ(m_view->m_pThreadLogo, nullptr);
+        const QString log = MainLog();
+        EXPECT_TRUE(log.contains("CEmblazerView::OnKillThread() thread killed !!!!"));
+        EXPECT_FALSE(log.contains("worker did not end on the cancel")) << log.toStdString();
+        EXPECT_EQ(m_view->m_pParallelPrn, nullptr);
+    }
+}
+
+} // namespace
