@@ -564,6 +564,7 @@ private:
     // "The serial port X could not be opened: " and why, from the serial object's last open.
     CString SerialNotOpened(const CString& port) const;
     CString ParallelNotOpened(const CString& port) const;
+    CString UsbNotOpened(const ports::OpenFailure& failure) const;
     // The view is closing: its job sends nothing more to the printer.
     bool ViewClosing() const { return GetCallToken()->IsAborted(); }
     int BoxOwned(const CString& text, const CString& caption, UINT style);

@@ -213,6 +213,14 @@ int CEmblazerView::AutodetectUsbPrinter()
         CloseUsbLink();
         return 0;
     }
+    // A printer the user may not open, or that another program holds, is named with its remedy
+    // rather than called offline.
+    const ports::OpenFailure failure = m_pUsbPrn && !m_pUsbPrn->IsBound() ? m_pUsbPrn->LastOpenFailure() : ports::OpenFailure();
+    if (TellPortRefused(UsbNotOpened(failure), failure))
+    {
+        CloseUsbLink();
+        return 0;
+    }
     if (!IsWindowsPrinterReady(m_strUsbPrinter))
         return offline();
     BYTE code = 0;

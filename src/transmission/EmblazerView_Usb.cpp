@@ -81,8 +81,7 @@ int CEmblazerView::CheckUsbPrinter()
     });
     // A printer the user may not open, or that another program holds, is no offline printer: the
     // box says why and what to do.
-    const CString refused = "The USB printer " + m_strUsbPrinter + " could not be opened: "
-        + WhyNotOpened(failure, "a USB printer (a character device)", ports::kPrinterGroup);
+    const CString refused = UsbNotOpened(failure);
     if (TellPortRefused(refused, failure))
     {
         Fail("[CEmblazerView::CheckUsbPrinter()] " + refused);
@@ -102,6 +101,12 @@ int CEmblazerView::CheckUsbPrinter()
         return 0;
     }
     return 1;
+}
+
+CString CEmblazerView::UsbNotOpened(const ports::OpenFailure& failure) const
+{
+    return "The USB printer " + m_strUsbPrinter + " could not be opened: "
+        + WhyNotOpened(failure, "a USB printer (a character device)", ports::kPrinterGroup);
 }
 
 int CEmblazerView::SendDataToGenericUsb()

@@ -630,7 +630,7 @@ TEST_F(ConnectTest, APortOfAnotherKindInTheSecondPortWindowTakesItsOwnRoad)
     }
 }
 
-TEST_F(ConnectTest, ASerialPortTheUserMayNotOpenIsNamedWithTheGroupToJoin)
+TEST_F(ConnectTest, APortTheUserMayNotOpenIsNamedWithTheGroupToJoin)
 {
     // Refused to every user for writing, root included.
     const char* device = "/sys/devices/system/cpu/online";
@@ -640,19 +640,40 @@ TEST_F(ConnectTest, ASerialPortTheUserMayNotOpenIsNamedWithTheGroupToJoin)
         ::close(fd);
     if (fd >= 0 || error != EACCES)
         GTEST_SKIP() << "no file refuses its opening here";
-    ASSERT_TRUE(WriteFile(m_registry, ReadFile(m_registry) + "\n[Ports]\nCOM9=" + device + "\n"));
-    OpenLogo(576, 216);
-    AnswerPort("COM9");
-    m_ui->QueueBoxAnswer(IDNO);
-    AnswerPort("COM9");
-    m_ui->QueueDialogAnswer(IDCANCEL); // the printer list
-    Connect();
-    ASSERT_EQ(m_ui->Boxes().size(), 2u);
-    ExpectBox(m_ui->Boxes()[1],
-              "The serial port COM9 could not be opened: you may not open /sys/devices/system/cpu/online. Add your "
-              "user to the group \"dialout\" (sudo usermod -aG dialout $USER), then log out and in again.",
-              "Error", MB_OK, MB_ICONSTOP);
-    EXPECT_EQ(Modals(), std::vector<UINT>({kPortWindow, kPortWindow, kPrinterList}));
+    struct Row {
+        const char* port;
+        std::string text;
+        std::vector<UINT> windows;
+    };
+    const std::string remedy = ". Add your user to the group \"%1\" (sudo usermod -aG %1 $USER), then log out and in again.";
+    auto with = [&](const char* group) { return QString::fromStdString(remedy).arg(group).toStdString(); };
+    const std::vector<Row> rows{
+        {"COM9", std::string("The serial port COM9 could not be opened: you may not open ") + device + with("dialout"),
+         {kPortWindow, kPortWindow, kPrinterList}},
+        {"USB", std::string("The USB printer USB1 could not be opened: you may not open ") + device + with("lp"),
+         {kPortWindow, kUsbPrinters, kPortWindow, kPrinterList}},
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(r.port);
+        TearDown();
+        SetUp();
+        const bool serial = QByteArray(r.port) == "COM9";
+        ASSERT_TRUE(WriteFile(m_registry, ReadFile(m_registry) + "\n[Ports]\n" + (serial ? "COM9=" : "USB1=") + device + "\n"));
+        OpenLogo(576, 216);
+        AnswerPort(r.port);
+        if (serial)
+            m_ui->QueueBoxAnswer(IDNO);
+        else
+            AnswerUsbPrinter();
+        AnswerPort(r.port);
+        m_ui->QueueDialogAnswer(IDCANCEL); // the printer list
+        Connect();
+        ASSERT_FALSE(m_ui->Boxes().empty());
+        ExpectBox(m_ui->Boxes().back(), r.text.c_str(), "Error", MB_OK, MB_ICONSTOP);
+        EXPECT_EQ(m_ui->Boxes().size(), serial ? 2u : 1u);
+        EXPECT_EQ(Modals(), r.windows);
+    }
 }
 
 TEST_F(ConnectTest, APrinterFileSizeNoPrinterHasIsNamedAndTheLogoKeepsItsSize)
