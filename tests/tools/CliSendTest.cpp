@@ -592,6 +592,14 @@ TEST_F(CliSend, APortTheUserMayNotOpenIsNamedOnStandardErrorWithTheGroupToJoin)
     }
 }
 
+TEST_F(CliSend, AUsbDeviceThatNeverRunsDryEndsTheJobAsNoPrinter)
+{
+    ASSERT_TRUE(WriteFile(Path("registry.ini"), "[Ports]\nUSB31=/dev/zero\n"));
+    const Outcome run = Invoke({"program", Logo(576, 120), "--port", "USB31", "--model", "MUX64", "--slot", "1"});
+    EXPECT_EQ(run.status, 4) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("The selected printer don't matck the printer connected.")) << run.err.toStdString();
+}
+
 TEST_F(CliSend, SigtermDuringATransferCancelsWithNothingStored)
 {
     struct Row {
