@@ -70,7 +70,8 @@ void InstallHandlers()
         struct sigaction current {};
         if (::sigaction(signal, nullptr, &current) != 0)
             continue;
-        if ((current.sa_flags & SA_SIGINFO) && current.sa_sigaction == OnEndSignal)
+        // An ignored signal ends nothing, and stays ignored for the programs this one starts.
+        if ((current.sa_flags & SA_SIGINFO) ? current.sa_sigaction == OnEndSignal : current.sa_handler == SIG_IGN)
             continue;
         struct sigaction ours {};
         ours.sa_sigaction = OnEndSignal;

@@ -36,6 +36,18 @@ void ErrorBox(UINT formatId, UINT captionId, DWORD slot, const CString& path)
         app->ShowErrorBoxId2(nullptr, formatId, captionId, slot, path);
 }
 
+// The message, then on its own line what caused it, in the system's words.
+void ErrorBoxWithCause(UINT formatId, UINT captionId, const CString& path, const QString& cause)
+{
+    CEmblazerApp* app = TheApp();
+    if (!app)
+        return;
+    CString text = CString::Formatted(LoadStringResource(formatId).GetString(), path.GetString());
+    if (!cause.isEmpty())
+        text += CString("\n" + cause);
+    app->ShowErrorBox(nullptr, text, LoadStringResource(captionId));
+}
+
 CString ChoosePswFile()
 {
     CFileDialog dlg(TRUE, CString(".psw"), CString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, CString(kPswFilter),
@@ -228,12 +240,13 @@ BOOL CEmblazerDoc::LoadLogoFromPsw(const CString& path)
         ErrorBox(ids::IDS_PSW_OPEN_ERROR, ids::IDS_ERROR, path);
         return FALSE;
     }
-    switch (pswslot::ReadSlot(path.ToQString(), psw::SlotFileOffset(m_pPswHeader->GetHeader(), slot), length, data))
+    QString why;
+    switch (pswslot::ReadSlot(path.ToQString(), psw::SlotFileOffset(m_pPswHeader->GetHeader(), slot), length, data, &why))
     {
     case pswslot::Status::Ok: break;
-    case pswslot::Status::CannotOpen: ErrorBox(ids::IDS_PSW_OPEN_ERROR, ids::IDS_ERROR, path); return FALSE;
+    case pswslot::Status::CannotOpen: ErrorBoxWithCause(ids::IDS_PSW_OPEN_ERROR, ids::IDS_ERROR, path, why); return FALSE;
     case pswslot::Status::OutOfBounds: ErrorBox(ids::IDS_PSW_SLOT_OUTSIDE, ids::IDS_ERROR, DWORD(slot + 1), path); return FALSE;
-    default: ErrorBox(ids::IDS_PSW_LOAD_ERROR, ids::IDS_ERROR, path); return FALSE;
+    default: ErrorBoxWithCause(ids::IDS_PSW_LOAD_ERROR, ids::IDS_ERROR, path, why); return FALSE;
     }
 
     if (!CipherPswSlot(path, place, data, TRUE))
@@ -283,8 +296,9 @@ BOOL CEmblazerDoc::SaveLogoToPsw(const CString& path)
 
     if (!CipherPswSlot(path, place, slotData, FALSE))
         return FALSE;
+    QString why;
     const pswslot::Status written =
-        pswslot::RewriteSlot(path.ToQString(), psw::SlotFileOffset(m_pPswHeader->GetHeader(), slot), slotData);
+        pswslot::RewriteSlot(path.ToQString(), psw::SlotFileOffset(m_pPswHeader->GetHeader(), slot), slotData, &why);
     if (written == pswslot::Status::OutOfBounds)
     {
         ErrorBox(ids::IDS_PSW_SLOT_OUTSIDE, ids::IDS_ERROR, DWORD(slot + 1), path);
@@ -292,7 +306,7 @@ BOOL CEmblazerDoc::SaveLogoToPsw(const CString& path)
     }
     if (written != pswslot::Status::Ok)
     {
-        ErrorBox(ids::IDS_PSW_OPEN_ERROR, ids::IDS_ERROR, path);
+        ErrorBoxWithCause(ids::IDS_PSW_OPEN_ERROR, ids::IDS_ERROR, path, why);
         return FALSE;
     }
     m_bFileOpDone = TRUE;

@@ -22,44 +22,52 @@ QRgb TableColor(const BYTE* header, int at)
 
 } // namespace
 
-Status ReadSlot(const QString& path, qint64 offset, DWORD length, CBufferUC& bytes)
+Status ReadSlot(const QString& path, qint64 offset, DWORD length, CBufferUC& bytes, QString* why)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!localfile::OpenForReading(file, path, why))
         return Status::CannotOpen;
     if (offset < 0 || offset + qint64(length) > file.size())
         return Status::OutOfBounds;
-    if (!file.seek(offset))
-        return Status::ShortRead;
-    const QByteArray read = file.read(qint64(length));
+    const QByteArray read = file.seek(offset) ? file.read(qint64(length)) : QByteArray();
     if (read.size() != qsizetype(length))
+    {
+        if (why)
+            *why = file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("the file ends early");
         return Status::ShortRead;
+    }
     bytes = CBufferUC(reinterpret_cast<const BYTE*>(read.constData()), length);
     return Status::Ok;
 }
 
-Status RewriteSlot(const QString& path, qint64 offset, const CBufferUC& bytes)
+Status RewriteSlot(const QString& path, qint64 offset, const CBufferUC& bytes, QString* why)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Status::CannotOpen;
+    const auto fail = [why](Status status, const QString& reason) {
+        if (why)
+            *why = reason;
+        return status;
+    };
+    QFile file;
+    QString reason;
+    if (!localfile::OpenForReading(file, path, &reason))
+        return fail(Status::CannotOpen, reason);
     const qint64 size = file.size();
     if (offset < 0 || offset + qint64(bytes.GetSize()) > size)
         return Status::OutOfBounds;
     if (size > kMaxFileBytes)
-        return Status::TooLarge;
+        return fail(Status::TooLarge, QStringLiteral("the file is larger than %1 bytes").arg(kMaxFileBytes));
     // Replacing the file would also replace one the user may not write to.
     if (!QFileInfo(path).isWritable())
-        return Status::CannotWrite;
+        return fail(Status::CannotWrite, QStringLiteral("the file is read-only"));
     QByteArray whole;
-    const localfile::Read read = localfile::ReadAtMost(file, kMaxFileBytes, whole);
+    const localfile::Read read = localfile::ReadAtMost(file, kMaxFileBytes, whole, &reason);
     file.close();
     if (read == localfile::Read::TooLarge)
-        return Status::TooLarge;
+        return fail(Status::TooLarge, QStringLiteral("the file is larger than %1 bytes").arg(kMaxFileBytes));
     if (read != localfile::Read::Ok || whole.size() != size)
-        return Status::ShortRead;
+        return fail(Status::ShortRead, read == localfile::Read::Ok ? QStringLiteral("the file changed while it was read") : reason);
     std::copy_n(bytes.GetpBuf(), bytes.GetSize(), whole.begin() + offset);
-    return bmpfile::WriteFileAtomically(path, whole) ? Status::Ok : Status::CannotWrite;
+    return bmpfile::WriteFileAtomically(path, whole, &reason) ? Status::Ok : fail(Status::CannotWrite, reason);
 }
 
 void SwapBytePairs(CBufferUC& buffer)

@@ -14,12 +14,14 @@ constexpr qint64 kMaxFileBytes = 256LL << 20;
 
 enum class Status { Ok, CannotOpen, ShortRead, OutOfBounds, TooLarge, CannotWrite };
 
-// Reads length bytes at offset; OutOfBounds when they do not lie inside the file.
-Status ReadSlot(const QString& path, qint64 offset, DWORD length, CBufferUC& bytes);
+// Reads length bytes at offset; OutOfBounds when they do not lie inside the file. why, when
+// given, receives the cause of CannotOpen or ShortRead.
+Status ReadSlot(const QString& path, qint64 offset, DWORD length, CBufferUC& bytes, QString* why = nullptr);
 // Writes a new copy of the whole file with `bytes` at offset and every other byte as it was, and
 // puts it in the file's place in one step: the old file stays whole when anything fails.
-// OutOfBounds (nothing written) when the bytes would not lie inside the file.
-Status RewriteSlot(const QString& path, qint64 offset, const CBufferUC& bytes);
+// OutOfBounds (nothing written) when the bytes would not lie inside the file. why, when given,
+// receives the cause of any other failure ("the folder DIR cannot be written (...)").
+Status RewriteSlot(const QString& path, qint64 offset, const CBufferUC& bytes, QString* why = nullptr);
 
 // Exchanges the bytes of every consecutive pair (0 with 1, 2 with 3, ...); an odd last byte stays.
 void SwapBytePairs(CBufferUC& buffer);

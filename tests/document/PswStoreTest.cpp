@@ -34,16 +34,19 @@ QByteArray PlainPattern(int width, int height)
     return rows;
 }
 
-// Bitmap-form slot bytes: the standard header, rows from the bottom with bit 1 white, pairs exchanged.
-QByteArray BitmapPattern(int width, int height)
+// Bitmap-form slot bytes: the standard header, rows from the bottom with bit 1 white, pairs
+// exchanged; or, with whiteFirst, a colour table listing white first, so that bit 1 is black.
+QByteArray BitmapPattern(int width, int height, bool whiteFirst = false)
 {
     const QByteArray plain = PlainPattern(width, height);
     const CBufferUC header = bmpfile::StandardHeader(width, height);
     QByteArray bytes(reinterpret_cast<const char*>(header.GetpBuf()), 62);
+    if (whiteFirst)
+        bytes.replace(54, 8, QByteArray("\xFF\xFF\xFF\x00\x00\x00\x00\x00", 8));
     const int row = width / 8;
     for (int y = height - 1; y >= 0; --y)
         for (int i = 0; i < row; ++i)
-            bytes += char(~quint8(plain[y * row + i]));
+            bytes += whiteFirst ? plain[y * row + i] : char(~quint8(plain[y * row + i]));
     for (int i = 0; i + 1 < bytes.size(); i += 2)
         std::swap(bytes[i], bytes[i + 1]);
     return bytes;
@@ -190,6 +193,12 @@ TEST_F(PswStore, BitmapStoredPrinterHoldsHeaderAndRowsFromTheBottom)
     const QByteArray after = ReadFile(path);
     ASSERT_EQ(after.size(), before.size());
     EXPECT_EQ(Decipher(after, header, 0, 62 + 128), BitmapPattern(64, 16));
+
+    // A slot whose colour table lists white first: its bits mean the other colours.
+    const QString swapped = MakeFile(Plan("RV7364Z", {{64, 16, BitmapPattern(64, 16, true)}}), "swapped.psw");
+    logo.Fill(RGB(255, 255, 255));
+    logo.doc.PswTransfer(CString(swapped), TRUE);
+    EXPECT_TRUE(ShowsPattern(logo, 64, 16)) << "drawn by the slot's own colour table";
 }
 
 TEST_F(PswStore, LoadThenSaveOfTheSameSlotLeavesTheFileAsItWas)
@@ -236,21 +245,23 @@ TEST_F(PswStore, SlotOutsideTheFileIsRefusedBeforeAnythingIsReadOrWritten)
 {
     struct Case {
         const char* what;
-        int record; // slot record byte to patch
+        int at; // file byte to patch
         QByteArray bytes;
     };
+    constexpr int kRecord = int(psw::kHeaderSize);
     const Case cases[] = {
-        {"offset past the end", 7, QByteArray("\x7F\x00\x00", 3)},
-        {"length past the end", 3, QByteArray("\x01\x00", 2)}, // width 256 with the printer's size
+        {"offset past the end", kRecord + 7, QByteArray("\x7F\x00\x00", 3)},
+        {"length past the end", kRecord + 3, QByteArray("\x01\x00", 2)}, // width 256 with the printer's size
+        // The logo area moved to the slot table's end, where the firmware body starts.
+        {"slot over the firmware", psw::at::LogoArea, QByteArray("\x00\x00\x00\x4A", 4)},
     };
     for (const Case& c : cases)
     {
         QByteArray bytes = psw::BuildFile(Plan("TOLVAN6", {{64, 16, PlainPattern(64, 16)}}));
-        // The logo area claims the whole rest of the file so that only the slot is at fault.
-        bytes.replace(int(psw::kHeaderSize) + c.record, c.bytes.size(), c.bytes);
+        bytes.replace(c.at, c.bytes.size(), c.bytes);
         const QString path = dir.filePath("bad.psw");
         ASSERT_TRUE(WriteFile(path, bytes));
-        const int width = c.record == 3 ? 256 : 64;
+        const int width = c.at == kRecord + 3 ? 256 : 64;
         RasterLogo logo(width, 16, width, 16);
         logo.doc.m_strModel = "TOLVAN6";
         DrawPattern(logo, width, 16);
@@ -373,6 +384,7 @@ TEST_F(PswStore, FailedWriteLeavesTheWholeOldFile)
     EXPECT_EQ(ReadFile(path), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"fw.psw", "header.bmp"})) << "no copy left behind";
     ASSERT_EQ(ui->Boxes().size(), 1u);
-    EXPECT_EQ(ui->Boxes()[0].text, CString("\nError open file: ") + CString(path));
+    EXPECT_EQ(ui->Boxes()[0].text, CString("\nError open file: ") + CString(path) + "\nFile too large")
+        << "the cause follows the message";
     EXPECT_EQ(ui->Boxes()[0].caption, "Error");
 }

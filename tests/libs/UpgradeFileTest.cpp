@@ -139,6 +139,21 @@ TEST(UpgradeFile, SlotsMustLieAfterTheTableAndInsideTheFile)
     PutBe(bytes, psw::at::LogoArea, 20, 4);
     ASSERT_EQ(psw::ParseHeader(bytes, bytes.size(), header), psw::Status::Ok);
     EXPECT_EQ(psw::CheckSlot(header, 0, 8, bytes.size()), psw::SlotCheck::OverHeader);
+
+    // The logo area moved onto the firmware body (at 84, 300 bytes): the first slot would
+    // overwrite it.
+    bytes = psw::BuildFile(TwoSlots());
+    const DWORD tableEnd = psw::kHeaderSize + 2 * psw::kSlotRecordSize;
+    PutBe(bytes, psw::at::LogoArea, tableEnd, 4);
+    ASSERT_EQ(psw::ParseHeader(bytes, bytes.size(), header), psw::Status::Ok);
+    EXPECT_EQ(psw::CheckSlot(header, 0, 8, bytes.size()), psw::SlotCheck::OverFirmware);
+    // A body from 100: slot 0 (92 to 100) ends where it starts, slot 1 (100 to 106) is inside it.
+    PutBe(bytes, psw::at::LogoArea, tableEnd + 8, 4);
+    PutBe(bytes, psw::at::Firmware, tableEnd + 16, 4);
+    PutBe(bytes, psw::at::FirmwareSize, 284, 4);
+    ASSERT_EQ(psw::ParseHeader(bytes, bytes.size(), header), psw::Status::Ok);
+    EXPECT_EQ(psw::CheckSlot(header, 0, 8, bytes.size()), psw::SlotCheck::Ok);
+    EXPECT_EQ(psw::CheckSlot(header, 1, 6, bytes.size()), psw::SlotCheck::OverFirmware);
 }
 
 TEST(UpgradeFile, BitmapStoredNamesIgnoreTrailingSpacesOnly)

@@ -81,6 +81,9 @@ SlotCheck CheckSlot(const Header& header, int slot, DWORD length, qint64 fileSiz
     const qint64 end = start + qint64(length);
     if (end > fileSize || end > qint64(header.logoArea) + qint64(header.logoAreaSize))
         return SlotCheck::PastEnd;
+    const qint64 firmware = header.firmware, firmwareEnd = firmware + qint64(header.firmwareSize);
+    if (length > 0 && firmwareEnd > firmware && start < firmwareEnd && firmware < end)
+        return SlotCheck::OverFirmware;
     return SlotCheck::Ok;
 }
 
@@ -188,6 +191,7 @@ QString Describe(SlotCheck check)
     case SlotCheck::NoSuchSlot: return "no such slot";
     case SlotCheck::OverHeader: return "the slot's data would overlap the file's header";
     case SlotCheck::PastEnd: return "the slot's data would reach past the end of the file";
+    case SlotCheck::OverFirmware: return "the slot's data would overlap the firmware body";
     }
     return "unknown error";
 }

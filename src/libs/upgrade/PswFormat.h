@@ -75,12 +75,13 @@ Status ParseHeader(const QByteArray& head, qint64 fileSize, Header& header);
 enum class SlotCheck {
     Ok,
     NoSuchSlot,
-    OverHeader,  // the data would start inside the header or slot table
-    PastEnd,     // the data would reach past the end of the file (or of the logo area)
+    OverHeader,   // the data would start inside the header or slot table
+    PastEnd,      // the data would reach past the end of the file (or of the logo area)
+    OverFirmware, // the data would share bytes with the firmware body
 };
 
-// Where a slot of `length` bytes lies: it must start at or after the slot table and end inside
-// both the logo area and the file.
+// Where a slot of `length` bytes lies: it must start at or after the slot table, end inside both
+// the logo area and the file, and share no byte with the firmware body.
 SlotCheck CheckSlot(const Header& header, int slot, DWORD length, qint64 fileSize);
 // File offset of a slot's data (logo area + slot offset), 64-bit so that it cannot wrap.
 qint64 SlotFileOffset(const Header& header, int slot);
