@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <algorithm>
 #include <cstring>
 #include <fcntl.h>
 #include <pthread.h>
@@ -96,10 +95,12 @@ Read ReadAtMost(QFile& file, qint64 limit, QByteArray& bytes, QString* why)
         return Read::TooLarge;
     if (reported > 0)
         bytes.reserve(qsizetype(reported));
+    // Whole chunks, read past the limit by less than one: some files (in /proc) take only reads
+    // of a multiple of their record size.
     constexpr qint64 kChunk = 1 << 16;
     while (true)
     {
-        const qint64 want = std::min(kChunk, limit + 1 - bytes.size());
+        const qint64 want = kChunk;
         const qsizetype at = bytes.size();
         bytes.resize(at + qsizetype(want));
         const qint64 n = file.read(bytes.data() + at, want);

@@ -27,7 +27,7 @@ enum class Read { Ok, TooLarge, Failed };
 
 // Reads an open file to its end, but never more than limit bytes: the bound is the bytes actually
 // read, not the size the file reports (a file in /proc reports 0 and may hold gigabytes). TooLarge
-// as soon as byte limit + 1 arrives; why, when given, receives the system's error on Failed.
+// as soon as more than limit bytes arrived (at most one 64 KiB chunk more is held); why, when given, receives the system's error on Failed.
 Read ReadAtMost(QFile& file, qint64 limit, QByteArray& bytes, QString* why = nullptr);
 
 // True when both paths exist and name the same file (the same inode, through links too).

@@ -79,6 +79,9 @@ public:
     BOOL OnOpenDocument(const CString& path) override;
     BOOL DoSave(const CString& path, BOOL bReplace = TRUE) override;
     virtual BOOL SaveLogoFile(const CString& path, const CString& fileName);
+    // The logo as the bytes SaveLogoFile writes, and the header they begin with; empty without a
+    // bitmap. Changes nothing in the document.
+    QByteArray LogoFileBytes(CBufferUC& header);
 
     // Printer data. Canvases are packed rows, leftmost dot in the top bit, bit 1 white.
     CBufferUC CaptureBits(CDC* pDC);

@@ -129,25 +129,36 @@ BOOL CEmblazerDoc::DoSave(const CString& path, BOOL)
     return saved;
 }
 
+QByteArray CEmblazerDoc::LogoFileBytes(CBufferUC& header)
+{
+    if (!GetBitmap())
+        return QByteArray();
+    QImage* surface = (m_pMemDC && m_pMemDC->Surface()) ? m_pMemDC->Surface() : m_bitmap.GetImage();
+    const CBufferUC canvas = raster::Capture(*surface, m_nWidth, m_nHeight);
+    const QByteArray rows = bmpfile::FileRowsFromCanvas(canvas, m_nWidth, m_nHeight);
+    header = bmpfile::IsRegularMonochromeHeader(m_bmpHeader) ? m_bmpHeader : bmpfile::StandardHeader(m_nWidth, m_nHeight);
+    raster::PatchHeaderSizes(header, m_nWidth, m_nHeight, DWORD(rows.size()));
+    QByteArray bytes(reinterpret_cast<const char*>(header.GetpBuf()), int(header.GetSize()));
+    bytes += rows;
+    return bytes;
+}
+
 BOOL CEmblazerDoc::SaveLogoFile(const CString& path, const CString&)
 {
     if (!GetBitmap())
         return FALSE;
-    QImage* surface = (m_pMemDC && m_pMemDC->Surface()) ? m_pMemDC->Surface() : m_bitmap.GetImage();
-    const CBufferUC canvas = raster::Capture(*surface, m_nWidth, m_nHeight);
-    const QByteArray rows = bmpfile::FileRowsFromCanvas(canvas, m_nWidth, m_nHeight);
-
     // The document takes the written header and counts as monochrome only once the file is there:
     // a colour logo whose save failed stays a colour logo.
-    CBufferUC header = bmpfile::IsRegularMonochromeHeader(m_bmpHeader) ? m_bmpHeader
-                                                                       : bmpfile::StandardHeader(m_nWidth, m_nHeight);
-    raster::PatchHeaderSizes(header, m_nWidth, m_nHeight, DWORD(rows.size()));
-
-    QByteArray bytes(reinterpret_cast<const char*>(header.GetpBuf()), int(header.GetSize()));
-    bytes += rows;
-    if (!bmpfile::WriteFileAtomically(path.ToQString(), bytes))
+    CBufferUC header;
+    const QByteArray bytes = LogoFileBytes(header);
+    QString why;
+    if (!bmpfile::WriteFileAtomically(path.ToQString(), bytes, &why))
     {
-        ShowErrorId(ids::IDS_NO_FILE_OPEN, ids::IDS_APP_TITLE, path);
+        // The message, then what kept the file from being written.
+        CEmblazerApp* app = TheApp();
+        const CString text = CString::Formatted(LoadStringResource(ids::IDS_NO_FILE_OPEN).GetString(), path.GetString());
+        if (app)
+            app->ShowErrorBox(m_hOwnerWnd, text + CString("\n" + why), LoadStringResource(ids::IDS_APP_TITLE));
         return FALSE;
     }
     m_bmpHeader = header;

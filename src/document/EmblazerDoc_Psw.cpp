@@ -5,6 +5,7 @@
 #include "PswSlotFile.h"
 #include "RasterCanvas.h"
 #include "app/EmblazerApp.h"
+#include "base/LocalFile.h"
 #include "dialogs/SelectLogoDlg.h"
 #include "editor/EmblazerView.h"
 #include "framework/Dialog.h"
@@ -114,12 +115,13 @@ BOOL CEmblazerDoc::PswTransfer(const CString& path, BOOL bLoad)
 
 BOOL CEmblazerDoc::CheckPswFile(const CString& path)
 {
-    QFile file(path.ToQString());
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    QString why;
+    if (!localfile::OpenForReading(file, path.ToQString(), &why))
     {
         // The header read that follows fails with its own message.
         Ui().MessageBox(nullptr, CString::Formatted(LoadStringResource(ids::IDS_PSW_FILE_UNREADABLE).GetString(),
-                                                    path.GetString()),
+                                                    path.GetString()) + CString("\n" + why),
                         LoadStringResource(ids::IDS_ERROR), MB_OK | MB_ICONEXCLAMATION);
         return TRUE;
     }

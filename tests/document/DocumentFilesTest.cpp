@@ -349,7 +349,8 @@ TEST_F(DocumentFiles, FailedSaveKeepsTheOldFileAndTheLogoAndSaysSo)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, CString("No file: " + path
                                      + " open. Verify if the path is correct, if the file is open by another process or "
-                                       "his integrity is right."));
+                                       "his integrity is right.\nFile too large"))
+        << "the cause follows the message";
     EXPECT_EQ(boxes[0].caption, CString("Emblazer"));
 }
 

@@ -328,6 +328,8 @@ TEST_F(PswStore, FilesThatEndTheOperationWithTheirMessage)
     ui->ClearRecords();
     logo.doc.PswTransfer(CString(dir.filePath("missing.psw")), TRUE);
     ASSERT_EQ(ui->Boxes().size(), 2u);
+    EXPECT_EQ(ui->Boxes()[0].text, CString("The file ") + CString(dir.filePath("missing.psw")) + " cannot be opened.\n"
+                                       + CString(dir.filePath("missing.psw")) + ": no such file");
     EXPECT_EQ(ui->Boxes()[0].caption, "Error");
     EXPECT_EQ(ui->Boxes()[0].Icon(), UINT(MB_ICONEXCLAMATION));
     EXPECT_EQ(ui->Boxes()[1].text, "Unable to load file!");

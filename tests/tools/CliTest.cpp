@@ -2,6 +2,7 @@
 
 #include "CliProgram.h"
 #include "document/BmpFile.h"
+#include "libs/upgrade/PswFormat.h"
 #include "support/TestSupport.h"
 #include <QBuffer>
 #include <QDir>
@@ -535,4 +536,242 @@ TEST_F(Cli, PswBitmapFormSlotShorterThanItsRowsKeepsEveryDot)
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 8; ++x)
             EXPECT_EQ(back.image.pixel(x, y), logo.pixel(x, y)) << x << "," << y;
+}
+
+namespace {
+
+// An upgrade file for TOLVAN6 with one 16 x 2 slot after a firmware body of 381 bytes.
+QByteArray SmallUpgradeFile()
+{
+    psw::NewFile plan;
+    plan.printerName = "TOLVAN6";
+    plan.firmware = QByteArray(381, '\x5A');
+    plan.logos = {{16, 2, {}}};
+    return psw::BuildFile(plan);
+}
+
+void PutBe(QByteArray& b, int at, quint32 value, int width)
+{
+    for (int i = 0; i < width; ++i)
+        b[at + i] = char(quint8(value >> (8 * (width - 1 - i))));
+}
+
+} // namespace
+
+TEST_F(Cli, PswCommandsNeverWriteOverTheirInputs)
+{
+    WriteFile(Path("fw.psw"), SmallUpgradeFile());
+    const QByteArray firmware = ReadFile(Path("fw.psw"));
+    ASSERT_TRUE(QFile::link(Path("fw.psw"), Path("link.psw")));
+    WriteFile(Path("header.hdr"), bmpfile::EncodeMonochromeBmp(QImage(8, 1, QImage::Format_RGB32)).left(62));
+    struct Case {
+        QStringList args;
+        QString output, input;
+    };
+    const std::vector<Case> cases = {
+        {{"psw", "extract", Path("fw.psw"), "1", Path("fw.psw")}, Path("fw.psw"), Path("fw.psw")},
+        {{"psw", "extract", Path("fw.psw"), "1", Path("link.psw")}, Path("link.psw"), Path("fw.psw")},
+        {{"psw", "create", Path("fw.psw"), "--printer", "X", "--slot", "8x1", "--firmware", Path("link.psw")},
+         Path("fw.psw"), Path("link.psw")},
+        {{"psw", "create", Path("header.hdr"), "--printer", "X", "--slot", "8x1", "--header", Path("header.hdr")},
+         Path("header.hdr"), Path("header.hdr")},
+        {{"psw", "insert", Path("fw.psw"), "1", Path("link.psw")}, Path("fw.psw"), Path("link.psw")},
+        {{"psw", "insert", "--header", Path("fw.psw"), Path("fw.psw"), "1", Path("logo.bmp")}, Path("fw.psw"),
+         Path("fw.psw")},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CliRun run = Invoke(c.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err.trimmed(), "emblazer-cli: refusing to write " + c.output + " over the input " + c.input);
+    }
+    EXPECT_EQ(ReadFile(Path("fw.psw")), firmware);
+    EXPECT_EQ(ReadFile(Path("header.hdr")).size(), 62);
+    EXPECT_TRUE(QFileInfo(Path("link.psw")).isSymLink());
+}
+
+// Slots whose records do not fit the file, the firmware body or a logo's dots: refused before a
+// dot is allocated, by list, extract and insert alike.
+TEST_F(Cli, PswSlotsThatDoNotFitAreRefusedBeforeAnythingIsAllocatedOrWritten)
+{
+    const QByteArray good = SmallUpgradeFile();
+    const int record = 64;
+    QByteArray huge = good; // 65535 x 65535 dots in a file of a few hundred bytes
+    PutBe(huge, record + 3, 0xFFFF, 2);
+    PutBe(huge, record + 5, 0xFFFF, 2);
+    QByteArray overFirmware = good; // the logo area moved to 74, where the firmware body starts
+    PutBe(overFirmware, psw::at::LogoArea, 74, 4);
+    const QString outside = "\nThe Logo 1 of the file %1 lies outside the file or over its header.\nThe file is damaged: "
+                            "nothing was read from it or written to it.";
+    struct Case {
+        const char* file;
+        QByteArray bytes;
+        const char* listed;
+    };
+    const std::vector<Case> cases = {
+        {"huge.psw", huge, "1) 65535 x 65535, offset 0, 536854528 bytes, the slot's data would reach past the end of the file"},
+        {"over.psw", overFirmware, "1) 16 x 2, offset 0, 4 bytes, the slot's data would overlap the firmware body"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        const QString path = Path(c.file);
+        WriteFile(path, c.bytes);
+        const CliRun list = Invoke({"psw", "list", path});
+        EXPECT_EQ(list.status, 0);
+        EXPECT_TRUE(list.out.contains(c.listed)) << list.out.toStdString();
+        // (A 16 x 2 picture is refused for another size before a 65535 x 65535 slot is looked at.)
+        std::vector<QStringList> commands{{"psw", "extract", path, "1", Path("x.bmp")}};
+        if (c.bytes != huge)
+            commands.push_back({"psw", "insert", path, "1", Path("logo.bmp")});
+        for (const QStringList& args : commands)
+        {
+            const CliRun run = Invoke(args);
+            EXPECT_EQ(run.status, 1) << args[1].toStdString();
+            EXPECT_EQ(run.err.toStdString(), ("Error: " + outside.arg(path) + "\n").toStdString()) << args[1].toStdString();
+        }
+        EXPECT_EQ(ReadFile(path), c.bytes) << "the firmware is not overwritten";
+    }
+    EXPECT_FALSE(QFileInfo::exists(Path("x.bmp")));
+
+    // Inside the file but beyond a logo's dots, or no dots at all.
+    ASSERT_EQ(Invoke({"psw", "create", Path("big.psw"), "--printer", "TOLVAN6", "--slot", "4096x2048", "--slot", "0x8"})
+                  .status,
+              0);
+    const CliRun big = Invoke({"psw", "extract", Path("big.psw"), "1", Path("x.bmp")});
+    EXPECT_EQ(big.status, 1);
+    EXPECT_EQ(big.err.trimmed(), "emblazer-cli: slot 1 of " + Path("big.psw")
+                                     + " is too large: 4096 × 2048 dots, the limit is 4194304 dots");
+    const CliRun none = Invoke({"psw", "extract", Path("big.psw"), "2", Path("x.bmp")});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.err.trimmed(), "emblazer-cli: slot 2 of " + Path("big.psw") + " is 0 x 8 dots: no logo fits it");
+    EXPECT_FALSE(QFileInfo::exists(Path("x.bmp")));
+}
+
+TEST_F(Cli, PswInputsAreRegularFilesReadToABoundAndMessagesNameTheCause)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path("fifo")).constData(), 0600), 0);
+    QDir(dir.path()).mkdir("folder");
+    WriteFile(Path("fw.psw"), SmallUpgradeFile());
+    psw::NewFile empty;
+    empty.printerName = "TOLVAN6";
+    WriteFile(Path("none.psw"), psw::BuildFile(empty));
+    struct Case {
+        QStringList args;
+        int status;
+        QString message;
+    };
+    const QStringList create{"psw", "create", Path("new.psw"), "--printer", "TOLVAN6", "--slot", "16x2"};
+    const std::vector<Case> cases = {
+        {create + QStringList{"--firmware", "/dev/zero"}, 1, "/dev/zero is not a regular file (a device)"},
+        {create + QStringList{"--firmware", Path("fifo")}, 1, Path("fifo") + " is not a regular file (a FIFO)"},
+        {create + QStringList{"--firmware", "/proc/self/pagemap"}, 1,
+         "/proc/self/pagemap is too large for a firmware body: more than"},
+        {create + QStringList{"--header", "/dev/zero"}, 1, "/dev/zero is not a regular file (a device)"},
+        {{"psw", "insert", "--header", Path("fifo"), Path("fw.psw"), "1", Path("logo.bmp")}, 1,
+         Path("fifo") + " is not a regular file (a FIFO)"},
+        {{"psw", "list", Path("folder")}, 1, Path("folder") + " is a directory"},
+        {{"psw", "extract", Path("fifo"), "1", Path("x.bmp")}, 1, Path("fifo") + " is not a regular file (a FIFO)"},
+        {{"psw", "extract", Path("none.psw"), "1", Path("x.bmp")}, 2, "slot 1: the file has no slots"},
+        {{"psw", "insert", Path("fw.psw"), "1", Path("plain.cfg")}, 1,
+         Path("plain.cfg") + " is not a picture this program reads"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CliRun run = Invoke(c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_TRUE(run.err.startsWith("emblazer-cli: " + c.message)) << run.err.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(Path("new.psw")));
+    EXPECT_FALSE(QFileInfo::exists(Path("x.bmp")));
+}
+
+TEST_F(Cli, PswExtractWritesToStandardOutputAndAddsNoRecentFile)
+{
+    ASSERT_EQ(Invoke({"psw", "create", Path("fw.psw"), "--printer", "TOLVAN6", "--slot", "16x2"}).status, 0);
+    ASSERT_EQ(Invoke({"psw", "insert", Path("fw.psw"), "1", Path("logo.bmp")}).status, 0);
+    const QString profile = Path("profile.ini");
+    qputenv("EMBLAZER_PROFILE", QFile::encodeName(profile));
+    const CliRun toFile = Invoke({"psw", "extract", "--", Path("fw.psw"), "1", Path("-back.bmp")});
+    const CliRun toOut = Invoke({"psw", "extract", Path("fw.psw"), "1", "-"});
+    qunsetenv("EMBLAZER_PROFILE");
+    ASSERT_EQ(toFile.status, 0) << toFile.err.toStdString();
+    ASSERT_EQ(toOut.status, 0) << toOut.err.toStdString();
+    EXPECT_EQ(toOut.out, ReadFile(Path("-back.bmp"))) << "only the picture on standard output";
+    EXPECT_EQ(toOut.out.mid(62), ReadFile(Path("logo.bmp")).mid(62));
+    EXPECT_FALSE(ReadFile(profile).contains("back.bmp")) << "the editor's recent files stay as they were";
+}
+
+// A writable upgrade file in a folder that is not: the replacement needs the folder.
+TEST_F(Cli, PswInsertIntoAFolderThatCannotBeWrittenSaysSo)
+{
+    const QString folder = Path("locked");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("locked"));
+    const QString file = folder + "/fw.psw";
+    WriteFile(file, SmallUpgradeFile());
+    const QByteArray before = ReadFile(file);
+    for (const QString& p : {file, Path("logo.bmp")})
+        ASSERT_EQ(::chmod(QFile::encodeName(p).constData(), 0666), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    QProcess process;
+    // Root writes into any folder: the command runs as nobody then.
+    if (::geteuid() == 0)
+        process.setChildProcessModifier([] {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(99);
+        });
+    process.start(program, {"psw", "insert", file, "1", Path("logo.bmp")});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_EQ(process.readAllStandardError().toStdString(),
+              ("Error: \nError open file: " + file + "\nthe folder " + folder + " cannot be written (Permission denied)\n")
+                  .toStdString());
+    EXPECT_EQ(ReadFile(file), before);
+}
+
+TEST_F(Cli, DoubleDashEndsTheOptionsOfTheFileCommands)
+{
+    ASSERT_TRUE(QFile::copy(Path("logo.bmp"), Path("-logo.bmp")));
+    ASSERT_EQ(Invoke({"psw", "create", Path("-fw.psw"), "--printer", "TOLVAN6", "--slot", "16x2"}).status, 0);
+    // Relative names, run in the folder, so that they start with '-'.
+    const auto run = [&](const QStringList& args) {
+        QProcess process;
+        process.setWorkingDirectory(dir.path());
+        process.start(program, args);
+        process.waitForFinished(60000);
+        return process.exitCode();
+    };
+    EXPECT_EQ(run({"info", "--", "-logo.bmp"}), 0);
+    EXPECT_EQ(run({"tobw", "--", "-logo.bmp", "-bw.bmp"}), 0);
+    EXPECT_EQ(run({"raster", "-o", "out.bin", "--", "-logo.bmp", "plain.cfg"}), 0);
+    EXPECT_EQ(run({"psw", "list", "--", "-fw.psw"}), 0);
+    EXPECT_EQ(run({"psw", "insert", "--", "-fw.psw", "1", "-logo.bmp"}), 0);
+    EXPECT_EQ(run({"info", "-logo.bmp"}), 2) << "without '--' it is an option";
+    EXPECT_TRUE(QFileInfo::exists(Path("-bw.bmp")));
+}
+
+TEST_F(Cli, DecoderWarningsStayOffStandardError)
+{
+    // A picture whose text chunk fails its check: libpng warns and the picture still decodes.
+    QImage image(8, 2, QImage::Format_RGB32);
+    image.fill(qRgb(255, 255, 255));
+    image.setText("Comment", "a logo");
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QImageWriter(&buffer, "png").write(image));
+    const qsizetype text = png.indexOf("tEXt");
+    ASSERT_GT(text, 4);
+    const quint32 length = quint8(png[text - 4]) << 24 | quint8(png[text - 3]) << 16 | quint8(png[text - 2]) << 8
+                         | quint8(png[text - 1]);
+    png[text + 4 + qsizetype(length)] = char(png[text + 4 + qsizetype(length)] ^ 0xFF);
+    WriteFile(Path("warns.png"), png);
+    const CliRun info = Invoke({"info", Path("warns.png")});
+    EXPECT_EQ(info.status, 0);
+    EXPECT_TRUE(info.out.startsWith("width: 8\n"));
+    EXPECT_EQ(info.err, "");
 }

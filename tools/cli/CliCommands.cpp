@@ -1,6 +1,7 @@
 #include "CliCommands.h"
 
 #include "ConsoleUserInterface.h"
+#include "InputFiles.h"
 #include "OutputFile.h"
 #include "PswCommand.h"
 #include "SendCommand.h"
@@ -43,6 +44,7 @@ const char* const kMainHelp =
     "printer file's DotX is 8-4096, its DotY 1-4096, DotX x DotY at most 4194304 dots, NLoghi 1-99.\n"
     "Inputs must be regular files. An output that is a FIFO or a device is written in place (a FIFO waits\n"
     "for its reader), a regular file is replaced only once complete, and no output may name an input.\n"
+    "'--' ends the options of raster, tobw, info and psw: what follows are files, even names starting '-'.\n"
     "\n"
     "Exit codes: 0 done, 1 a file command failed or standard output could not be written, 2 bad\n"
     "arguments, 3 logo, printer file, installation, a question or a command the menu does not offer\n"
@@ -98,54 +100,14 @@ using cli::Streams;
 
 bool IsHelp(const QString& arg) { return arg == "-h" || arg == "--help"; }
 
-// A directory, a FIFO or a device is named for what it is and never opened.
-int CheckInput(const Streams& s, const QString& path)
-{
-    const QString why = localfile::WhyNotARegularFile(path);
-    return why.isEmpty() ? kOk : s.Fail(kFailed, why);
-}
-
-int LoadInput(const Streams& s, const QString& path, bmpfile::Picture& picture, bool keepGrey = false)
-{
-    if (const int status = CheckInput(s, path))
-        return status;
-    const bmpfile::Status status = bmpfile::LoadPicture(path, picture, keepGrey);
-    if (status != bmpfile::Status::Ok)
-        return s.Fail(kFailed, bmpfile::UnreadableText(path, status, picture));
-    return kOk;
-}
-
-// The output must not be one of the command's inputs: it would be replaced before, or instead of,
-// being read.
-int CheckOutputIsNoInput(const Streams& s, const QString& output, const QStringList& inputs)
-{
-    if (output.isEmpty() || output == "-")
-        return kOk;
-    for (const QString& input : inputs)
-        if (localfile::SameFile(output, input))
-            return s.Fail(kUsage, QString("refusing to write %1 over the input %2").arg(output, input));
-    return kOk;
-}
+using cli::CheckInput;
+using cli::CheckOutputIsNoInput;
+using cli::LoadInput;
+using cli::OnlyBlackAndWhite;
 
 int WriteOutput(const Streams& s, const QString& path, const QByteArray& bytes)
 {
     return cli::WriteOutput(path, bytes, s.out, s.err);
-}
-
-// Every dot pure black or pure white.
-bool OnlyBlackAndWhite(const QImage& image)
-{
-    for (int y = 0; y < image.height(); ++y)
-    {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-        {
-            const QRgb c = row[x] & 0xFFFFFF;
-            if (c != 0 && c != 0xFFFFFF)
-                return false;
-        }
-    }
-    return true;
 }
 
 int Raster(const Streams& s, const QStringList& args)
@@ -155,9 +117,17 @@ int Raster(const Streams& s, const QStringList& args)
     int logoNumber = 1;
     bool withCommand = true, answerYes = false;
     PrinterDataOptions options;
+    bool optionsEnded = false;
     for (int i = 0; i < args.size(); ++i)
     {
         const QString& a = args[i];
+        if (optionsEnded || a == "--")
+        {
+            if (optionsEnded)
+                positional << a;
+            optionsEnded = true;
+            continue;
+        }
         const auto value = [&](QString& into) {
             if (i + 1 >= args.size())
                 return false;
@@ -316,8 +286,16 @@ int ToBlackWhite(const Streams& s, const QStringList& args)
 int Info(const Streams& s, const QStringList& args)
 {
     QStringList positional;
+    bool optionsEnded = false;
     for (const QString& a : args)
     {
+        if (optionsEnded || a == "--")
+        {
+            if (optionsEnded)
+                positional << a;
+            optionsEnded = true;
+            continue;
+        }
         if (IsHelp(a))
         {
             std::fputs(kInfoHelp, s.out);
@@ -377,9 +355,17 @@ int ParseToBwArguments(const QStringList& args, ToBwArguments& call, QString& er
 {
     call = ToBwArguments();
     QStringList positional;
+    bool optionsEnded = false;
     for (int i = 0; i < args.size(); ++i)
     {
         const QString& a = args[i];
+        if (optionsEnded || a == "--")
+        {
+            if (optionsEnded)
+                positional << a;
+            optionsEnded = true;
+            continue;
+        }
         if (IsHelp(a))
         {
             call = ToBwArguments();

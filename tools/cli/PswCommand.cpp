@@ -1,6 +1,8 @@
 #include "PswCommand.h"
 
 #include "ConsoleUserInterface.h"
+#include "InputFiles.h"
+#include "OutputFile.h"
 #include "Streams.h"
 #include "app/EmblazerApp.h"
 #include "dialogs/SelectLogoDlg.h"
@@ -8,6 +10,7 @@
 #include "document/EmblazerDoc.h"
 #include "document/PswSlotFile.h"
 #include "base/LocalFile.h"
+#include "resources/StringTable.h"
 #include "libs/upgrade/HeaderPsw.h"
 #include "libs/upgrade/PswFormat.h"
 #include <QFile>
@@ -27,6 +30,8 @@ const char* const kPswHelp =
     "       emblazer-cli psw insert [--header FILE] FILE.psw SLOT IN.bmp\n"
     "       emblazer-cli psw create [OPTIONS] OUT.psw\n"
     "\n"
+    "OUT.bmp '-' is standard output. '--' ends the options. No output may name an input.\n"
+    "\n"
     "The logo slots of a printer upgrade file (layout in docs/psw-format.md). SLOT counts from 1, as\n"
     "the editor's Select Logo list does.\n"
     "\n"
@@ -41,7 +46,8 @@ const char* const kPswHelp =
     "Options of create:\n"
     "  --printer NAME    printer name (up to 16 characters; required)\n"
     "  --slot WxH        one slot of W x H dots; repeat for more slots (at least one)\n"
-    "  --firmware FILE   bytes of the firmware body (default: none)\n"
+    "  --firmware FILE   bytes of the firmware body (default: none; at most 256 MiB)\n"
+    "  --header FILE     62-byte bitmap header template of the white slots\n"
     "  --key N           key byte of the cipher, 0-255 (default 90)\n"
     "  --device N        device type byte, 0-255 (default 16; 150 marks a device without logo exchange)\n"
     "  -h, --help        this text\n";
@@ -85,14 +91,19 @@ struct DocumentRig {
         dc.SelectObject(static_cast<CBitmap*>(nullptr));
         SetUi(nullptr);
     }
-    // A white logo of the slot's size, or the picture given.
-    void Logo(int width, int height, const QImage* picture = nullptr)
+    // A white logo of the slot's size, or the picture given; false when it cannot be made.
+    bool Logo(int width, int height, const QImage* picture = nullptr)
     {
         if (picture)
-            doc.m_bitmap.CreateFromImage(*picture, true);
+        {
+            if (!doc.m_bitmap.CreateFromImage(*picture, true))
+                return false;
+        }
         else
         {
-            doc.m_bitmap.CreateBitmap(width, height, 1, 1, nullptr);
+            if (!doc.m_bitmap.CreateBitmap(width, height, 1, 1, nullptr) || !doc.m_bitmap.GetImage()
+                || doc.m_bitmap.GetImage()->isNull())
+                return false;
             doc.m_bitmap.GetImage()->fill(qRgb(255, 255, 255));
         }
         dc.CreateCompatibleDC();
@@ -102,6 +113,7 @@ struct DocumentRig {
         doc.m_nHeight = picture ? picture->height() : height;
         doc.m_dwDotX = DWORD(doc.m_nWidth);
         doc.m_dwDotY = DWORD(doc.m_nHeight);
+        return true;
     }
 
     SlotAnsweringUi ui;
@@ -119,10 +131,12 @@ QByteArray StandardTemplate()
 
 int ReadHeader(const Out& o, const QString& path, CHeaderPsw& header)
 {
-    if (!QFileInfo(path).isFile())
-        return o.Fail(kFailed, QString("%1: no such file").arg(path));
+    if (const int status = cli::CheckInput(o, path))
+        return status;
     if (!header.Init(CString(path)))
-        return o.Fail(kFailed, QString("%1: %2").arg(path, psw::Describe(header.GetStatus())));
+        return o.Fail(kFailed, header.GetOpenError().isEmpty()
+                                   ? QString("%1: %2").arg(path, psw::Describe(header.GetStatus()))
+                                   : header.GetOpenError());
     return kOk;
 }
 
@@ -130,17 +144,49 @@ int ParseSlot(const Out& o, const QString& text, const CHeaderPsw& header, int& 
 {
     bool ok = false;
     slot = text.toInt(&ok) - 1;
-    if (!ok || slot < 0 || slot >= header.GetNumeroLoghi())
-        return o.Fail(kUsage, QString("slot %1: the file has slots 1 to %2").arg(text).arg(header.GetNumeroLoghi()));
+    const int count = header.GetNumeroLoghi();
+    if (count == 0)
+        return o.Fail(kUsage, QString("slot %1: the file has no slots").arg(text));
+    if (!ok || slot < 0 || slot >= count)
+        return o.Fail(kUsage, QString("slot %1: the file has slots 1 to %2").arg(text).arg(count));
     return kOk;
+}
+
+// The arguments after the sub-command: options with a value (those named in withValue) and the
+// positional ones; "--" ends the options. false, with the message written, for an option that is
+// not one of them or lacks its value.
+bool SplitArguments(const Out& o, const QString& command, const QStringList& args, const QStringList& withValue,
+                    QList<QPair<QString, QString>>& options, QStringList& positional)
+{
+    bool optionsEnded = false;
+    for (int i = 0; i < args.size(); ++i)
+    {
+        const QString& a = args[i];
+        if (!optionsEnded && a == "--")
+            optionsEnded = true;
+        else if (optionsEnded || !a.startsWith("-") || a == "-")
+            positional << a;
+        else if (withValue.contains(a) && i + 1 < args.size())
+            options.append({a, args[++i]});
+        else
+        {
+            o.Fail(kUsage, QString("psw %1: unknown or incomplete option %2").arg(command, a));
+            return false;
+        }
+    }
+    return true;
 }
 
 int List(const Out& o, const QStringList& args)
 {
-    if (args.size() != 1)
+    QList<QPair<QString, QString>> options;
+    QStringList positional;
+    if (!SplitArguments(o, "list", args, {}, options, positional))
+        return kUsage;
+    if (positional.size() != 1)
         return o.Fail(kUsage, "psw list needs one file (see 'emblazer-cli psw --help')");
     CHeaderPsw header(nullptr);
-    if (const int status = ReadHeader(o, args[0], header))
+    if (const int status = ReadHeader(o, positional[0], header))
         return status;
     const psw::Header& h = header.GetHeader();
     const bool bitmapForm = psw::IsBitmapStoredName(h.name);
@@ -167,61 +213,90 @@ int List(const Out& o, const QStringList& args)
 
 int Extract(const Out& o, const QStringList& args)
 {
-    if (args.size() != 3)
+    QList<QPair<QString, QString>> options;
+    QStringList positional;
+    if (!SplitArguments(o, "extract", args, {}, options, positional))
+        return kUsage;
+    if (positional.size() != 3)
         return o.Fail(kUsage, "psw extract needs FILE.psw SLOT OUT.bmp (see 'emblazer-cli psw --help')");
+    const QString &path = positional[0], &output = positional[2];
+    if (const int status = cli::CheckOutputIsNoInput(o, output, {path}))
+        return status;
     CHeaderPsw header(nullptr);
     int slot = 0;
-    if (const int status = ReadHeader(o, args[0], header))
+    if (const int status = ReadHeader(o, path, header))
         return status;
-    if (const int status = ParseSlot(o, args[1], header, slot))
+    if (const int status = ParseSlot(o, positional[1], header, slot))
         return status;
     const psw::SlotRecord record = header.GetHeader().logos[size_t(slot)];
+    const qint64 width = record.Width(), height = record.Height();
+    const DWORD length = psw::SlotLength(record.Width(), record.Height(), psw::IsBitmapStoredName(header.GetHeader().name));
     DocumentRig rig(slot, o.err, StandardTemplate());
-    rig.Logo(int(record.Width()), int(record.Height()));
-    if (!rig.doc.LoadLogoFromPsw(CString(args[0])))
+    // The slot's geometry is checked against the file and the limits before a dot is allocated.
+    if (header.CheckSlot(slot, length) != psw::SlotCheck::Ok)
+    {
+        rig.app.ShowErrorBoxId2(nullptr, ids::IDS_PSW_SLOT_OUTSIDE, ids::IDS_ERROR, DWORD(slot + 1), CString(path));
         return kFailed;
-    if (!rig.doc.SaveLogoFile(CString(args[2]), CString(QFileInfo(args[2]).fileName())))
+    }
+    if (width < 8 || height < 1)
+        return o.Fail(kFailed, QString("slot %1 of %2 is %3 x %4 dots: no logo fits it").arg(slot + 1).arg(path).arg(width).arg(height));
+    if (width * height > bmpfile::kMaxPixels)
+        return o.Fail(kFailed, QString("slot %1 of %2 is too large: %3 × %4 dots, the limit is %5 dots")
+                                   .arg(slot + 1).arg(path).arg(width).arg(height).arg(bmpfile::kMaxPixels));
+    if (!rig.Logo(int(width), int(height)))
+        return o.Fail(kFailed, QString("no memory for a logo of %1 × %2 dots").arg(width).arg(height));
+    if (!rig.doc.LoadLogoFromPsw(CString(path)))
         return kFailed;
-    o.Line(QString("slot %1 (%2 x %3) written to %4").arg(slot + 1).arg(record.Width()).arg(record.Height()).arg(args[2]));
+    CBufferUC bmpHeader;
+    const QByteArray bytes = rig.doc.LogoFileBytes(bmpHeader);
+    if (bytes.isEmpty())
+        return o.Fail(kFailed, QString("slot %1 of %2 could not be drawn").arg(slot + 1).arg(path));
+    if (const int status = cli::WriteOutput(output, bytes, o.out, o.err))
+        return status;
+    if (output != "-")
+        o.Line(QString("slot %1 (%2 x %3) written to %4").arg(slot + 1).arg(width).arg(height).arg(output));
     return kOk;
 }
 
 int Insert(const Out& o, const QStringList& args)
 {
+    QList<QPair<QString, QString>> options;
     QStringList positional;
-    QByteArray headerTemplate = StandardTemplate();
-    for (int i = 0; i < args.size(); ++i)
-    {
-        if (args[i] == "--header")
-        {
-            if (i + 1 >= args.size())
-                return o.Fail(kUsage, "--header needs a file name");
-            QFile file(args[++i]);
-            if (!file.open(QIODevice::ReadOnly) || (headerTemplate = file.read(63)).size() != 62)
-                return o.Fail(kFailed, QString("%1 is not a 62-byte bitmap header template").arg(args[i]));
-        }
-        else
-            positional << args[i];
-    }
+    if (!SplitArguments(o, "insert", args, {"--header"}, options, positional))
+        return kUsage;
     if (positional.size() != 3)
         return o.Fail(kUsage, "psw insert needs FILE.psw SLOT IN.bmp (see 'emblazer-cli psw --help')");
+    QString headerPath;
+    for (const auto& [option, value] : options)
+        headerPath = value;
+    const QString &path = positional[0], &picturePath = positional[2];
+    // The upgrade file is the output: it is rewritten from what it held.
+    QStringList inputs{picturePath};
+    if (!headerPath.isEmpty())
+        inputs << headerPath;
+    if (const int status = cli::CheckOutputIsNoInput(o, path, inputs))
+        return status;
+    QByteArray headerTemplate = StandardTemplate();
+    if (!headerPath.isEmpty())
+        if (const int status = cli::ReadHeaderTemplate(o, headerPath, headerTemplate))
+            return status;
     CHeaderPsw header(nullptr);
     int slot = 0;
-    if (const int status = ReadHeader(o, positional[0], header))
+    if (const int status = ReadHeader(o, path, header))
         return status;
     if (const int status = ParseSlot(o, positional[1], header, slot))
         return status;
     bmpfile::Picture picture;
-    const bmpfile::Status loaded = bmpfile::LoadPicture(positional[2], picture);
-    if (loaded != bmpfile::Status::Ok)
-        return o.Fail(kFailed, QString("%1 isn't a regular BMP file").arg(positional[2]));
-    if (!picture.monochrome)
-        return o.Fail(kFailed, QString("%1 is a colour picture; convert it first with 'emblazer-cli tobw'").arg(positional[2]));
+    if (const int status = cli::LoadInput(o, picturePath, picture))
+        return status;
+    if (!picture.monochrome && !cli::OnlyBlackAndWhite(picture.image))
+        return o.Fail(kFailed, QString("%1 is a colour picture; convert it first with 'emblazer-cli tobw'").arg(picturePath));
     DocumentRig rig(slot, o.err, headerTemplate);
-    rig.Logo(0, 0, &picture.image);
-    if (!rig.doc.SaveLogoToPsw(CString(positional[0])))
+    if (!rig.Logo(0, 0, &picture.image))
+        return o.Fail(kFailed, QString("no memory for a logo of %1 × %2 dots").arg(picture.image.width()).arg(picture.image.height()));
+    if (!rig.doc.SaveLogoToPsw(CString(path)))
         return kFailed;
-    o.Line(QString("%1 written into slot %2 of %3").arg(positional[2]).arg(slot + 1).arg(positional[0]));
+    o.Line(QString("%1 written into slot %2 of %3").arg(picturePath).arg(slot + 1).arg(path));
     return kOk;
 }
 
@@ -229,7 +304,8 @@ int Create(const Out& o, const QStringList& args)
 {
     psw::NewFile plan;
     QString output, why;
-    if (const int status = ParsePswCreate(args, plan, output, why))
+    QByteArray headerTemplate = StandardTemplate();
+    if (const int status = ParsePswCreate(args, plan, output, why, &headerTemplate))
         return o.Fail(status, why);
 
     // White slots in the form the printer name asks for.
@@ -242,7 +318,7 @@ int Create(const Out& o, const QStringList& args)
             s.data = QByteArray(qsizetype(rows), '\0');
             continue;
         }
-        QByteArray bytes = StandardTemplate() + QByteArray(qsizetype(rows), '\xFF');
+        QByteArray bytes = headerTemplate + QByteArray(qsizetype(rows), '\xFF');
         for (int i = 0; i + 1 < bytes.size(); i += 2)
             std::swap(bytes[i], bytes[i + 1]);
         s.data = bytes;
@@ -256,7 +332,8 @@ int Create(const Out& o, const QStringList& args)
 
 } // namespace
 
-int ParsePswCreate(const QStringList& args, psw::NewFile& plan, QString& output, QString& error)
+int ParsePswCreate(const QStringList& args, psw::NewFile& plan, QString& output, QString& error,
+                   QByteArray* headerTemplate)
 {
     plan = psw::NewFile();
     output.clear();
@@ -272,11 +349,21 @@ int ParsePswCreate(const QStringList& args, psw::NewFile& plan, QString& output,
         into = BYTE(v);
         return true;
     };
+    QString firmwarePath, headerPath;
+    bool optionsEnded = false;
     for (int i = 0; i < args.size(); ++i)
     {
         const QString& a = args[i];
         const bool hasValue = i + 1 < args.size();
-        if (a == "--printer" && hasValue)
+        if (!optionsEnded && a == "--")
+            optionsEnded = true;
+        else if (optionsEnded || !a.startsWith("-") || a == "-")
+        {
+            if (!output.isEmpty())
+                return fail(kUsage, "psw create makes one file");
+            output = a;
+        }
+        else if (a == "--printer" && hasValue)
             plan.printerName = args[++i].toLatin1();
         else if (a == "--slot" && hasValue)
         {
@@ -287,24 +374,9 @@ int ParsePswCreate(const QStringList& args, psw::NewFile& plan, QString& output,
             plan.logos.push_back({m.captured(1).toUInt(), m.captured(2).toUInt(), {}});
         }
         else if (a == "--firmware" && hasValue)
-        {
-            // A regular file, read up to what an upgrade file may hold: never a device or a FIFO
-            // read without end.
-            QFile file;
-            QString why;
-            const QString path = args[++i];
-            if (const QString notAFile = localfile::WhyNotARegularFile(path); !notAFile.isEmpty())
-                return fail(kFailed, notAFile);
-            if (!localfile::OpenForReading(file, path, &why))
-                return fail(kFailed, QString("%1: cannot be read (%2)").arg(path, why));
-            const localfile::Read read = localfile::ReadAtMost(file, pswslot::kMaxFileBytes, plan.firmware, &why);
-            if (read == localfile::Read::TooLarge)
-                return fail(kFailed, QString("%1: more than %2 bytes, too large for an upgrade file")
-                                         .arg(path)
-                                         .arg(pswslot::kMaxFileBytes));
-            if (read != localfile::Read::Ok)
-                return fail(kFailed, QString("%1: cannot be read (%2)").arg(path, why));
-        }
+            firmwarePath = args[++i];
+        else if (a == "--header" && hasValue)
+            headerPath = args[++i];
         else if (a == "--key" && hasValue)
         {
             if (!byteValue(args[++i], plan.key))
@@ -315,12 +387,8 @@ int ParsePswCreate(const QStringList& args, psw::NewFile& plan, QString& output,
             if (!byteValue(args[++i], plan.deviceType))
                 return fail(kUsage, "--device needs a number from 0 to 255");
         }
-        else if (a.startsWith("-"))
-            return fail(kUsage, QString("psw create: unknown or incomplete option %1").arg(a));
-        else if (output.isEmpty())
-            output = a;
         else
-            return fail(kUsage, "psw create makes one file");
+            return fail(kUsage, QString("psw create: unknown or incomplete option %1").arg(a));
     }
     if (output.isEmpty() || plan.printerName.isEmpty() || plan.logos.empty())
         return fail(kUsage, "psw create needs OUT.psw, --printer and at least one --slot");
@@ -331,13 +399,51 @@ int ParsePswCreate(const QStringList& args, psw::NewFile& plan, QString& output,
         area += psw::SlotLength(s.width, s.height, true);
     if (area > psw::kMaxSlotOffset)
         return fail(kUsage, "the slots do not fit the 24-bit slot offsets");
+    // The new file must not replace what it is made from.
+    for (const QString& input : {firmwarePath, headerPath})
+        if (!input.isEmpty() && localfile::SameFile(output, input))
+            return fail(kUsage, QString("refusing to write %1 over the input %2").arg(output, input));
+    // Inputs are regular files, read to a bound: never a device or a FIFO read without end.
+    const auto readInput = [&](const QString& path, qint64 limit, QByteArray& bytes, QString& why) {
+        QFile file;
+        if (!localfile::OpenForReading(file, path, &why))
+            return localfile::Read::Failed;
+        const localfile::Read read = localfile::ReadAtMost(file, limit, bytes, &why);
+        if (read == localfile::Read::Failed)
+            why = QString("%1: %2").arg(path, why);
+        return read;
+    };
+    QString why;
+    if (!firmwarePath.isEmpty())
+    {
+        const qint64 limit = pswslot::kMaxFileBytes - psw::kMaxTableEnd - qint64(area);
+        switch (readInput(firmwarePath, limit, plan.firmware, why))
+        {
+        case localfile::Read::Ok: break;
+        case localfile::Read::TooLarge:
+            return fail(kFailed, QString("%1 is too large for a firmware body: more than %2 bytes").arg(firmwarePath).arg(limit));
+        case localfile::Read::Failed: return fail(kFailed, why);
+        }
+    }
+    if (!headerPath.isEmpty())
+    {
+        QByteArray header;
+        const localfile::Read read = readInput(headerPath, bmpfile::kHeaderSize, header, why);
+        if (read == localfile::Read::Failed && !localfile::WhyNotARegularFile(headerPath).isEmpty())
+            return fail(kFailed, why);
+        if (read != localfile::Read::Ok || header.size() != bmpfile::kHeaderSize)
+            return fail(kFailed, QString("%1 is not a 62-byte bitmap header template").arg(headerPath));
+        if (headerTemplate)
+            *headerTemplate = header;
+    }
     return kOk;
 }
 
 int RunPsw(const QStringList& args, std::FILE* out, std::FILE* err)
 {
     const Out o{out, err};
-    if (args.isEmpty() || args[0] == "-h" || args[0] == "--help" || args.contains("--help") || args.contains("-h"))
+    const QStringList beforeEnd = args.mid(0, args.indexOf("--") < 0 ? args.size() : args.indexOf("--"));
+    if (args.isEmpty() || beforeEnd.contains("--help") || beforeEnd.contains("-h"))
     {
         std::fputs(kPswHelp, args.isEmpty() ? err : out);
         return args.isEmpty() ? kUsage : kOk;

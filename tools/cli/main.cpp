@@ -13,9 +13,14 @@ QtMessageHandler g_qtMessages = nullptr;
 // Qt notes a missing session runtime folder on every start outside a login session (cron, a
 // configuration-management agent, a plain remote shell) and falls back by itself; a script reads
 // standard error for the program's own messages.
+// Picture decoders' warnings (libpng's about a damaged ancillary chunk) say nothing a user can act
+// on: a picture that cannot be used is refused with the program's own message.
 void PassQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (type == QtWarningMsg && text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    if ((type == QtWarningMsg || type == QtDebugMsg || type == QtInfoMsg)
+        && (qstrcmp(context.category, "qt.gui.imageio") == 0 || text.startsWith(QLatin1String("libpng "))))
         return;
     g_qtMessages(type, context, text);
 }

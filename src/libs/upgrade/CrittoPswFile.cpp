@@ -1,6 +1,7 @@
 #include "CrittoPswFile.h"
 
 #include "PswFormat.h"
+#include "base/LocalFile.h"
 #include <QFile>
 
 CCrittoPswFile::CCrittoPswFile(HWND hOwner, const CString& path) : m_hOwner(hOwner), m_strPath(path)
@@ -11,8 +12,8 @@ BOOL CCrittoPswFile::InitCCrittoPswFile(const CString& path)
 {
     m_strPath = path;
     m_bKeyRead = false;
-    QFile file(path.ToQString());
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!localfile::OpenForReading(file, path.ToQString()))
         return FALSE;
     psw::Header header;
     if (psw::ParseHeader(file.read(psw::kMaxTableEnd), file.size(), header) != psw::Status::Ok)

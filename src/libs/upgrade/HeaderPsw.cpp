@@ -1,5 +1,6 @@
 #include "HeaderPsw.h"
 
+#include "base/LocalFile.h"
 #include "libs/log/LogFile.h"
 #include <QFile>
 #include <cstring>
@@ -21,8 +22,9 @@ BOOL CHeaderPsw::Init(const CString& path)
     m_header = psw::Header();
     m_loghi.m_slots.clear();
     m_fileSize = 0;
-    QFile file(path.ToQString());
-    if (!file.open(QIODevice::ReadOnly))
+    m_openError.clear();
+    QFile file;
+    if (!localfile::OpenForReading(file, path.ToQString(), &m_openError))
     {
         m_status = psw::Status::TooShort;
         if (m_pLog)

@@ -32,6 +32,9 @@ public:
     // not an upgrade file (GetStatus tells why).
     BOOL Init(const CString& path);
     psw::Status GetStatus() const { return m_status; }
+    // Why the file could not be opened, when that was the failure ("PATH is a directory", "PATH:
+    // Permission denied"); empty otherwise.
+    QString GetOpenError() const { return m_openError; }
 
     // The printer name as stored, padded with spaces on the right.
     CString GetNomestampante() const;
@@ -52,4 +55,5 @@ private:
     CHeaderLoghiPsw m_loghi;
     psw::Status m_status = psw::Status::TooShort;
     qint64 m_fileSize = 0;
+    QString m_openError;
 };

@@ -1,0 +1,36 @@
+#pragma once
+// What the file commands read: pictures, small files named by options (a header template, a
+// firmware body), and the rule that no output names an input. Every input must be a regular
+// file and is read to a bound in bytes, never waited on.
+
+#include "Streams.h"
+#include "document/BmpFile.h"
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+namespace cli {
+
+// 0 for a regular file; otherwise the path is named for what it is ("is a directory", "is not a
+// regular file (a FIFO)", ": no such file") and 1 comes back.
+int CheckInput(const Streams& s, const QString& path);
+
+// A picture; 1 with the cause named when it cannot be used.
+int LoadInput(const Streams& s, const QString& path, bmpfile::Picture& picture, bool keepGrey = false);
+
+// The whole of a small input file; 1 when it is no regular file, cannot be read or holds more
+// than limit bytes (named with what, "a firmware body").
+int ReadInputFile(const Streams& s, const QString& path, qint64 limit, const QString& what, QByteArray& bytes);
+
+// The 62-byte bitmap header template a file names; 1 when it is anything else.
+int ReadHeaderTemplate(const Streams& s, const QString& path, QByteArray& header);
+
+// 2 when the output names one of the inputs (the same file, through a link too): it would be
+// replaced before, or instead of, being read. Standard output ("-" or no name) names none.
+int CheckOutputIsNoInput(const Streams& s, const QString& output, const QStringList& inputs);
+
+// Every dot pure black or pure white.
+bool OnlyBlackAndWhite(const QImage& image);
+
+} // namespace cli
