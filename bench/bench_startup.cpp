@@ -1,7 +1,8 @@
 // Start-up of the editor: from the application object's start to the main window shown, with
 // its menus, toolbar, five palettes and status bar, on a copy of the bundled installation.
 // Runs offscreen (QT_QPA_PLATFORM=offscreen unless set); the Qt library's own start is outside
-// the measurement, which BM_ProcessStartup adds: a whole launch of the editor binary.
+// the measurement, which BM_ProcessStartup adds: a whole launch of the editor binary. BM_Quit
+// times the main window's close: the settings written to the profile and the documents closed.
 
 #include "app/EmblazerApp.h"
 #include "app/MainFrame.h"
@@ -79,8 +80,33 @@ void BM_StartupToMainWindowShown(benchmark::State& state)
 }
 BENCHMARK(BM_StartupToMainWindowShown)->Unit(benchmark::kMillisecond);
 
-// A whole launch: the editor binary started, shown, and told to quit by the window system's
-// close as soon as it is up. EMBLAZER_BINARY_DIR names the build.
+void BM_Quit(benchmark::State& state)
+{
+    TheInstallation();
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto app = std::make_unique<CEmblazerApp>();
+        if (!app->InitInstance())
+        {
+            state.SkipWithError("the start failed");
+            return;
+        }
+        QApplication::processEvents();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(app->GetMainFrame()->OnClose());
+        state.PauseTiming();
+        app.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Quit)->Unit(benchmark::kMillisecond);
+
+// A whole launch of the editor binary, timed to the first shown frame (the editor says "shown" once
+// the events of its first show are handled); the quit that follows (the profile written, the
+// documents closed, the process ended) is the counter quit_ms, apart. EMBLAZER_BINARY_DIR names the
+// build.
 void BM_ProcessStartup(benchmark::State& state)
 {
     TheInstallation();
@@ -90,6 +116,7 @@ void BM_ProcessStartup(benchmark::State& state)
         state.SkipWithError("set EMBLAZER_BINARY_DIR to the build folder");
         return;
     }
+    double quitSeconds = 0;
     for (auto _ : state)
     {
         QProcess process;
@@ -98,15 +125,26 @@ void BM_ProcessStartup(benchmark::State& state)
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("EMBLAZER_QUIT_WHEN_SHOWN"), QStringLiteral("1"));
         process.setProcessEnvironment(env);
+        QElapsedTimer clock;
+        clock.start();
         process.start();
-        if (!process.waitForFinished(10000) || process.exitCode() != 0)
+        while (!process.canReadLine() && process.waitForReadyRead(10000))
         {
+        }
+        const qint64 shown = clock.nsecsElapsed();
+        if (!process.readLine().startsWith("shown") || !process.waitForFinished(10000) || process.exitCode() != 0)
+        {
+            process.kill();
+            process.waitForFinished();
             state.SkipWithError("the editor did not start and end");
             return;
         }
+        state.SetIterationTime(double(shown) / 1e9);
+        quitSeconds += double(clock.nsecsElapsed() - shown) / 1e9;
     }
+    state.counters["quit_ms"] = 1000 * quitSeconds / double(state.iterations());
 }
-BENCHMARK(BM_ProcessStartup)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ProcessStartup)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
 
 } // namespace
 

@@ -31,9 +31,14 @@ int RunEmblazer(int argc, char** argv)
 
     if (!app.InitInstance())
         return 1;
-    // Start-up measurements: the run ends as soon as the main window is up.
+    // Start-up measurements: the run says "shown" on standard output once the events of the first
+    // show are handled, then quits, so a caller can time the start and the quit apart.
     if (!qEnvironmentVariableIsEmpty("EMBLAZER_QUIT_WHEN_SHOWN"))
-        QTimer::singleShot(0, &qtApp, &QCoreApplication::quit);
+        QTimer::singleShot(0, &qtApp, [] {
+            std::fputs("shown\n", stdout);
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        });
     const int result = QApplication::exec();
     app.ExitInstance();
     return result;

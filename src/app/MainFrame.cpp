@@ -517,10 +517,15 @@ BOOL CMainFrame::OnClose()
 {
     if (m_bClosing)
         return TRUE;
+    CWinApp* app = AfxGetApp();
+    // Every setting reaches the profile in one replacement of the file, not one per value.
+    if (app)
+        app->GetProfile().BeginBatch();
     SaveBarState(CString("General"));
     WritePaletteSettings();
     WriteWindowPlacement();
-    CWinApp* app = AfxGetApp();
+    if (app)
+        app->GetProfile().EndBatch();
     if (app && !app->SaveAllModified())
         return FALSE;
     m_bClosing = true;

@@ -54,6 +54,12 @@ CString CProfile::GetProfileString(const CString& section, const CString& entry,
 
 BOOL CProfile::Write(const std::function<void(CIniFile&)>& change)
 {
+    if (m_batchDepth > 0)
+    {
+        change(m_ini);
+        m_pending.push_back(change);
+        return TRUE;
+    }
     CIniFile fresh;
     if (fresh.Load(m_path) == CIniFile::Status::Unreadable)
         return FALSE;
@@ -64,14 +70,37 @@ BOOL CProfile::Write(const std::function<void(CIniFile&)>& change)
     return TRUE;
 }
 
+void CProfile::BeginBatch()
+{
+    ++m_batchDepth;
+}
+
+BOOL CProfile::EndBatch()
+{
+    if (m_batchDepth == 0 || --m_batchDepth > 0)
+        return TRUE;
+    if (m_pending.empty())
+        return TRUE;
+    std::vector<std::function<void(CIniFile&)>> changes;
+    changes.swap(m_pending);
+    return Write([&](CIniFile& ini) {
+        for (const auto& change : changes)
+            change(ini);
+    });
+}
+
 BOOL CProfile::WriteProfileInt(const CString& section, const CString& entry, int value)
 {
-    return Write([&](CIniFile& ini) { ini.SetValue(section.ToQString(), entry.ToQString(), QString::number(value)); });
+    return Write([s = section.ToQString(), e = entry.ToQString(), v = QString::number(value)](CIniFile& ini) {
+        ini.SetValue(s, e, v);
+    });
 }
 
 BOOL CProfile::WriteProfileString(const CString& section, const CString& entry, const CString& value)
 {
-    return Write([&](CIniFile& ini) { ini.SetValue(section.ToQString(), entry.ToQString(), value.ToQString()); });
+    return Write([s = section.ToQString(), e = entry.ToQString(), v = value.ToQString()](CIniFile& ini) {
+        ini.SetValue(s, e, v);
+    });
 }
 
 void CProfile::SetRecentFileCount(int maxFiles)
@@ -84,7 +113,8 @@ void CProfile::AddToRecentFileList(const CString& path)
     if (m_nMaxRecent == 0 || path.IsEmpty())
         return;
     const QString full = QFileInfo(path.ToQString()).absoluteFilePath();
-    Write([&](CIniFile& ini) {
+    // The change is kept by a batch, so it holds copies, not references.
+    Write([this, full](CIniFile& ini) {
         QStringList files;
         for (int i = 1; i <= m_nMaxRecent; ++i)
             if (const auto f = ini.Value(kRecentSection, RecentKey(i)); f && !f->isEmpty())

@@ -6,6 +6,9 @@
 #include "CString.h"
 #include "IniFile.h"
 
+#include <functional>
+#include <vector>
+
 class CProfile {
 public:
     explicit CProfile(const CString& appName);
@@ -23,9 +26,18 @@ public:
 
     CString GetFileName() const { return CString(m_path); }
 
+    // Between BeginBatch and the matching EndBatch, writes change only the values in memory (reads see
+    // them at once); the last EndBatch lays them all over the file as it is on disk then, in one atomic
+    // replacement, and says whether that succeeded. Batches nest.
+    void BeginBatch();
+    BOOL EndBatch();
+
 private:
-    // Writes through to the file as it is on disk now and keeps the result.
+    // Writes through to the file as it is on disk now and keeps the result; in a batch, records the change.
     BOOL Write(const std::function<void(CIniFile&)>& change);
+
+    int m_batchDepth = 0;
+    std::vector<std::function<void(CIniFile&)>> m_pending;
 
     QString m_path;
     CIniFile m_ini;

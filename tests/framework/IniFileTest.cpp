@@ -202,3 +202,43 @@ TEST_F(IniFileTest, TheProfileKeepsPlainSectionNamesAndExactPaths)
     EXPECT_FALSE(text.contains("%20"));
     qunsetenv("EMBLAZER_PROFILE");
 }
+
+TEST_F(IniFileTest, AProfileBatchReachesTheFileInOneReplacementOverWhatOthersWrote)
+{
+    qputenv("EMBLAZER_PROFILE", m_path.toLocal8Bit());
+    ASSERT_TRUE(WriteFile(m_path, "[General]\nDrawToolColumns=3\n"));
+    const auto inode = [&] {
+        struct stat st {};
+        return ::stat(m_path.toLocal8Bit().constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t before = inode();
+    CProfile profile("Emblazer");
+    profile.SetRecentFileCount(2);
+    profile.BeginBatch();
+    profile.BeginBatch();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(profile.WriteProfileInt(CString(QStringLiteral("Bar%1").arg(i)), CString("Width"), 10 * i));
+    EXPECT_TRUE(profile.WriteProfileString(CString("Settings"), CString("WindowPos"), CString("0,1,2")));
+    profile.AddToRecentFileList(CString(m_dir.filePath("a.bmp")));
+    EXPECT_EQ(profile.GetProfileInt("Bar2", "Width", 0), 20u) << "read back before the file is written";
+    // Another instance writes meanwhile; the batch lays its values over the file as it is then.
+    EXPECT_TRUE(CProfile("Emblazer").WriteProfileInt("Other", "Kept", 5));
+    const ino_t other = inode();
+    EXPECT_NE(other, before);
+    EXPECT_TRUE(profile.EndBatch());
+    EXPECT_EQ(inode(), other) << "the inner batch writes nothing";
+    EXPECT_FALSE(ReadFile(m_path).contains("Bar0")) << ReadFile(m_path).constData();
+    EXPECT_TRUE(profile.EndBatch());
+    EXPECT_NE(inode(), other);
+
+    CProfile again("Emblazer");
+    again.SetRecentFileCount(2);
+    EXPECT_EQ(again.GetProfileInt("General", "DrawToolColumns", 0), 3u);
+    EXPECT_EQ(again.GetProfileInt("Other", "Kept", 0), 5u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(again.GetProfileInt(CString(QStringLiteral("Bar%1").arg(i)), "Width", 99), UINT(10 * i));
+    EXPECT_EQ(again.GetProfileString("Settings", "WindowPos"), "0,1,2");
+    ASSERT_EQ(again.GetRecentFiles().GetSize(), 1);
+    EXPECT_EQ(again.GetRecentFiles()[0], CString(m_dir.filePath("a.bmp")));
+    qunsetenv("EMBLAZER_PROFILE");
+}
