@@ -58,6 +58,7 @@ void CEmblazerDoc::RegisterKxCommands()
 
 void CEmblazerDoc::SaveKxLogFile()
 {
+    CommitPendingEdits();
     CEmblazerApp* app = TheApp();
     CFileDialog dlg(FALSE, CString(".log"), CString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, CString(kKxFilter),
                     nullptr);

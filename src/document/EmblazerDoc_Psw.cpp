@@ -68,6 +68,8 @@ void CEmblazerDoc::RegisterPswCommands()
 
 void CEmblazerDoc::OnLoadLogoPsw()
 {
+    // A shape or text still held by a tool is part of the logo the undo copy keeps.
+    CommitPendingEdits();
     for (CView* view : GetViews())
         if (auto* editor = dynamic_cast<CEmblazerView*>(view))
         {
@@ -88,6 +90,7 @@ void CEmblazerDoc::OnLoadLogoPsw()
 
 void CEmblazerDoc::OnSaveLogoPsw()
 {
+    CommitPendingEdits();
     const CString path = ChoosePswFile();
     if (!path.IsEmpty())
         PswTransfer(path, FALSE);

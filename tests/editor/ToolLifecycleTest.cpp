@@ -137,6 +137,25 @@ TEST_F(ToolLifecycleTest, AnOpenTextBoxIsInTheFileAfterSaveAndAfterCloseOrExitWi
     }
 }
 
+TEST_F(ToolLifecycleTest, TheUpgradeFileAndKxCommandsFirstTakeAnOpenTextBoxIntoTheLogo)
+{
+    m_app->m_dwKxOptions = 1;
+    const CRect box(10, 10, 250, 70);
+    for (const UINT command : {cmd::ID_LOAD_LOGO_PSW, cmd::ID_SAVE_LOGO_PSW, cmd::ID_SAVE_KX_LOG_FILE})
+    {
+        SCOPED_TRACE(command);
+        ASSERT_TRUE(OpenWhite(304, 120));
+        TypeInBox(box, "HEMLOCK");
+        // The file is read or written after its dialog; by then the text is dots of the logo.
+        m_ui->QueueFilePath(CString());
+        ASSERT_TRUE(Run(command));
+        EXPECT_EQ(V()->m_pTextEdit, nullptr);
+        EXPECT_GT(BlackIn(Logo(), box), 50);
+        m_ui->QueueBoxAnswer(IDNO);
+        Run(cmd::ID_FILE_CLOSE);
+    }
+}
+
 TEST_F(ToolLifecycleTest, AJobAConnectAndTheWholeLogoCommandsEndTheCurrentTool)
 {
     ASSERT_TRUE(OpenWhite(300, 120));
