@@ -136,7 +136,13 @@ Status ReadWith(QImageReader& reader, QImage& image, QSize& declared, const QByt
 
 Status ReadBmpFields(const QByteArray& file, BmpFields& fields)
 {
-    const qint64 size = file.size();
+    return ReadBmpFields(file, file.size(), fields);
+}
+
+Status ReadBmpFields(const QByteArray& file, qint64 size, BmpFields& fields)
+{
+    if (file.size() < std::min<qint64>(size, kBmpFieldBytes))
+        return Status::Malformed;
     if (size < 2 || file[0] != 'B' || file[1] != 'M')
         return Status::NotBmp;
     if (size < 54)
@@ -238,6 +244,34 @@ Status LoadPicture(const QString& path, Picture& picture, bool keepGrey)
     case localfile::Read::Failed: picture.unreadable = path + ": " + picture.unreadable; return Status::DecodeFailed;
     }
     return DecodePicture(bytes, picture, keepGrey);
+}
+
+Status LoadPictureHeader(const QString& path, Picture& picture)
+{
+    picture = Picture();
+    QFile file;
+    if (!localfile::OpenForReading(file, path, &picture.unreadable))
+        return Status::DecodeFailed;
+    const QByteArray head = file.read(kBmpFieldBytes);
+    if (!head.startsWith("BM"))
+    {
+        file.close();
+        return LoadPicture(path, picture);
+    }
+    picture.fileBytes = file.size();
+    if (picture.fileBytes > kMaxFileBytes)
+        return Status::TooLarge;
+    const Status status = ReadBmpFields(head, picture.fileBytes, picture.fields);
+    const int height = picture.fields.height < 0 ? -picture.fields.height : picture.fields.height;
+    if (status == Status::TooLarge)
+        picture.declaredSize = QSize(picture.fields.width, height);
+    if (status != Status::Ok)
+        return status;
+    picture.isBmp = true;
+    picture.monochrome = (picture.fields.bitsPerPixel & 0xFF) == 1;
+    picture.sourceDepth = picture.fields.bitsPerPixel;
+    picture.declaredSize = QSize(picture.fields.width, height);
+    return Status::Ok;
 }
 
 QString TooLargeText(const QString& path, const Picture& picture)

@@ -38,6 +38,9 @@ enum class Status { Ok, NotBmp, Malformed, Unsupported, TooLarge, DecodeFailed }
 // Checks a BMP header against the file's length: signature, a 40-byte or larger information
 // header, a pixel-data offset inside the file, sane dimensions, known depth and compression.
 Status ReadBmpFields(const QByteArray& file, BmpFields& fields);
+// The same checks on the first kBmpFieldBytes of a file of fileSize bytes (all of it when shorter).
+constexpr qint64 kBmpFieldBytes = 54;
+Status ReadBmpFields(const QByteArray& head, qint64 fileSize, BmpFields& fields);
 
 struct Picture {
     QImage image;            // Format_RGB32, transparent parts on white
@@ -58,6 +61,11 @@ QString TooLargeText(const QString& path, const Picture& picture);
 // Why a picture was refused, in the words of the cause: an empty file, a damaged BMP header, a
 // picture of another format that does not decode, a file that is no picture at all.
 QString UnreadableText(const QString& path, Status status, const Picture& picture);
+
+// What info tells of a picture without decoding its dots. A BMP's header is read and checked as
+// ReadBmpFields checks it: fields, sourceDepth, monochrome, isBmp, fileBytes and declaredSize are
+// set, the image and header stay empty. Another format is loaded whole, as LoadPicture does.
+Status LoadPictureHeader(const QString& path, Picture& picture);
 
 // Decodes a picture from its bytes. A BMP must pass ReadBmpFields and decode to the size its
 // header gives; other formats (PNG, GIF, JPEG, PBM, ...) are taken as Qt's readers give them.

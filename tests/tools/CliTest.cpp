@@ -156,6 +156,21 @@ TEST_F(Cli, ToBlackWhiteAndInfo)
     EXPECT_EQ(QString::fromLatin1(info.out),
               "width: 6\nheight: 3\nbits per pixel: 1\nmonochrome: yes\nformat: BMP\n");
     EXPECT_TRUE(QString::fromLatin1(Invoke({"info", Path("grey.png")}).out).contains("monochrome: no"));
+
+    // A top-down BMP of 24 bits: its header's height is negative, its dots' is not.
+    QByteArray bmp("BM", 2);
+    const auto le = [&](quint32 v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            bmp += char((v >> (8 * i)) & 0xFF);
+    };
+    le(54 + 24, 4), le(0, 4), le(54, 4), le(40, 4), le(3, 4), le(quint32(-2), 4), le(1, 2), le(24, 2);
+    le(0, 4), le(24, 4), le(0, 4), le(0, 4), le(0, 4), le(0, 4);
+    bmp += QByteArray(24, '\x40');
+    WriteFile(Path("topdown.bmp"), bmp);
+    EXPECT_EQ(QString::fromLatin1(Invoke({"info", Path("topdown.bmp")}).out),
+              "width: 3\nheight: 2\nbits per pixel: 24\nmonochrome: no\nformat: BMP\n");
+    WriteFile(Path("cut.bmp"), bmp.left(54 + 20));
+    EXPECT_TRUE(Invoke({"info", Path("cut.bmp")}).err.contains("isn't a regular BMP file")) << "rows beyond the end";
 }
 
 // A grey PGM: a ramp with noise, the same for the same size.

@@ -307,11 +307,16 @@ int Info(const Streams& s, const QStringList& args)
     }
     if (positional.size() != 1)
         return s.Fail(kUsage, "info needs one picture file (see 'emblazer-cli info --help')");
-    bmpfile::Picture picture;
-    if (const int status = LoadInput(s, positional[0], picture))
+    // A BMP's header is all that is printed, so its dots are not decoded.
+    if (const int status = CheckInput(s, positional[0]))
         return status;
-    std::fprintf(s.out, "width: %d\nheight: %d\nbits per pixel: %d\nmonochrome: %s\nformat: %s\n", picture.image.width(),
-                 picture.image.height(), picture.sourceDepth, picture.monochrome ? "yes" : "no",
+    bmpfile::Picture picture;
+    const bmpfile::Status read = bmpfile::LoadPictureHeader(positional[0], picture);
+    if (read != bmpfile::Status::Ok)
+        return s.Fail(kFailed, bmpfile::UnreadableText(positional[0], read, picture));
+    const QSize size = picture.isBmp ? picture.declaredSize : picture.image.size();
+    std::fprintf(s.out, "width: %d\nheight: %d\nbits per pixel: %d\nmonochrome: %s\nformat: %s\n", size.width(),
+                 size.height(), picture.sourceDepth, picture.monochrome ? "yes" : "no",
                  picture.isBmp ? "BMP" : "other picture (opens as a colour logo)");
     return kOk;
 }
