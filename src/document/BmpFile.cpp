@@ -188,7 +188,7 @@ Status ReadBmpFields(const QByteArray& file, qint64 size, BmpFields& fields)
     return Status::Ok;
 }
 
-Status DecodePicture(const QByteArray& file, Picture& picture, bool keepGrey)
+Status DecodePicture(const QByteArray& file, Picture& picture, bool keepGrey, bool keepOneBit)
 {
     picture = Picture();
     picture.fileBytes = file.size();
@@ -226,11 +226,13 @@ Status DecodePicture(const QByteArray& file, Picture& picture, bool keepGrey)
             return read;
         picture.sourceDepth = decoded.depth();
     }
-    picture.image = keepGrey && decoded.format() == QImage::Format_Grayscale8 ? decoded : OnWhite(decoded);
+    const bool oneBit = keepOneBit && picture.monochrome && decoded.format() == QImage::Format_Mono &&
+                        decoded.colorCount() == 2;
+    picture.image = (keepGrey && decoded.format() == QImage::Format_Grayscale8) || oneBit ? decoded : OnWhite(decoded);
     return picture.image.isNull() ? Status::DecodeFailed : Status::Ok;
 }
 
-Status LoadPicture(const QString& path, Picture& picture, bool keepGrey)
+Status LoadPicture(const QString& path, Picture& picture, bool keepGrey, bool keepOneBit)
 {
     picture = Picture();
     QFile file;
@@ -243,7 +245,7 @@ Status LoadPicture(const QString& path, Picture& picture, bool keepGrey)
     case localfile::Read::TooLarge: picture.fileBytes = std::max(file.size(), kMaxFileBytes + 1); return Status::TooLarge;
     case localfile::Read::Failed: picture.unreadable = path + ": " + picture.unreadable; return Status::DecodeFailed;
     }
-    return DecodePicture(bytes, picture, keepGrey);
+    return DecodePicture(bytes, picture, keepGrey, keepOneBit);
 }
 
 Status LoadPictureHeader(const QString& path, Picture& picture)

@@ -43,7 +43,7 @@ constexpr qint64 kBmpFieldBytes = 54;
 Status ReadBmpFields(const QByteArray& head, qint64 fileSize, BmpFields& fields);
 
 struct Picture {
-    QImage image;            // Format_RGB32, transparent parts on white
+    QImage image;            // Format_RGB32, transparent parts on white (unless asked to keep grey or one bit)
     bool monochrome = false; // a BMP of one bit per pixel
     bool isBmp = false;
     int sourceDepth = 0;     // bits per pixel of the file (a BMP's header) or of what Qt decoded
@@ -70,9 +70,11 @@ Status LoadPictureHeader(const QString& path, Picture& picture);
 // Decodes a picture from its bytes. A BMP must pass ReadBmpFields and decode to the size its
 // header gives; other formats (PNG, GIF, JPEG, PBM, ...) are taken as Qt's readers give them.
 // keepGrey: a grey picture without transparency stays Grayscale8 (for code that reads such
-// images, as the black-and-white conversion does) instead of becoming RGB32.
-Status DecodePicture(const QByteArray& file, Picture& picture, bool keepGrey = false);
-Status LoadPicture(const QString& path, Picture& picture, bool keepGrey = false);
+// images, as the black-and-white conversion does) instead of becoming RGB32. keepOneBit: a BMP of
+// one bit per pixel stays Format_Mono with the file's two colours (for code that packs it by rows,
+// as raster::Capture does).
+Status DecodePicture(const QByteArray& file, Picture& picture, bool keepGrey = false, bool keepOneBit = false);
+Status LoadPicture(const QString& path, Picture& picture, bool keepGrey = false, bool keepOneBit = false);
 
 // The standard header of a 1-bit image: black first, white second in the colour table.
 CBufferUC StandardHeader(int width, int height);

@@ -5,7 +5,11 @@
 
 CBufferUC BuildPrinterData(CEmblazerDoc& doc, CDC* pSurface, const PrinterDataOptions& options)
 {
-    CBufferUC canvas = doc.CaptureBits(pSurface);
+    return BuildPrinterDataFromCanvas(doc, doc.CaptureBits(pSurface), options);
+}
+
+CBufferUC BuildPrinterDataFromCanvas(CEmblazerDoc& doc, CBufferUC canvas, const PrinterDataOptions& options)
+{
     canvas = doc.FitToPrinter(canvas);
     if (options.bThinFrame)
         canvas = doc.ThinFrame(canvas, options.pOwner);

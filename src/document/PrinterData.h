@@ -22,3 +22,5 @@ struct PrinterDataOptions {
 // form when asked: the header describes the canvas that follows (the printer's size) and the rows
 // go bottom-up.
 CBufferUC BuildPrinterData(CEmblazerDoc& doc, CDC* pSurface, const PrinterDataOptions& options);
+// The same from a canvas already captured (raster::Capture of the logo's m_nWidth x m_nHeight dots).
+CBufferUC BuildPrinterDataFromCanvas(CEmblazerDoc& doc, CBufferUC canvas, const PrinterDataOptions& options);

@@ -73,6 +73,31 @@ CBufferUC Capture(const QImage& surface, int width, int height)
             greyrows::Pack(surface.constScanLine(y), readable, canvas.GetpBuf() + size_t(y) * size_t(stride));
         return canvas;
     }
+    if (surface.format() == QImage::Format_Mono && surface.colorCount() == 2)
+    {
+        // One bit a dot, first dot in the high bit as the canvas has it: each byte is copied,
+        // complemented or made all one colour, by what the two colours are.
+        const bool white0 = IsWhite(surface.color(0)), white1 = IsWhite(surface.color(1));
+        const BYTE keep = white1 ? 0xFF : 0x00, flip = white0 ? 0xFF : 0x00;
+        const int rows = std::min(height, surface.height());
+        const int readable = std::min(width, surface.width());
+        const int fullBytes = readable / 8, tailBits = readable % 8;
+        BYTE* out = canvas.GetpBuf();
+        for (int y = 0; y < rows; ++y)
+        {
+            const uchar* src = surface.constScanLine(y);
+            BYTE* dst = out + size_t(y) * size_t(stride);
+            // A dot's bit b becomes (b AND white1) OR (NOT b AND white0).
+            for (int b = 0; b < fullBytes; ++b)
+                dst[b] = BYTE((src[b] & keep) | (~src[b] & flip));
+            if (tailBits)
+            {
+                const BYTE past = BYTE(0xFF >> tailBits); // dots past the picture are white
+                dst[fullBytes] = BYTE(((src[fullBytes] & keep) | (~src[fullBytes] & flip)) | past);
+            }
+        }
+        return canvas;
+    }
     QImage converted;
     const QImage* image = &surface;
     if (surface.format() != QImage::Format_RGB32 && surface.format() != QImage::Format_ARGB32)

@@ -141,6 +141,37 @@ TEST(RasterCanvas, CaptureUsesTheColourValueRule)
     EXPECT_EQ(Bytes(logo.doc.CaptureBits(&logo.dc)), std::vector<int>{0b01010101});
 }
 
+// A one-bit picture is packed by rows as its colour surface is dot by dot, whatever its two
+// colours, its width's last byte and a capture larger than the picture.
+TEST(RasterCanvas, CaptureOfAOneBitPictureMatchesItsColourSurface)
+{
+    const std::pair<QRgb, QRgb> tables[] = {
+        {qRgb(0, 0, 0), qRgb(255, 255, 255)}, {qRgb(255, 255, 255), qRgb(0, 0, 0)},
+        {qRgb(0x80, 0x7F, 0x7F), qRgb(0, 0, 0x80)}, {qRgb(0, 0, 0), qRgb(0, 0, 0)},
+    };
+    const QSize sizes[] = {{1, 1}, {7, 3}, {8, 2}, {13, 4}, {64, 3}, {83, 5}};
+    for (const auto& [c0, c1] : tables)
+        for (const QSize size : sizes)
+        {
+            QImage mono(size, QImage::Format_Mono);
+            mono.setColorTable({c0, c1});
+            quint32 seed = quint32(size.width() * 31 + size.height());
+            for (int y = 0; y < size.height(); ++y)
+                for (int x = 0; x < size.width(); ++x)
+                    mono.setPixel(x, y, ((seed = seed * 1103515245u + 12345u) >> 16) & 1);
+            // Garbage in the padding past the last dot of each row must not show.
+            for (int y = 0; y < size.height(); ++y)
+                if (size.width() % 8)
+                    mono.scanLine(y)[size.width() / 8] |= uchar(0xFF >> (size.width() % 8));
+            const QImage colour = mono.convertToFormat(QImage::Format_RGB32);
+            SCOPED_TRACE(QStringLiteral("%1x%2 %3 %4").arg(size.width()).arg(size.height()).arg(c0, 0, 16).arg(c1, 0, 16)
+                             .toStdString());
+            for (const QSize capture : {size, size + QSize(9, 2), QSize(std::max(1, size.width() - 3), 1)})
+                EXPECT_EQ(Bytes(raster::Capture(mono, capture.width(), capture.height())),
+                          Bytes(raster::Capture(colour, capture.width(), capture.height())));
+        }
+}
+
 TEST(RasterCanvas, FitCentresByRowsAndBytes)
 {
     RasterLogo same(16, 2, 16, 2);

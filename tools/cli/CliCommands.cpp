@@ -12,6 +12,8 @@
 #include "document/EmblazerDoc.h"
 #include "document/LogoLimits.h"
 #include "document/PrinterData.h"
+#include "document/RasterCanvas.h"
+#include "framework/Gdi.h"
 #include "base/LocalFile.h"
 #include "libs/config/LoadCfgPrnFile.h"
 #include "transmission/ModelSets.h"
@@ -214,18 +216,18 @@ int Raster(const Streams& s, const QStringList& args)
     if (const int status = CheckOutputIsNoInput(s, output, {logoPath, cfgPath, header}))
         return status;
 
+    // A one-bit BMP stays one bit a dot and is packed by rows, never widened to a colour surface.
     bmpfile::Picture picture;
-    if (const int status = LoadInput(s, logoPath, picture))
+    if (const int status = LoadInput(s, logoPath, picture, false, true))
         return status;
     if (!picture.monochrome && !OnlyBlackAndWhite(picture.image))
         return s.Fail(kFailed, QString("%1 is a colour picture; convert it first with 'emblazer-cli tobw'").arg(logoPath));
+    // The two colours of a one-bit picture are taken black or white as a monochrome bitmap takes them.
+    if (picture.image.format() == QImage::Format_Mono)
+        for (int i = 0; i < picture.image.colorCount(); ++i)
+            picture.image.setColor(i, gdi::ToQRgb(gdi::ToMonochrome(gdi::FromQRgb(picture.image.color(i)))));
 
     CEmblazerDoc doc;
-    doc.m_bitmap.CreateFromImage(picture.image, true);
-    CDC dc;
-    dc.CreateCompatibleDC();
-    dc.SelectObject(&doc.m_bitmap);
-    doc.m_pMemDC = &dc;
     doc.m_nWidth = picture.image.width();
     doc.m_nHeight = picture.image.height();
     doc.m_dwDotX = dotX;
@@ -240,9 +242,9 @@ int Raster(const Streams& s, const QStringList& args)
     options.bBitmapForm = bitmapFile != FALSE;
     CConsoleUserInterface console(answerYes, s.err);
     SetUi(&console);
-    const CBufferUC payload = BuildPrinterData(doc, &dc, options);
+    const CBufferUC payload =
+        BuildPrinterDataFromCanvas(doc, raster::Capture(picture.image, doc.m_nWidth, doc.m_nHeight), options);
     SetUi(nullptr);
-    dc.SelectObject(static_cast<CBitmap*>(nullptr));
 
     QByteArray bytes;
     if (withCommand)

@@ -12,11 +12,11 @@ int CheckInput(const Streams& s, const QString& path)
     return why.isEmpty() ? kDone : s.Fail(kFailed, why);
 }
 
-int LoadInput(const Streams& s, const QString& path, bmpfile::Picture& picture, bool keepGrey)
+int LoadInput(const Streams& s, const QString& path, bmpfile::Picture& picture, bool keepGrey, bool keepOneBit)
 {
     if (const int status = CheckInput(s, path))
         return status;
-    const bmpfile::Status status = bmpfile::LoadPicture(path, picture, keepGrey);
+    const bmpfile::Status status = bmpfile::LoadPicture(path, picture, keepGrey, keepOneBit);
     if (status != bmpfile::Status::Ok)
         return s.Fail(kFailed, bmpfile::UnreadableText(path, status, picture));
     return kDone;

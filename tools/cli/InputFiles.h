@@ -17,7 +17,8 @@ namespace cli {
 int CheckInput(const Streams& s, const QString& path);
 
 // A picture; 1 with the cause named when it cannot be used.
-int LoadInput(const Streams& s, const QString& path, bmpfile::Picture& picture, bool keepGrey = false);
+int LoadInput(const Streams& s, const QString& path, bmpfile::Picture& picture, bool keepGrey = false,
+              bool keepOneBit = false);
 
 // The whole of a small input file; 1 when it is no regular file, cannot be read or holds more
 // than limit bytes (named with what, "a firmware body").
