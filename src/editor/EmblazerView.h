@@ -62,6 +62,8 @@ constexpr UINT WM_PROGRESS_CANCEL = WM_USER + 0x7D4;
 constexpr UINT WM_WAIT_TIMED = WM_USER + 0x7D5;
 constexpr UINT WM_WAIT_OPEN = WM_USER + 0x7D6;
 constexpr UINT WM_WAIT_CLOSE = WM_USER + 0x7D7;
+// A job that printed its logo: the status bar says so (the text is the view's job status).
+constexpr UINT WM_JOB_STATUS = WM_USER + 0x7D8;
 
 class CEmblazerView : public CView {
 public:
@@ -286,6 +288,10 @@ public:
     LRESULT OnWaitClose(WPARAM wParam, LPARAM lParam);
     // The last text given to the port pane.
     CString GetPortPaneText() const { return m_strPortPane; }
+    LRESULT OnJobStatus(WPARAM wParam, LPARAM lParam);
+    // The last success a Test or Print Logo told the status bar ("Logo printed on COM9"); empty
+    // until one succeeded.
+    CString GetStatusMessage() const { return m_strStatusMessage; }
     // How the last job ended when it failed: the log line of its failure (empty when none was
     // named), and whether the user or a closing view cancelled it.
     CString GetJobFailure() const { return m_strJobFailure; }
@@ -582,6 +588,14 @@ private:
     // Guards the serial object's life against the port pane reading its configuration text.
     mutable std::mutex m_portMutex;
     CString m_strPortPane;
+    // The success a worker hands to WM_JOB_STATUS, and the last one shown.
+    std::mutex m_jobStatusMutex;
+    CString m_strJobStatus;
+    CString m_strStatusMessage;
+    // Shows a success in the main window's message pane (user-interface thread).
+    void ShowStatusMessage(const CString& text);
+    // "Logo printed on <port>", a USB printer named as the user chose it.
+    CString PrintedMessage() const;
 
     // Registers the send commands and view messages while the view is built, and ends a job that
     // still runs before the members it uses go away.

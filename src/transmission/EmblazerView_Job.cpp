@@ -43,6 +43,7 @@ void CEmblazerView::RegisterSendHandlers()
     OnMessage(WM_WAIT_TIMED, [this](WPARAM w, LPARAM l) { return OnWaitTimed(w, l); });
     OnMessage(WM_WAIT_OPEN, [this](WPARAM w, LPARAM l) { return OnWaitOpen(w, l); });
     OnMessage(WM_WAIT_CLOSE, [this](WPARAM w, LPARAM l) { return OnWaitClose(w, l); });
+    OnMessage(WM_JOB_STATUS, [this](WPARAM w, LPARAM l) { return OnJobStatus(w, l); });
 }
 
 void CEmblazerView::Log(const CString& text)
@@ -244,6 +245,15 @@ UINT CEmblazerView::ThreadLogo(void* pParam)
         const BOOL ramHoldsLogo = doc && !models::IsNoRamLogoModel(doc->m_strModel);
         view->m_bPrinterLogoCurrent = !view->m_bProgramMode && ramHoldsLogo ? TRUE : FALSE;
         view->m_nPrinterLogoEdits = view->m_nJobLogoEdits;
+        // A Program tells its success in its box; a Test has printed and says so in the status bar.
+        if (!view->m_bProgramMode && !view->ViewClosing())
+        {
+            {
+                std::lock_guard lock(view->m_jobStatusMutex);
+                view->m_strJobStatus = view->PrintedMessage();
+            }
+            view->PostMessage(WM_JOB_STATUS, 0, 0);
+        }
     }
     else
     {
@@ -405,6 +415,32 @@ void CEmblazerView::ReleaseParallelPrn()
 }
 
 // View messages (user-interface thread)
+
+void CEmblazerView::ShowStatusMessage(const CString& text)
+{
+    m_strStatusMessage = text;
+    CWinApp* app = AfxGetApp();
+    if (auto* frame = app ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr)
+        frame->SetMessageText(text);
+}
+
+CString CEmblazerView::PrintedMessage() const
+{
+    const CString port = LinkPort();
+    return "Logo printed on " + (port == "USB" && !m_strUsbPrinter.IsEmpty() ? m_strUsbPrinter : port);
+}
+
+LRESULT CEmblazerView::OnJobStatus(WPARAM, LPARAM)
+{
+    CString text;
+    {
+        std::lock_guard lock(m_jobStatusMutex);
+        text = m_strJobStatus;
+    }
+    if (!text.IsEmpty())
+        ShowStatusMessage(text);
+    return 0;
+}
 
 void CEmblazerView::ShowPortPane(const CString& text)
 {

@@ -70,6 +70,8 @@ int CEmblazerView::DoPrintLogo()
         result = PrintLogoParallel();
     else
         result = PrintLogoUsb();
+    if (result)
+        ShowStatusMessage(PrintedMessage());
     ReleaseLinkTarget();
     // A failure that showed nothing of its own is named once, in its log line's words.
     if (!result && !m_strPrintFailure.IsEmpty())

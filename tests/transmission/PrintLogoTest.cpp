@@ -82,6 +82,9 @@ TEST_F(PrintLogo, LogoThreeIsPrintedFromFlashOnEachPort)
         if (r.boxes)
             ExpectBox(m_ui->Boxes()[0], LoadStringResource(ids::IDS_SELECT_LINE), "Emblazer", MB_ICONEXCLAMATION);
         EXPECT_EQ(m_view->m_nLogoNumber, 3);
+        // The success is told in the status bar, with the port it went to.
+        EXPECT_EQ(m_view->GetStatusMessage().ToStdString(),
+                  r.road == Road::Serial ? "Logo printed on COM9" : r.road == Road::Usb ? "Logo printed on USB1" : "Logo printed on LPT1");
         ASSERT_TRUE(testing_support::PumpUntil([this] { return TicketCount() == 1; }));
         const int dotY = int(m_doc->m_dwDotY);
         EXPECT_EQ(TicketRows(0).left(SlotRows(3, 0, dotY).size()), SlotRows(3, 0, dotY));
@@ -207,6 +210,7 @@ TEST_F(PrintLogo, SilentSerialPrinterIsNamedOnceAndThePortClosed)
     ASSERT_EQ(m_ui->Boxes().size(), 1u);
     ExpectBox(m_ui->Boxes()[0], "The logo was not printed.\nThe printer does not answer the status query", "Error",
               MB_ICONSTOP);
+    EXPECT_TRUE(m_view->GetStatusMessage().IsEmpty());
     EXPECT_FALSE(m_runner->IsLineOpenByProgram());
     EXPECT_EQ(m_view->m_pSerialPrn, nullptr);
 }

@@ -87,6 +87,7 @@ TEST_F(SerialJob, TestSendsTheLogoThenTestAgainOnlyPrintsTheRamLogo)
     Run(false);
     EXPECT_EQ(Received(), QStringList({"CmdTxLogo: 1D 2A 48 0F", RasterLine(*m_doc)}) + PrintSequence());
     EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(m_view->GetStatusMessage().ToStdString(), "Logo printed on COM9");
     EXPECT_TRUE(m_view->m_bPrinterLogoCurrent);
     const auto progress = m_ui->Records(UiRecord::Kind::ModelessOpen);
     ASSERT_EQ(progress.size(), 1u);
@@ -123,6 +124,7 @@ TEST_F(SerialJob, TestSendsTheLogoThenTestAgainOnlyPrintsTheRamLogo)
     EXPECT_EQ(waits[0].text.ToStdString(), "Wait a moment, until printer reset is completed!");
     ASSERT_EQ(Boxes().size(), 1u);
     ExpectBox(Boxes()[0], kProgrammed, kSendCaption, MB_ICONINFORMATION);
+    EXPECT_EQ(m_view->GetStatusMessage().ToStdString(), "Logo printed on COM9"); // a store prints nothing
     EXPECT_FALSE(m_view->m_bPrinterLogoCurrent);
     EXPECT_EQ(m_view->m_nLogoNumber, 3);
     m_runner->WithEngine([](sim::SimEngine& e) { EXPECT_EQ(e.WriteCount(3), 1); });
@@ -547,6 +549,7 @@ TEST_F(SerialJob, PowerLossMidTransferShowsTheSendErrorAndClosesThePort)
     EXPECT_FALSE(MainLog().contains("Block data: 83 succesfully send")); // the transfer never completed
     ASSERT_EQ(Boxes().size(), 1u);
     ExpectBox(Boxes()[0], LoadStringResource(ids::IDS_SEND_LOGO_ERROR), "Error", MB_ICONSTOP);
+    EXPECT_TRUE(m_view->GetStatusMessage().IsEmpty());
     EXPECT_FALSE(LineOpen());
     EXPECT_EQ(m_view->m_pProgressDialog, nullptr);
     EXPECT_FALSE(m_view->m_bPrinterLogoCurrent);

@@ -40,6 +40,7 @@ TEST_F(UsbJob, FirstJobChoosesThePrinterAndTheNextReusesTheLinkAndSendsAgain)
     EXPECT_EQ(Received(), TestSequence());
     EXPECT_EQ(SelectionWindows(), 1);
     EXPECT_TRUE(m_ui->Boxes().empty());
+    EXPECT_EQ(m_view->GetStatusMessage().ToStdString(), "Logo printed on USB1");
     EXPECT_EQ(m_view->m_strUsbPrinter, "USB1");
     ASSERT_NE(m_view->m_pUsbPrn, nullptr);
     EXPECT_EQ(m_view->m_progressOpens, std::vector<int>({5})); // 9796 bytes: four packets and a rest
