@@ -21,8 +21,8 @@ constexpr int kZoomWindow = 360;
 
 int CEmblazerView::ZoomFactorOf(int percent)
 {
-    // Below 100 % there is no magnification to give: such a value magnifies at 100 %.
-    return std::max(1, percent / 100);
+    // 0 below 100 %: no magnification to give (the caller refuses it).
+    return percent / 100;
 }
 
 int CEmblazerView::ZoomDotsOf(int factor)
@@ -43,6 +43,12 @@ void CEmblazerView::OnZoomCustom()
     if (dlg.DoModal() != IDOK)
         return;
     const int factor = ZoomFactorOf(dlg.m_nZoom);
+    if (factor < 1)
+    {
+        Ui().MessageBox(this, CString("A zoom below 100% magnifies nothing: choose from 100% to 1000%."),
+                        CString("Custom Zoom"), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     BeginZoomChoice(factor, ZoomDotsOf(factor));
 }
 

@@ -154,13 +154,14 @@ TEST(ZoomDlg, StartsAtHundredTimesTheFactorAndPresetsFillTheField)
     EXPECT_EQ(h3.Field(1012)->text(), "300");
 }
 
-TEST(ZoomDlg, RefusesValuesOutsideZeroToThousand)
+TEST(ZoomDlg, RefusesValuesOutsideHundredToThousand)
 {
     struct Case {
         const char* text;
         bool accepted;
         int zoom;
-    } cases[] = {{"1001", false, 100}, {"-1", false, 100}, {"0", true, 0}, {"1000", true, 1000}, {"250", true, 250}};
+    } cases[] = {{"1001", false, 100}, {"-1", false, 100}, {"0", false, 100}, {"99", false, 100},
+                   {"100", true, 100}, {"1000", true, 1000}, {"250", true, 250}};
     for (const Case& c : cases)
     {
         CZoomDlg dlg(nullptr, 1);
@@ -171,7 +172,7 @@ TEST(ZoomDlg, RefusesValuesOutsideZeroToThousand)
         if (!c.accepted)
         {
             ASSERT_EQ(h.Ui()->Boxes().size(), 1u);
-            EXPECT_EQ(h.Ui()->Boxes()[0].text, "Please enter an integer between 0 and 1000.");
+            EXPECT_EQ(h.Ui()->Boxes()[0].text, "Please enter an integer between 100 and 1000.");
         }
     }
 }

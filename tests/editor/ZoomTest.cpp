@@ -38,7 +38,7 @@ TEST_F(ZoomTest, EachSizeSetsItsFactorAndArea)
         int percent; // 0 for Large Size
         int factor, dots;
     } cases[] = {{0, 4, 90},     {250, 2, 180}, {1000, 10, 36}, {200, 2, 180}, {600, 6, 60},
-                 {800, 8, 45},   {199, 1, 360}, {100, 1, 360},  {99, 1, 360},  {0 + 1, 1, 360}};
+                 {800, 8, 45},   {199, 1, 360}, {100, 1, 360}};
     for (const Case& c : cases)
     {
         doc->m_nTool = toolNone;
@@ -63,6 +63,20 @@ TEST_F(ZoomTest, EachSizeSetsItsFactorAndArea)
     Run(cmd::ID_ZOOM_CUSTOM);
     EXPECT_EQ(doc->m_nTool, toolNone);
     EXPECT_EQ(view->m_nZoomFactor, 1);
+
+    // A value below 100 % gives no factor: refused with a message, nothing changed.
+    for (int percent : {99, 0})
+    {
+        m_ui->ClearRecords();
+        view->m_nZoomFactor = 6;
+        CustomSize(percent);
+        ASSERT_EQ(m_ui->Boxes().size(), 1u) << percent;
+        EXPECT_EQ(m_ui->Boxes()[0].text, "A zoom below 100% magnifies nothing: choose from 100% to 1000%.");
+        EXPECT_EQ(m_ui->Boxes()[0].caption, "Custom Zoom");
+        EXPECT_EQ(m_ui->Boxes()[0].Icon(), UINT(MB_ICONEXCLAMATION));
+        EXPECT_EQ(doc->m_nTool, toolNone) << percent;
+        EXPECT_EQ(view->m_nZoomFactor, 6) << percent;
+    }
 }
 
 TEST_F(ZoomTest, TheFrameFollowsTheMouseAQuarterInside)
