@@ -32,7 +32,16 @@ QString Describe(const QString& path, Kind kind)
     switch (kind)
     {
     case Kind::Regular: return QString();
-    case Kind::Missing: return QStringLiteral("%1: no such file").arg(path);
+    case Kind::Missing:
+    {
+        // Only a path that is not there is "no such file": a folder on the way that may not be
+        // searched, or a name too long, says so.
+        struct stat st {};
+        const int e = path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) == 0 ? ENOENT : errno;
+        if (e != ENOENT && e != ENOTDIR)
+            return QStringLiteral("%1: %2").arg(path, SystemError(e));
+        return QStringLiteral("%1: no such file").arg(path);
+    }
     case Kind::Directory: return QStringLiteral("%1 is a directory").arg(path);
     case Kind::Fifo: return QStringLiteral("%1 is not a regular file (a FIFO)").arg(path);
     case Kind::Device: return QStringLiteral("%1 is not a regular file (a device)").arg(path);

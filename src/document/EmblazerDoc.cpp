@@ -193,13 +193,16 @@ BOOL CEmblazerDoc::LoadHeaderTemplate(const CString& path)
 {
     QFile file;
     QByteArray bytes;
-    if (localfile::OpenForReading(file, path.ToQString()))
+    QString why;
+    if (localfile::OpenForReading(file, path.ToQString(), &why))
         bytes = file.read(kBmpHeaderSize);
     // A template shorter than the header is as useless as a missing one: a logo written with it
     // would not be a bitmap file.
     if (!file.isOpen() || bytes.size() != int(kBmpHeaderSize))
     {
-        ShowErrorId(ids::IDS_NO_FILE_OPEN, ids::IDS_APP_TITLE, path);
+        if (file.isOpen())
+            why = QStringLiteral("%1 holds %2 bytes, a bitmap header %3").arg(path.ToQString()).arg(bytes.size()).arg(kBmpHeaderSize);
+        ShowNoFileOpen(path, why);
         return FALSE;
     }
     m_bmpHeader.InitANewBufferSize(kBmpHeaderSize, 0);
@@ -345,6 +348,17 @@ void CEmblazerDoc::ShowError(const CString& text, const CString& caption)
 {
     if (CEmblazerApp* app = TheApp())
         app->ShowErrorBox(m_hOwnerWnd, text, caption);
+}
+
+void CEmblazerDoc::ShowNoFileOpen(const CString& path, const QString& cause)
+{
+    CEmblazerApp* app = TheApp();
+    if (!app)
+        return;
+    CString text = CString::Formatted(LoadStringResource(ids::IDS_NO_FILE_OPEN).GetString(), path.GetString());
+    if (!cause.isEmpty())
+        text += CString("\n" + cause);
+    app->ShowErrorBox(m_hOwnerWnd, text, LoadStringResource(ids::IDS_APP_TITLE));
 }
 
 void CEmblazerDoc::ShowErrorId(UINT formatId, UINT captionId, DWORD argument)

@@ -72,6 +72,8 @@ public:
     void ShowError(const CString& text, const CString& caption);
     void ShowErrorId(UINT formatId, UINT captionId, DWORD argument);
     void ShowErrorId(UINT formatId, UINT captionId, const CString& argument);
+    // Message 61448 with the path, then what caused it on a line of its own (when known).
+    void ShowNoFileOpen(const CString& path, const QString& cause);
     void ShowErrorId2(UINT formatId, UINT captionId, DWORD first, DWORD second);
     void ShowErrorId2(UINT formatId, UINT captionId, const CString& first, const CString& second);
 

@@ -33,9 +33,10 @@ BOOL CEmblazerDoc::OnOpenDocument(const CString& path)
         return FALSE;
 
     QFile file;
-    if (!localfile::OpenForReading(file, path.ToQString()))
+    QString why;
+    if (!localfile::OpenForReading(file, path.ToQString(), &why))
     {
-        ShowErrorId(ids::IDS_NO_FILE_OPEN, ids::IDS_APP_TITLE, path);
+        ShowNoFileOpen(path, why);
         return FALSE;
     }
     bmpfile::Picture picture;
@@ -154,11 +155,7 @@ BOOL CEmblazerDoc::SaveLogoFile(const CString& path, const CString&)
     QString why;
     if (!bmpfile::WriteFileAtomically(path.ToQString(), bytes, &why))
     {
-        // The message, then what kept the file from being written.
-        CEmblazerApp* app = TheApp();
-        const CString text = CString::Formatted(LoadStringResource(ids::IDS_NO_FILE_OPEN).GetString(), path.GetString());
-        if (app)
-            app->ShowErrorBox(m_hOwnerWnd, text + CString("\n" + why), LoadStringResource(ids::IDS_APP_TITLE));
+        ShowNoFileOpen(path, why);
         return FALSE;
     }
     m_bmpHeader = header;

@@ -112,9 +112,10 @@ BOOL CEmblazerDoc::WriteKxLogFile(const CString& path, const CString& fileName)
     QByteArray bytes(reinterpret_cast<const char*>(body.GetpBuf()), qsizetype(body.GetSize()));
     bytes += char(checksum & 0xFF);
     bytes += char(checksum >> 8);
-    if (!bmpfile::WriteFileAtomically(path.ToQString(), bytes))
+    QString why;
+    if (!bmpfile::WriteFileAtomically(path.ToQString(), bytes, &why))
     {
-        ShowErrorId(ids::IDS_NO_FILE_OPEN, ids::IDS_APP_TITLE, path);
+        ShowNoFileOpen(path, why);
         return FALSE;
     }
     return TRUE;

@@ -191,6 +191,7 @@ TEST_F(KxLogFile, CancelledOrRefusedSaveLeavesAnExistingFile)
     EXPECT_EQ(ReadFile(dir.filePath("abcdefgh.log")), old);
     ASSERT_EQ(ui->Boxes().size(), 1u);
     EXPECT_TRUE(ui->Boxes()[0].text.ToQString().startsWith("No file: "));
+    EXPECT_TRUE(ui->Boxes()[0].text.ToQString().endsWith("his integrity is right.\nFile too large")) << "and its cause";
     EXPECT_EQ(Files(), QStringList({"abcdefgh.log", "report__.log"}));
 }
 

@@ -175,7 +175,7 @@ TEST_F(NewLogoTest, AMissingHeaderTemplateIsReportedWithItsPath)
     const auto boxes = m_ui->Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text.ToQString(), "No file: " + m_install + "NewLogo.hdr open. Verify if the path is correct, if the file "
-                             "is open by another process or his integrity is right.");
+                             "is open by another process or his integrity is right.\n" + m_install + "NewLogo.hdr: no such file");
     EXPECT_EQ(boxes[0].caption, "Emblazer");
     EXPECT_EQ(boxes[0].Icon(), UINT(MB_ICONSTOP));
     EXPECT_EQ(SubWindows(), 0);

@@ -108,7 +108,7 @@ TEST(PrinterData, BitmapFormRereadsTheTemplateAndKeepsTheLastHeaderWhenItIsGone)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, CString("No file: " + dir.filePath("header.bmp")
                                      + " open. Verify if the path is correct, if the file is open by another process or "
-                                       "his integrity is right."));
+                                       "his integrity is right.\n" + dir.filePath("header.bmp") + ": no such file"));
     EXPECT_EQ(boxes[0].caption, CString("Emblazer"));
 }
 

@@ -424,6 +424,8 @@ TEST_F(Cli, InputsThatAreNoRegularFilesAreNamedNeverWaitedOn)
         {{"psw", "create", Path("x.bmp"), "--printer", "EJ64", "--slot", "8x8", "--firmware", "/dev/zero"},
          "/dev/zero is not a regular file (a device)"},
         {{"info", Path("missing.png")}, Path("missing.png") + ": no such file"},
+        // Not "no such file": the name cannot be looked up at all.
+        {{"info", Path(QString(300, 'a'))}, Path(QString(300, 'a')) + ": File name too long"},
     };
     for (const Case& c : cases)
     {
