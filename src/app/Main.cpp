@@ -4,16 +4,50 @@
 #include "framework/WinApp.h"
 #include "resources/ButtonPictures.h"
 
+#include "ProgramVersion.h"
+
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
+#include <cstring>
 
-#ifndef EMBLAZER_VERSION
-#define EMBLAZER_VERSION "1.0"
-#endif
+const char* const kEmblazerHelp =
+    "Usage: emblazer [OPTIONS] [FILE]\n"
+    "\n"
+    "The logo editor. Opens FILE (a logo or a BMP picture) or, without one, starts a new logo. A file\n"
+    "that cannot be opened ends the start with exit code 1.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help         this text\n"
+    "  --version          the program's name and version\n"
+    "  -platform NAME     the Qt platform plug-in to run on (xcb, wayland, offscreen)\n"
+    "\n"
+    "Files: the registry file $XDG_CONFIG_HOME/Emblazer/registry.ini (default ~/.config/Emblazer); the\n"
+    "environment variable EMBLAZER_REGISTRY names another.\n";
+
+std::optional<int> AnswerInformationOption(int argc, char** argv, std::FILE* out)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0)
+        {
+            std::fputs(kEmblazerHelp, out);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0)
+        {
+            std::fputs("emblazer " EMBLAZER_VERSION "\n", out);
+            return 0;
+        }
+    }
+    return std::nullopt;
+}
 
 int RunEmblazer(int argc, char** argv)
 {
+    // Answered before the application object exists: no display is needed to read them.
+    if (const std::optional<int> answered = AnswerInformationOption(argc, argv, stdout))
+        return *answered;
     QApplication qtApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Emblazer"));
     QApplication::setDesktopFileName(QStringLiteral("emblazer"));

@@ -2,6 +2,8 @@
 #include "SimRunner.h"
 #include "base/LocalFile.h"
 
+#include "ProgramVersion.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -22,6 +24,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("emblazer-printer-sim"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(EMBLAZER_VERSION));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Plays one printer model, taken from its configuration file, on a pseudo-terminal (serial and USB roads)\n"
@@ -30,6 +33,7 @@ int main(int argc, char** argv)
         "(1D 49 n) and speed (1B FE 53 n) commands of docs/port-protocol.md and the configured logo commands;\n"
         "each printed ticket, from one cut to the next, is written as a PNG; flash slots survive in the state file."));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption config({"c", "config"}, "The model's configuration file (required).", "file");
     const QCommandLineOption model({"m", "model"}, "The model name (default: the file's base name).", "name");
     const QCommandLineOption link({"l", "link"}, "Create a symbolic link to the pseudo-terminal at this path.", "path");

@@ -2,6 +2,9 @@
 #include "GreyToBlackWhite.h"
 #include "StandardStreams.h"
 
+#include "ProgramVersion.h"
+
+#include <cstdio>
 #include <cstring>
 
 // emblazer-cli as a user runs it. The commands run on the editor's own code, whose libraries
@@ -11,6 +14,8 @@
 int main(int argc, char** argv)
 {
     cli::ReserveStandardStreams();
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
+        return std::fputs("emblazer-cli " EMBLAZER_VERSION "\n", stdout) < 0 || std::fflush(stdout) != 0 ? 1 : 0;
     if (argc > 1 && std::strcmp(argv[1], "tobw") == 0)
         if (const std::optional<int> status = RunGreyToBlackWhite(argc, argv))
             return *status;
