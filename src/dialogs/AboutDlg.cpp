@@ -1,5 +1,6 @@
 #include "AboutDlg.h"
 #include "DialogSupport.h"
+#include "framework/UserInterface.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -7,6 +8,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -86,7 +88,8 @@ QLineEdit* NewReadOnlyField(QWidget* parent, UINT id, const CString& text)
 
 CAboutDlg::CAboutDlg(const CString& appName, const CString& version, CWnd* pParent)
     : CDialog(IDD, pParent), m_strAppName(appName), m_strVersion(version),
-      m_strTextLine("Logo editor and loader for thermal receipt and ticket printers.")
+      m_strTextLine("Logo editor and loader for thermal receipt and ticket printers."),
+      m_strLicenceLine("Licensed under the Apache License, Version 2.0.")
 {
     m_strMakerLines.Add("Parvex Printers");
     m_strMakerLines.Add("Logo tools for Parvex receipt and ticket printers.");
@@ -128,6 +131,18 @@ QDialog* CAboutDlg::CreateQtDialog(QWidget* parent)
     maker->addStretch(1);
     frameLayout->addLayout(maker, 1);
     layout->addWidget(frame, 1);
+
+    auto* licence = new QLabel(m_strLicenceLine.ToQString(), face);
+    licence->setWordWrap(true);
+    layout->addWidget(licence);
+    auto* aboutQtRow = new QHBoxLayout;
+    auto* aboutQt = new QPushButton(QStringLiteral("About Qt"), face);
+    dlgs::SetControlId(aboutQt, IDC_ABOUT_QT);
+    aboutQt->setAutoDefault(false);
+    QObject::connect(aboutQt, &QPushButton::clicked, face, [this] { Ui().AboutQt(GetSafeHwnd()); });
+    aboutQtRow->addWidget(aboutQt);
+    aboutQtRow->addStretch(1);
+    layout->addLayout(aboutQtRow);
 
     dlgs::AddOkCancelRow(face, layout, QStringLiteral("OK"), false);
     return face;

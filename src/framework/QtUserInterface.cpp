@@ -244,6 +244,14 @@ int CQtUserInterface::RunFileDialog(CFileDialog& dialog)
     return answer.value_or(IDCANCEL);
 }
 
+void CQtUserInterface::AboutQt(HWND owner)
+{
+    gui::CallFor<bool>(TokenOf(owner), [owner]() -> bool {
+        QMessageBox::aboutQt(ParentOf(owner), QStringLiteral("About Qt"));
+        return true;
+    });
+}
+
 int CQtUserInterface::ChooseFont(HWND owner, LOGFONT& font)
 {
     auto token = TokenOf(owner);

@@ -20,6 +20,7 @@ public:
     void RefreshModeless(CDialog& dialog) override;
     int RunFileDialog(CFileDialog& dialog) override;
     int ChooseFont(HWND owner, LOGFONT& font) override;
+    void AboutQt(HWND owner) override;
     UINT TrackPopupMenu(HWND owner, const std::vector<PopupMenuItem>& items, CPoint screen) override;
     bool SetClipboardBitmap(const QImage& image) override;
     QImage GetClipboardBitmap() override;

@@ -188,6 +188,11 @@ void CScriptedUserInterface::QueueMenuAnswer(UINT id)
     m_menuAnswers.push_back(id);
 }
 
+void CScriptedUserInterface::AboutQt(HWND owner)
+{
+    Record({UiRecord::Kind::AboutQt, owner, {}, {}, 0, 0, 0, {}, {}, {}});
+}
+
 int CScriptedUserInterface::ChooseFont(HWND owner, LOGFONT& font)
 {
     std::pair<int, std::function<void(LOGFONT&)>> answer{IDCANCEL, {}};

@@ -12,7 +12,7 @@
 #include <vector>
 
 struct UiRecord {
-    enum class Kind { MessageBox, Modal, ModelessOpen, ModelessClose, FileDialog, ShellOpen, Hold, WaitCursor, PrintPreview, FontDialog, PopupMenu };
+    enum class Kind { MessageBox, Modal, ModelessOpen, ModelessClose, FileDialog, ShellOpen, Hold, WaitCursor, PrintPreview, FontDialog, PopupMenu, AboutQt };
     Kind kind = Kind::MessageBox;
     HWND owner = nullptr;
     CString text;    // box text, modeless text, file dialog filter, shell target
@@ -73,6 +73,7 @@ public:
     void RefreshModeless(CDialog&) override {}
     int RunFileDialog(CFileDialog& dialog) override;
     int ChooseFont(HWND owner, LOGFONT& font) override;
+    void AboutQt(HWND owner) override;
     UINT TrackPopupMenu(HWND owner, const std::vector<PopupMenuItem>& items, CPoint screen) override;
     bool SetClipboardBitmap(const QImage& image) override;
     QImage GetClipboardBitmap() override;

@@ -43,6 +43,8 @@ public:
 
     // The platform's font dialog, started from and written back into font; IDOK or IDCANCEL.
     virtual int ChooseFont(HWND owner, LOGFONT& font) = 0;
+    // Qt's own box of its version and licence, modal over owner.
+    virtual void AboutQt(HWND owner) = 0;
     // A context menu at a screen point; the command chosen, or 0.
     virtual UINT TrackPopupMenu(HWND owner, const std::vector<PopupMenuItem>& items, CPoint screen) = 0;
 

@@ -49,6 +49,7 @@ public:
     void RefreshModeless(CDialog& dialog) override;
     int RunFileDialog(CFileDialog&) override { return IDCANCEL; }
     int ChooseFont(HWND, LOGFONT&) override { return IDCANCEL; }
+    void AboutQt(HWND) override {}
     UINT TrackPopupMenu(HWND, const std::vector<PopupMenuItem>&, CPoint) override { return 0; }
     bool SetClipboardBitmap(const QImage&) override { return false; }
     QImage GetClipboardBitmap() override { return QImage(); }
