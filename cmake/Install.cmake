@@ -13,13 +13,20 @@ install(DIRECTORY ${EMBLAZER_ICON_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ico
 # The desktop entry names the installed editor by its full path: the prefix need not be on PATH.
 install(CODE "set(EMBLAZER_DESKTOP_TEMPLATE \"${CMAKE_SOURCE_DIR}/data/linux/emblazer.desktop.in\")
               set(EMBLAZER_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
-              set(EMBLAZER_DATADIR \"${CMAKE_INSTALL_DATADIR}\")")
+              set(EMBLAZER_DATADIR \"${CMAKE_INSTALL_DATADIR}\")
+              set(EMBLAZER_APP_ID \"${EMBLAZER_APP_ID}\")")
 install(CODE [[
   set(EMBLAZER_BIN "${CMAKE_INSTALL_PREFIX}/${EMBLAZER_BINDIR}/emblazer")
-  set(entry "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${EMBLAZER_DATADIR}/applications/emblazer.desktop")
+  set(entry "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${EMBLAZER_DATADIR}/applications/${EMBLAZER_APP_ID}.desktop")
   configure_file("${EMBLAZER_DESKTOP_TEMPLATE}" "${entry}" @ONLY)
   message(STATUS "Installing: ${entry}")
 ]])
+# The AppStream description software centres list, its release the project's version.
+configure_file(${CMAKE_SOURCE_DIR}/data/linux/emblazer.metainfo.xml.in
+               ${CMAKE_BINARY_DIR}/generated/${EMBLAZER_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/generated/${EMBLAZER_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${CMAKE_SOURCE_DIR}/data/linux/emblazer.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+        RENAME ${EMBLAZER_APP_ID}.svg)
 install(FILES ${CMAKE_SOURCE_DIR}/data/linux/emblazer-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
         RENAME emblazer.xml)
 

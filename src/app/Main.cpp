@@ -50,7 +50,7 @@ int RunEmblazer(int argc, char** argv)
         return *answered;
     QApplication qtApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Emblazer"));
-    QApplication::setDesktopFileName(QStringLiteral("emblazer"));
+    QApplication::setDesktopFileName(QStringLiteral(EMBLAZER_APP_ID));
     QApplication::setWindowIcon(res::ApplicationIcon());
 
     const FirstRunResult firstRun = PrepareFirstRunRegistry(InstalledDataFolder(), QStringLiteral(EMBLAZER_VERSION));

@@ -1,3 +1,4 @@
+#include "ProgramVersion.h"
 #include "framework/IniFile.h"
 #include "support/TestSupport.h"
 
@@ -33,16 +34,18 @@ TEST(InstalledStart, TheInstalledEditorStartsOnItsInstalledData)
 
     for (const char* file : {"bin/emblazer", "bin/emblazer-cli", "bin/emblazer-printer-sim",
                              "share/emblazer/install/Emblazer.cfg", "share/emblazer/install/CfgFile",
-                             "share/applications/emblazer.desktop", "share/mime/packages/emblazer.xml",
-                             "share/icons/hicolor/48x48/apps/emblazer.png",
+                             "share/applications/" EMBLAZER_APP_ID ".desktop", "share/mime/packages/emblazer.xml",
+                             "share/icons/hicolor/48x48/apps/" EMBLAZER_APP_ID ".png",
+                             "share/icons/hicolor/scalable/apps/" EMBLAZER_APP_ID ".svg",
+                             "share/metainfo/" EMBLAZER_APP_ID ".metainfo.xml",
                              "share/icons/hicolor/256x256/mimetypes/application-x-emblazer-document.png"})
         EXPECT_TRUE(QFileInfo::exists(prefix + "/" + file)) << file;
-    EXPECT_TRUE(ReadFile(prefix + "/share/applications/emblazer.desktop").contains("Exec=\"" + prefix.toUtf8() + "/bin/emblazer\" %f"));
+    EXPECT_TRUE(ReadFile(prefix + "/share/applications/" EMBLAZER_APP_ID ".desktop").contains("Exec=\"" + prefix.toUtf8() + "/bin/emblazer\" %f"));
 
     // The installed command line hands what it does not carry out itself to the whole one, installed
     // in the program folder.
     QProcess cli;
-    cli.start(prefix + "/bin/emblazer-cli", {"info", prefix + "/share/icons/hicolor/48x48/apps/emblazer.png"});
+    cli.start(prefix + "/bin/emblazer-cli", {"info", prefix + "/share/icons/hicolor/48x48/apps/" EMBLAZER_APP_ID ".png"});
     ASSERT_TRUE(cli.waitForFinished(60000));
     EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
     EXPECT_TRUE(cli.readAllStandardOutput().contains("width: 48\n"));
