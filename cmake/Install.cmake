@@ -27,6 +27,7 @@ configure_file(${CMAKE_SOURCE_DIR}/data/linux/emblazer.metainfo.xml.in
 install(FILES ${CMAKE_BINARY_DIR}/generated/${EMBLAZER_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${CMAKE_SOURCE_DIR}/data/linux/emblazer.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         RENAME ${EMBLAZER_APP_ID}.svg)
+install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/emblazer RENAME copyright)
 install(FILES ${CMAKE_SOURCE_DIR}/data/linux/emblazer-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
         RENAME emblazer.xml)
 

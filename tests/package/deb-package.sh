@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# cpack -G DEB of this build: the package installs under /usr, its desktop entry names /usr/bin,
+# its programs are stripped, and its dependencies name the Qt libraries they link.
+# Usage: deb-package.sh BUILD_DIR
+set -euo pipefail
+build=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; exit 1; }
+deb=$(ls "$work"/*.deb)
+fail() { echo "FAIL: $*"; exit 1; }
+
+depends=$(dpkg-deb -f "$deb" Depends)
+for lib in libqt6core6 libqt6widgets6 libqt6serialport6 qt6-qpa-plugins; do
+  [[ $depends == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
+done
+
+dpkg-deb -x "$deb" "$work/root"
+for f in usr/bin/emblazer usr/bin/emblazer-cli usr/bin/emblazer-printer-sim usr/libexec/emblazer/emblazer-cli-full \
+         usr/share/doc/emblazer/copyright usr/share/emblazer/install/Emblazer.cfg; do
+  [[ -f $work/root/$f ]] || fail "missing /$f"
+done
+for f in "$work"/root/usr/bin/* "$work"/root/usr/libexec/emblazer/*; do
+  if readelf -S "$f" | grep -q '\.debug_info'; then fail "not stripped: ${f#"$work"/root}"; fi
+done
+grep -qx 'Exec="/usr/bin/emblazer" %f' "$work"/root/usr/share/applications/*.desktop || fail "desktop entry Exec"
+# The prefix's databases are the package triggers' business, not files of the package.
+[[ ! -e $work/root/usr/share/mime/mime.cache ]] || fail "package carries a MIME cache"
+echo "package ok: $(basename "$deb")"
