@@ -7,7 +7,7 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Parvex Printers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "editor and loader of thermal printer logos")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Emblazer edits the monochrome logos that thermal receipt and ticket printers keep in flash and\nloads a logo into a printer on a serial, parallel or USB port. It comes with a command line,\nemblazer-cli, and a printer emulator, emblazer-printer-sim.")
+    "Emblazer edits the monochrome logos that thermal receipt and ticket\nprinters keep in flash and loads a logo into a printer on a serial,\nparallel or USB port. It comes with a command line, emblazer-cli, and\na printer emulator, emblazer-printer-sim.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_INSTALL_PREFIX /usr)
 set(CPACK_SET_DESTDIR ON)

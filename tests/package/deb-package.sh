@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # cpack -G DEB of this build: the package installs under /usr, its desktop entry names /usr/bin,
-# its programs are stripped, and its dependencies name the Qt libraries they link.
+# its programs are stripped, its dependencies name the Qt libraries they link, and lintian (when
+# installed) finds no error.
 # Usage: deb-package.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -27,4 +28,8 @@ done
 grep -qx 'Exec="/usr/bin/emblazer" %f' "$work"/root/usr/share/applications/*.desktop || fail "desktop entry Exec"
 # The prefix's databases are the package triggers' business, not files of the package.
 [[ ! -e $work/root/usr/share/mime/mime.cache ]] || fail "package carries a MIME cache"
+if command -v lintian >/dev/null; then
+  lintian "$deb" >"$work/lintian.log" 2>&1 || true
+  if grep -q '^E:' "$work/lintian.log"; then cat "$work/lintian.log"; fail "lintian errors"; fi
+fi
 echo "package ok: $(basename "$deb")"
