@@ -27,6 +27,8 @@ configure_file(${CMAKE_SOURCE_DIR}/data/linux/emblazer.metainfo.xml.in
 install(FILES ${CMAKE_BINARY_DIR}/generated/${EMBLAZER_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${CMAKE_SOURCE_DIR}/data/linux/emblazer.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         RENAME ${EMBLAZER_APP_ID}.svg)
+install(FILES ${CMAKE_SOURCE_DIR}/data/completion/emblazer-cli.bash
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME emblazer-cli)
 # The licence as a Debian copyright file, and the release history compressed as packages keep it.
 execute_process(COMMAND gzip -9 -n -c ${CMAKE_SOURCE_DIR}/data/linux/changelog
                 OUTPUT_FILE ${CMAKE_BINARY_DIR}/generated/changelog.gz)
