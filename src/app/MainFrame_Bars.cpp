@@ -18,25 +18,40 @@ namespace {
 constexpr UINT AFX_IDW_TOOLBAR = 0xE800;
 constexpr UINT AFX_IDW_DIALOGBAR = 0xE805;
 
-// The slim handle a docked palette shows in place of a title bar; floating, the palette shows
-// its title.
+// The slim handle a docked palette shows in place of a title bar: its title in a small font and
+// grip lines after it. Floating, the palette shows its own title bar. Mouse events pass through
+// to the dock, where a drag or a double click floats it.
 class DockGrip : public QWidget {
 public:
-    explicit DockGrip(QWidget* parent) : QWidget(parent) { setFixedHeight(7); }
-    // The dock takes its title area, where a drag or a double click floats it, from this hint.
-    QSize sizeHint() const override { return QSize(20, 7); }
+    DockGrip(const QString& title, QWidget* parent) : QWidget(parent), m_label(new QLabel(title, this))
+    {
+        QFont small = font();
+        small.setPointSizeF(std::max(6.0, small.pointSizeF() * 0.8));
+        m_label->setFont(small);
+        m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_label->adjustSize();
+        m_label->move(3, 0);
+        setFixedHeight(std::max(7, m_label->height()));
+    }
+    // The dock takes its title area from this hint.
+    QSize sizeHint() const override { return QSize(m_label->width() + 20, height()); }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
         const QPalette& pal = palette();
-        for (int y = 1; y <= 4; y += 3)
+        const int left = m_label->geometry().right() + 4;
+        const int top = (height() - 5) / 2;
+        for (int y = top + 1; y <= top + 4; y += 3)
         {
-            p.fillRect(QRect(3, y, width() - 6, 1), pal.color(QPalette::Light));
-            p.fillRect(QRect(3, y + 1, width() - 6, 1), pal.color(QPalette::Dark));
+            p.fillRect(QRect(left, y, width() - left - 3, 1), pal.color(QPalette::Light));
+            p.fillRect(QRect(left, y + 1, width() - left - 3, 1), pal.color(QPalette::Dark));
         }
     }
+
+private:
+    QLabel* m_label;
 };
 
 std::vector<QIcon> Pictures(const std::vector<UINT>& ids, res::PictureStyle style, QSize grid)
@@ -136,7 +151,7 @@ BOOL CMainFrame::CreatePalettes()
         dock->setAllowedAreas(Qt::AllDockWidgetAreas);
         dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable |
                           QDockWidget::DockWidgetClosable);
-        auto* grip = new DockGrip(dock);
+        auto* grip = new DockGrip(dock->windowTitle(), dock);
         dock->setTitleBarWidget(grip);
         QObject::connect(dock, &QDockWidget::topLevelChanged, dock, [dock, grip](bool floating) {
             grip->setVisible(!floating);

@@ -89,11 +89,12 @@ const std::vector<MenuPopup>& DocumentMenu()
         {"&View",
          {{"&Toolbar", ID_VIEW_TOOLBAR},
           {"&Status Bar", ID_VIEW_STATUS_BAR},
-          {"&Image Tools ", ID_PALETTE_IMAGE_OPTIONS},
-          {"&Frame Tools", ID_PALETTE_FRAMES},
-          {"&Generic Tools", ID_PALETTE_ACTIONS},
-          {"&Draw Tools", ID_PALETTE_DRAW},
-          {"&Pattern Tools", ID_PALETTE_PATTERN}}},
+          // Each palette's toggle is named as the palette's title.
+          {"&Image Options", ID_PALETTE_IMAGE_OPTIONS},
+          {"&Frames", ID_PALETTE_FRAMES},
+          {"&Actions", ID_PALETTE_ACTIONS},
+          {"&Draw", ID_PALETTE_DRAW},
+          {"&Pattern", ID_PALETTE_PATTERN}}},
         {"&Window", {{"&Cascade", ID_WINDOW_CASCADE}, {"&Tile", ID_WINDOW_TILE_HORZ}, {nullptr, kMenuWindowList}}},
         {"&?", {{"&Html Help", ID_HTML_HELP}, {nullptr, kMenuSeparator}, {"&About Emblazer...", ID_APP_ABOUT}, {nullptr, kMenuSeparator}, {nullptr, ID_WEB_LINK}}},
     };

@@ -141,8 +141,8 @@ TEST_F(MainFrameTest, MenuOfTheMainFrameWithoutADocumentAndOfTheDocumentFrameWit
     EXPECT_EQ(ItemsOf(items, "&Zoom"), (QList<QString>{"&Large Size\tAlt+Z=61485", "&Normal Size\tAlt+N=61486",
                                                       "&Custom Size\tAlt+U=61487", "Show &Grid\tAlt+G=61480"}));
     EXPECT_EQ(ItemsOf(items, "&View"),
-              (QList<QString>{"&Toolbar=59392", "&Status Bar=59393", "&Image Tools =103", "&Frame Tools=104",
-                              "&Generic Tools=102", "&Draw Tools=101", "&Pattern Tools=61493"}));
+              (QList<QString>{"&Toolbar=59392", "&Status Bar=59393", "&Image Options=103", "&Frames=104",
+                              "&Actions=102", "&Draw=101", "&Pattern=61493"}));
     EXPECT_EQ(ItemsOf(items, "&Window"), (QList<QString>{"&Cascade=57650", "&Tile=57651"}));
 
     // A new logo offers what can be done with it; what needs a selection, a picture on the
@@ -437,6 +437,13 @@ TEST_F(MainFrameTest, PalettesDockInOneColumnOnTheRightAndFloatWithTheirTitle)
         EXPECT_EQ(window->dockWidgetArea(dock), Qt::RightDockWidgetArea);
         EXPECT_FALSE(dock->isFloating());
         column.emplace_back(dock->y(), dock->windowTitle());
+        // Docked, the grip shows the title.
+        ASSERT_NE(dock->titleBarWidget(), nullptr);
+        auto* label = dock->titleBarWidget()->findChild<QLabel*>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), dock->windowTitle());
+        EXPECT_TRUE(label->isVisible());
+        EXPECT_GE(dock->titleBarWidget()->width(), label->width());
     }
     std::sort(column.begin(), column.end());
     QStringList order;
