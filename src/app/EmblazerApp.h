@@ -7,6 +7,8 @@
 #include "libs/config/LoadCfgPrnFile.h"
 #include "libs/log/LogFile.h"
 #include "libs/registry/RegHnd.h"
+#include <atomic>
+#include <map>
 #include <memory>
 
 class CMainFrame;
@@ -69,6 +71,11 @@ public:
     void ShowErrorBoxId2(HWND owner, UINT formatId, UINT captionId, DWORD first, DWORD second);
     void ShowErrorBoxId2(HWND owner, UINT formatId, UINT captionId, const CString& first, const CString& second);
     void ShowErrorBoxId2(HWND owner, UINT formatId, UINT captionId, DWORD first, const CString& second);
+
+    // What the user settled for the run: the printer initialisation notice's "Do not show again"
+    // (any window, any thread), and the JUV92 question's answer by port (IDYES or IDNO).
+    std::atomic<bool> m_bShowInitNotice{true};
+    std::map<QString, int> m_juv92Answers;
 
     CLogFile m_logFile;
     CLogFile m_dbgLogFile;

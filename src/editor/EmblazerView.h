@@ -408,7 +408,13 @@ public:
     unsigned m_nPrinterLogoEdits = 0;
     unsigned m_nJobLogoEdits = 0;
     BOOL m_bSkipRamFlashCmd = FALSE;
+    // This view's leave to show the initialisation notice; the run's (CEmblazerApp) must give it too.
     BOOL m_bShowInitDialog = TRUE;
+    // The initialisation notice when it is due (device: the JUV92's own); its "Do not show again"
+    // holds for the rest of the run. IDOK when none was due, else the notice's answer.
+    int RunInitNotice(bool device);
+    // The JUV92 question on Connect, asked once per port and run; IDYES or IDNO.
+    int AskJuv92();
     BOOL m_bJuv92 = FALSE;
     BOOL m_bFlashAck = FALSE;
     BOOL m_bCutBeforeSend = FALSE;

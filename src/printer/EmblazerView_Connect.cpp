@@ -119,9 +119,7 @@ int CEmblazerView::ConnectSerial(CString& model, CString& file)
 {
     CEmblazerDoc* doc = GetDocument();
     bool detected = false;
-    if (doc->m_bMaybeJuv92
-        && BoxOwned("Your printer is a Juv92 ?", LoadStringResource(ids::IDS_APP_TITLE), MB_YESNO | MB_ICONQUESTION)
-               == IDYES)
+    if (doc->m_bMaybeJuv92 && AskJuv92() == IDYES)
     {
         model = "JUV92";
         file = "CfgFile\\JUV92.cfg";
@@ -135,6 +133,22 @@ int CEmblazerView::ConnectSerial(CString& model, CString& file)
     if (chosen == kOtherRoad)
         return kOtherRoad;
     return chosen && LoadPrinterFile(file) ? 1 : 0;
+}
+
+int CEmblazerView::AskJuv92()
+{
+    // The answer stands for the port for the rest of the run: the same printer is not asked about
+    // again on every Connect of an opened file.
+    CEmblazerApp* app = TheApp();
+    const QString port = GetDocument()->m_strPortStatus.ToQString();
+    if (app)
+        if (auto known = app->m_juv92Answers.find(port); known != app->m_juv92Answers.end())
+            return known->second;
+    const int answer = BoxOwned("Your printer is a Juv92 ?", LoadStringResource(ids::IDS_APP_TITLE),
+                                MB_YESNO | MB_ICONQUESTION);
+    if (app && (answer == IDYES || answer == IDNO))
+        app->m_juv92Answers[port] = answer;
+    return answer;
 }
 
 int CEmblazerView::DetectedOrChosenPrinter(bool detected, int road, CString& model, CString& file)

@@ -1,8 +1,10 @@
 #include "editor/EmblazerView.h"
 
+#include "app/EmblazerApp.h"
 #include "document/EmblazerDoc.h"
 #include "framework/GuiThread.h"
 #include "framework/UserInterface.h"
+#include "libs/dialogs/DialogInitDevice.h"
 #include "libs/dialogs/DialogInitGenericPrn.h"
 #include "libs/dialogs/DialogSelPrn.h"
 #include "libs/ports/ParallelPort.h"
@@ -10,6 +12,7 @@
 #include "libs/ports/UsbPrinters.h"
 #include "resources/StringTable.h"
 
+#include <memory>
 #include <new>
 
 // The target of an operation
@@ -58,6 +61,22 @@ int CEmblazerView::TellPortRefused(const CString& sentence, const ports::OpenFai
     return 1;
 }
 
+int CEmblazerView::RunInitNotice(bool device)
+{
+    CEmblazerApp* app = TheApp();
+    if (!m_bShowInitDialog || (app && !app->m_bShowInitNotice))
+        return IDOK;
+    std::unique_ptr<CDialogInitBase> dialog;
+    if (device)
+        dialog = std::make_unique<CDialogInitDevice>(this, &m_bShowInitDialog);
+    else
+        dialog = std::make_unique<CDialogInitGenericPrn>(this, &m_bShowInitDialog);
+    const int answer = dialog->DoModal();
+    if (!m_bShowInitDialog && app)
+        app->m_bShowInitNotice = false;
+    return answer;
+}
+
 // Parallel
 
 int CEmblazerView::OpenLptLink()
@@ -65,14 +84,10 @@ int CEmblazerView::OpenLptLink()
     CEmblazerDoc* doc = GetDocument();
     if (!m_pParallelPrn || !doc)
         return 0;
-    if (m_bShowInitDialog)
+    if (RunInitNotice(false) != IDOK)
     {
-        CDialogInitGenericPrn dialog(this, &m_bShowInitDialog);
-        if (dialog.DoModal() != IDOK)
-        {
-            CancelByUser("[CEmblazerView::OpenLptLink()] Printer initialisation cancelled by user");
-            return 0;
-        }
+        CancelByUser("[CEmblazerView::OpenLptLink()] Printer initialisation cancelled by user");
+        return 0;
     }
     if (!m_pParallelPrn->InitLptComPort(&doc->m_cfgPrn))
     {
@@ -95,12 +110,8 @@ int CEmblazerView::CloseLptLink()
 int CEmblazerView::OpenUsbLink()
 {
     // Cancel in the initialisation notice is the user's no, as on the other ports.
-    if (m_bShowInitDialog)
-    {
-        CDialogInitGenericPrn dialog(this, &m_bShowInitDialog);
-        if (dialog.DoModal() != IDOK)
-            return 0;
-    }
+    if (RunInitNotice(false) != IDOK)
+        return 0;
     CloseUsbLink();
     m_pUsbPrn = new (std::nothrow) CPvComAm;
     if (!m_pUsbPrn)

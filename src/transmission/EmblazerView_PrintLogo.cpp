@@ -89,15 +89,8 @@ int CEmblazerView::PrintFailed(const CString& reason)
 
 int CEmblazerView::ShowPrintInitNotice()
 {
-    if (!m_bShowInitDialog)
-        return 1;
     // A JUV92 gets the device notice, as its open step shows it in a job.
-    std::unique_ptr<CDialogInitBase> dialog;
-    if (m_bJuv92)
-        dialog = std::make_unique<CDialogInitDevice>(this, &m_bShowInitDialog);
-    else
-        dialog = std::make_unique<CDialogInitGenericPrn>(this, &m_bShowInitDialog);
-    return dialog->DoModal() == IDOK ? 1 : 0;
+    return RunInitNotice(m_bJuv92 != FALSE) == IDOK ? 1 : 0;
 }
 
 // Runs the port work held, with the initialisation notice already shown on this thread.

@@ -166,19 +166,11 @@ int CEmblazerView::OpenSerialLink(CLoadCfgPrnFile* cfg)
     CEmblazerDoc* doc = GetDocument();
     if (!m_pSerialPrn || !doc)
         return 0;
-    if (m_bShowInitDialog)
+    // The notice's Cancel is the user's no to the job: no port is opened.
+    if (RunInitNotice(m_bJuv92 != FALSE) != IDOK)
     {
-        std::unique_ptr<CDialogInitBase> dialog;
-        if (m_bJuv92)
-            dialog = std::make_unique<CDialogInitDevice>(this, &m_bShowInitDialog);
-        else
-            dialog = std::make_unique<CDialogInitGenericPrn>(this, &m_bShowInitDialog);
-        // Its Cancel is the user's no to the job: no port is opened.
-        if (dialog->DoModal() != IDOK)
-        {
-            CancelByUser("[CEmblazerView::OpenSerialLink()] Printer initialisation cancelled by user");
-            return 0;
-        }
+        CancelByUser("[CEmblazerView::OpenSerialLink()] Printer initialisation cancelled by user");
+        return 0;
     }
     const CString port = LinkPort();
     CString title = LinkTitle();

@@ -280,7 +280,8 @@ TEST_F(ConnectTest, JuvQuestionAnsweredYesAfterADetectionKeepsTheDetectedPrinter
     m_doc->m_dwNLoghi = 0;
     Frame()->ShowPrinter("none");
     m_ui->ClearRecords();
-    AnswerPort("COM9");
+    // On another port: COM9's answer stands for the run.
+    AnswerPort("COM8");
     m_ui->QueueBoxAnswer(IDYES);
     Connect();
     EXPECT_EQ(BoxTexts(), std::vector<std::string>({kJuvQuestion}));
@@ -288,6 +289,49 @@ TEST_F(ConnectTest, JuvQuestionAnsweredYesAfterADetectionKeepsTheDetectedPrinter
     EXPECT_EQ(m_doc->m_strCfgFile.ToQString(), CfgFile("ZT544"));
     EXPECT_EQ(m_doc->m_dwNLoghi, 6u);
     EXPECT_EQ(Frame()->GetPaneText(cmd::ID_INDICATOR_PRINTER), "ZT544");
+}
+
+TEST_F(ConnectTest, JuvQuestionIsAskedOncePerPortForTheRun)
+{
+    Plug({"ZT544"});
+    OpenLogo(576, 120);
+    AnswerPort("COM9");
+    m_ui->QueueBoxAnswer(IDNO);
+    m_ui->QueueBoxAnswer(IDOK);
+    Connect();
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>({kJuvQuestion, "It was detected printer ZT544"}));
+
+    // Another opened file on the same port: the printer is looked for at once.
+    QImage other(576, 120, QImage::Format_Mono);
+    other.fill(1);
+    const QString path = m_dir.filePath("other.bmp");
+    ASSERT_TRUE(other.save(path, "BMP"));
+    m_doc = dynamic_cast<CEmblazerDoc*>(m_app->OpenDocumentFile(CString(path)));
+    ASSERT_NE(m_doc, nullptr);
+    ASSERT_TRUE(m_doc->m_bMaybeJuv92);
+    m_view = dynamic_cast<CEmblazerView*>(m_doc->GetFirstView());
+    m_view->m_bShowInitDialog = FALSE;
+    m_ui->ClearRecords();
+    AnswerPort("COM9");
+    m_ui->QueueBoxAnswer(IDOK);
+    Connect();
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>({"It was detected printer ZT544"}));
+    EXPECT_EQ(m_doc->m_strModel, "ZT544");
+
+    // A Yes is kept as well, for its own port: the JUV92 without a question the second time.
+    for (int connect = 0; connect < 2; ++connect)
+    {
+        m_ui->ClearRecords();
+        AnswerPort("COM8");
+        if (connect == 0)
+            m_ui->QueueBoxAnswer(IDYES);
+        m_view->m_bCutBeforeSend = FALSE;
+        m_doc->m_bMaybeJuv92 = TRUE;
+        Connect();
+        EXPECT_EQ(BoxTexts(), connect == 0 ? std::vector<std::string>({kJuvQuestion}) : std::vector<std::string>())
+            << connect;
+        EXPECT_EQ(m_doc->m_strModel, "JUV92") << connect;
+    }
 }
 
 TEST_F(ConnectTest, JuvQuestionAnsweredYesTakesTheJuv92WithoutAskingThePrinter)
@@ -443,14 +487,19 @@ TEST_F(ConnectTest, SilentPrinterIsReportedBeforeThePortAndPrinterLists)
 
 TEST_F(ConnectTest, PrinterLeftAtAnotherSpeedIsDetectedWithoutThePortAndPrinterLists)
 {
-    auto connectDetects = [this](const char* when) {
+    // The JUV92 question is asked on the port's first Connect of the run only.
+    auto connectDetects = [this](const char* when, bool asked) {
         SCOPED_TRACE(when);
         m_ui->ClearRecords();
         AnswerPort("COM9");
-        m_ui->QueueBoxAnswer(IDNO);
+        if (asked)
+            m_ui->QueueBoxAnswer(IDNO);
         m_ui->QueueBoxAnswer(IDOK);
         Connect();
-        EXPECT_EQ(BoxTexts(), std::vector<std::string>({kJuvQuestion, "It was detected printer ZT544"}));
+        std::vector<std::string> boxes{"It was detected printer ZT544"};
+        if (asked)
+            boxes.insert(boxes.begin(), kJuvQuestion);
+        EXPECT_EQ(BoxTexts(), boxes);
         EXPECT_EQ(Modals(), std::vector<UINT>({kPortWindow}));
         EXPECT_EQ(m_doc->m_strModel, "ZT544");
         EXPECT_TRUE(m_view->m_bCutBeforeSend);
@@ -460,14 +509,14 @@ TEST_F(ConnectTest, PrinterLeftAtAnotherSpeedIsDetectedWithoutThePortAndPrinterL
     fast.baud = 115200;
     Plug(fast);
     OpenLogo(576, 120);
-    connectDetects("started at 115200");
+    connectDetects("started at 115200", true);
 
     // The Test leaves the printer at the job's speed.
     m_ui->ClearRecords();
     m_view->OnTestLogo();
     ASSERT_TRUE(PumpUntil([this] { return !m_view->m_bThreadRunning; }, 60000));
     ASSERT_TRUE(m_ui->Boxes().empty()) << (BoxTexts().empty() ? "" : BoxTexts()[0]);
-    connectDetects("after a Test");
+    connectDetects("after a Test", false);
 }
 
 TEST_F(ConnectTest, SharedModelCodeIsToldApartByTheSubModelOnBothRoads)

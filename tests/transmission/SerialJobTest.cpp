@@ -4,6 +4,7 @@
 
 #include "PortJobFixture.h"
 #include "dialogs/BaudRateDlg.h"
+#include "libs/dialogs/DialogInit.h"
 #include "libs/dialogs/DialogThreadStatus.h"
 #include "libs/ports/SerialPort.h"
 #include "resources/StringTable.h"
@@ -533,6 +534,48 @@ TEST_F(SerialJob, CancelInThePrinterInitialisationWindowSendsNothing)
     EXPECT_TRUE(MainLog().contains("Printer initialisation cancelled by user"));
     EXPECT_TRUE(m_view->m_bShowInitDialog);
     EXPECT_FALSE(LineOpen());
+}
+
+TEST_F(SerialJob, DoNotShowAgainInTheInitialisationWindowHoldsForTheRunInEveryWindow)
+{
+    Start("ZT544");
+    auto initWindows = [this] {
+        int n = 0;
+        for (const UiRecord& r : m_ui->Records(UiRecord::Kind::Modal))
+            n += r.caption == "Printer initialisation";
+        return n;
+    };
+    // Cancelled with the box ticked: the choice is not taken.
+    m_view->m_bShowInitDialog = TRUE;
+    m_ui->QueueDialogAnswer([](CDialog& d) {
+        static_cast<CDialogInitBase&>(d).m_bDoNotShowAgain = TRUE;
+        return IDCANCEL;
+    });
+    Run(false);
+    EXPECT_EQ(initWindows(), 1);
+    EXPECT_TRUE(m_app->m_bShowInitNotice);
+
+    m_ui->QueueDialogAnswer([](CDialog& d) {
+        static_cast<CDialogInitBase&>(d).m_bDoNotShowAgain = TRUE;
+        return IDOK;
+    });
+    Run(false);
+    EXPECT_EQ(initWindows(), 1);
+    EXPECT_EQ(TicketCount(), 1);
+    EXPECT_FALSE(m_app->m_bShowInitNotice);
+
+    // Another window of the run shows it no more, for a Test or a Print Logo.
+    m_view->OnDestroy();
+    m_doc->RemoveView(m_view.get());
+    m_view = std::make_unique<RecordingView>();
+    m_view->SetDocument(m_doc.get());
+    m_view->OnInitialUpdate();
+    ASSERT_TRUE(m_view->m_bShowInitDialog);
+    Run(false);
+    EXPECT_EQ(initWindows(), 0);
+    EXPECT_EQ(TicketCount(), 2);
+    EXPECT_EQ(m_view->RunInitNotice(false), IDOK);
+    EXPECT_EQ(initWindows(), 0);
 }
 
 TEST_F(SerialJob, PowerLossMidTransferShowsTheSendErrorAndClosesThePort)
