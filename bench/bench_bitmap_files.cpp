@@ -67,5 +67,6 @@ void BM_WriteMonochromeBmp(benchmark::State& state)
 
 BENCHMARK(BM_ReadMonochromeBmp)->Args({576, 200})->Args({832, 1200});
 BENCHMARK(BM_ReadColourBmp)->Args({576, 200})->Args({2000, 2000});
-BENCHMARK(BM_WriteMonochromeBmp)->Args({576, 200})->Args({832, 1200});
+// Wall time: the write waits on the disk's flush, which CPU time leaves out.
+BENCHMARK(BM_WriteMonochromeBmp)->Args({576, 200})->Args({832, 1200})->UseRealTime();
 BENCHMARK_MAIN();

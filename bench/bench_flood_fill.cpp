@@ -46,7 +46,8 @@ void BM_FloodFillOpenArea4000(benchmark::State& state)
     s.dc.FillSolidRect(0, 0, 4000, 4000, RGB(255, 255, 255));
     FillAlternately(state, s.dc, CPoint(1234, 2345), 4000L * 4000L);
 }
-BENCHMARK(BM_FloodFillOpenArea4000)->Unit(benchmark::kMillisecond);
+// A stress size: four times the dots a logo may have.
+BENCHMARK(BM_FloodFillOpenArea4000)->Unit(benchmark::kMillisecond)->Name("BM_FloodFillOpenArea4000_stress");
 
 // A white path one dot wide winding row by row through a red square (a colour surface, so that
 // the path's black and white passes never join the walls).
@@ -83,6 +84,15 @@ void BM_FloodFillDitheredLogo(benchmark::State& state)
     from.SelectObject(&source);
     CBrush black(RGB(0, 0, 0));
     s.dc.SelectObject(&black);
+    // The rate counts the dots the fill changes, not the whole picture.
+    s.dc.BitBlt(0, 0, 832, 1200, &from, 0, 0, SRCCOPY);
+    const QImage before = s.dc.Surface()->copy();
+    s.dc.ExtFloodFill(831, 1199, s.dc.GetPixel(831, 1199), FLOODFILLSURFACE);
+    int64_t changed = 0;
+    for (int y = 0; y < 1200; ++y)
+        for (int x = 0; x < 832; ++x)
+            changed += before.pixel(x, y) != s.dc.Surface()->pixel(x, y);
+    state.counters["dots_changed"] = double(changed);
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -90,7 +100,7 @@ void BM_FloodFillDitheredLogo(benchmark::State& state)
         state.ResumeTiming();
         s.dc.ExtFloodFill(831, 1199, s.dc.GetPixel(831, 1199), FLOODFILLSURFACE);
     }
-    state.SetItemsProcessed(int64_t(state.iterations()) * 832 * 1200);
+    state.SetItemsProcessed(int64_t(state.iterations()) * changed);
 }
 BENCHMARK(BM_FloodFillDitheredLogo)->Unit(benchmark::kMillisecond);
 
@@ -111,6 +121,7 @@ void BM_BrushStroke1000Points(benchmark::State& state)
 }
 BENCHMARK(BM_BrushStroke1000Points)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
 
+// What the user waits for: the copy put back and the view painted again.
 void BM_Undo832x1200(benchmark::State& state)
 {
     ShownLogo logo(832, 1200, QSize(834, 1202));
@@ -119,6 +130,9 @@ void BM_Undo832x1200(benchmark::State& state)
     {
         logo.view.m_nUndoCount = 1;
         logo.view.OnEditUndo();
+        // Painted at once: the offscreen platform may leave a posted update for later.
+        logo.view.GetWidget()->repaint();
+        QApplication::processEvents();
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * 832 * 1200);
 }

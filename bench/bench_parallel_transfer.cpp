@@ -4,7 +4,8 @@
 //
 //   ParallelJob        Test Logo: from the command to the emulator's last raster byte
 //   PortOneByte        the parallel library sending the same bytes one call a byte, nothing else
-//   PortWhole          one call for all the bytes: the line's own limit here
+//   PortWhole          one call for all the bytes into the FIFO (a FIFO has no line rate: this is
+//                      the library and the emulator's reading, not a printer line's limit)
 //   LogLines           the job's "Block data" lines alone, one a byte, into the main log
 //   ProgressMessages   the job's progress steps alone: posted from a worker, handled by the view
 
