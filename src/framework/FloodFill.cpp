@@ -62,13 +62,17 @@ template <typename Inside, typename PaintSpan>
 void ScanlineFill(QImage& img, int x0, int y0, Inside inside, PaintSpan paintSpan)
 {
     const int width = img.width(), height = img.height();
+    // The rows are reached from one detached base pointer, not through scanLine() per seed.
+    uchar* const bits = img.bits();
+    const qsizetype stride = img.bytesPerLine();
+    auto rowAt = [bits, stride](int y) { return reinterpret_cast<QRgb*>(bits + qsizetype(y) * stride); };
     std::vector<Seed> work;
     work.reserve(256);
     work.push_back({x0, x0, y0, 0, 0, -1});
     auto pushRuns = [&](int y, int left, int right, int dir, int parentLeft, int parentRight) {
         if (y < 0 || y >= height || left > right)
             return;
-        const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        const QRgb* row = rowAt(y);
         auto in = [&](int x) { return inside(row, x, y); };
         int x = left;
         while (x <= right)
@@ -85,7 +89,7 @@ void ScanlineFill(QImage& img, int x0, int y0, Inside inside, PaintSpan paintSpa
     {
         const Seed s = work.back();
         work.pop_back();
-        QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(s.y));
+        QRgb* row = rowAt(s.y);
         auto in = [&](int x) { return inside(row, x, s.y); };
         // A span painted since the run was found covers the whole run (both are whole runs of
         // the same row), so its first dot tells.
