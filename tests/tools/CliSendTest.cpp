@@ -674,8 +674,13 @@ TEST_F(CliSend, FourPrintersAreProgrammedInOneCallEachWithItsResult)
 
 TEST_F(CliSend, TheProgressIsALineOnATerminal)
 {
+    // The printers run fast so the transfer is short; the copied model configuration opens the port at
+    // their speed, so no speed search (whose replies a starved emulator may miss) comes between.
     Faults fast;
     fast.baud = 115200;
+    const QString cfg = Path("inst/CfgFile/ZT544.cfg");
+    ASSERT_TRUE(QFileInfo::exists(cfg));
+    WriteFile(cfg, ReadFile(cfg) + "BaudRate = 115200\n");
     const QString logo = Logo(576, 120);
     for (const int count : {1, 3})
     {
