@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <gmock/gmock.h>
 
 #include <functional>
 #include <future>
@@ -199,11 +200,16 @@ TEST_F(SerialJob, FlashDirectPrinterThatLosesPowerOnTheLastByteIsNoSuccess)
     line.emulator = [](sim::SimOptions& o) { o.powerLossRasterLeft = 1; };
     Start("DOMB7314", line);
     Run(true, 2);
+    // The power goes as the last data byte arrives: the write of the last packet fails if the line
+    // hangs up while it drains, else the check after the reset wait finds the line gone. Either is
+    // the one error box of a failed send, and neither claims the logo stored.
     ASSERT_EQ(Boxes().size(), 1u);
-    ExpectBox(Boxes()[0],
-              "The logo was not sent to the printer.\nThe line to the printer was lost after the transfer: the logo may "
-              "not be stored",
-              "Error", MB_ICONSTOP);
+    const std::string lostAfter = "The logo was not sent to the printer.\nThe line to the printer was lost after the "
+                                  "transfer: the logo may not be stored";
+    const std::string sendError = LoadStringResource(ids::IDS_SEND_LOGO_ERROR).ToStdString();
+    EXPECT_THAT(Boxes()[0].text.ToStdString(), testing::AnyOf(lostAfter, sendError));
+    EXPECT_EQ(Boxes()[0].caption.ToStdString(), "Error");
+    EXPECT_EQ(Boxes()[0].Icon(), UINT(MB_ICONSTOP));
     EXPECT_TRUE(Received().contains("power lost with 1 raster bytes to come"));
     m_runner->WithEngine([](sim::SimEngine& e) { EXPECT_TRUE(e.Flash(2).isEmpty()); });
     EXPECT_FALSE(LineOpen());
@@ -247,13 +253,17 @@ TEST_F(SerialJob, APrinterLeftFastIsSearchedFromTheHighSpeedsForRv7364zOnly)
         Run(true, 1);
         ASSERT_EQ(Boxes().size(), 1u);
         ExpectBox(Boxes()[0], kProgrammed, kSendCaption, MB_ICONINFORMATION);
+        // The port's log names each speed that brought no answer. (The printer's side cannot tell:
+        // it sees the speed a query was sent at only if it reads the query before the next change.)
         std::vector<int> tried;
-        static const QRegularExpression garbled("^garbled \\(line (\\d+), printer 115200\\)");
-        for (const QString& line : LogLines())
-            if (const auto m = garbled.match(line); m.hasMatch())
-                if (tried.empty() || tried.back() != m.captured(1).toInt())
-                    tried.push_back(m.captured(1).toInt());
+        static const QRegularExpression silent("\\] no printer code at (\\d+)$");
+        QString portLog = QString::fromUtf8(testing_support::ReadFile(m_dir.filePath("logobmp.log")));
+        portLog = portLog.mid(portLog.lastIndexOf("=== log opened")); // this job's run only
+        for (const QString& line : portLog.split('\n'))
+            if (const auto m = silent.match(line); m.hasMatch())
+                tried.push_back(m.captured(1).toInt());
         EXPECT_EQ(tried, c.tried);
+        EXPECT_TRUE(portLog.contains("printer code 5") && portLog.contains(" found at 115200"));
     }
 }
 

@@ -394,6 +394,7 @@ BOOL CsComAm::PubAutodetectBaudRateLightType(const BYTE* codes, BYTE count, int&
         {
             if (d->line.IsLost() || d->line.Cancelled())
                 break;
+            d->Log(QStringLiteral("no printer code at %1").arg(speed));
             continue;
         }
         if (const int found = replies::FindModelCode(codes, count, code); found >= 0)
