@@ -6,8 +6,18 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+// A broken rule ends the run, naming its line.
+inline void Check(bool condition, unsigned line = __builtin_LINE())
+{
+    if (condition)
+        return;
+    std::fprintf(stderr, "rule broken at line %u\n", line);
+    std::abort();
+}
 
 inline void WriteSeedsIfAsked(const std::vector<QByteArray>& seeds)
 {

@@ -55,15 +55,6 @@ std::vector<QByteArray> Seeds()
             Call({"\x06", "--threshold", "-h", "a", "b"})};
 }
 
-// A broken rule ends the run, naming its line.
-void Check(bool condition, unsigned line = __builtin_LINE())
-{
-    if (condition)
-        return;
-    std::fprintf(stderr, "rule broken at line %u\n", line);
-    std::abort();
-}
-
 bool SameRequest(const SendRequest& a, const SendRequest& b)
 {
     return a.command == b.command && a.logo == b.logo && a.model == b.model && a.detect == b.detect && a.slot == b.slot

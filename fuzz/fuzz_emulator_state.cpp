@@ -59,15 +59,6 @@ std::vector<QByteArray> Seeds()
             QByteArray(R"({"model":"BRIX744","slots":[1,2]})")};
 }
 
-// A broken rule ends the run, naming its line.
-void Check(bool condition, unsigned line = __builtin_LINE())
-{
-    if (condition)
-        return;
-    std::fprintf(stderr, "rule broken at line %u\n", line);
-    std::abort();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)

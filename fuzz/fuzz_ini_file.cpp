@@ -15,12 +15,6 @@ std::vector<QByteArray> Seeds()
             QByteArray("[broken\n= value\nno equals\n[Fuzz]\nFuzz Key=old\n\"\n[]\nk=\"\\\n")};
 }
 
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)

@@ -56,15 +56,6 @@ std::vector<QByteArray> Seeds()
             QByteArray::fromHex("47494638396101000100800000000000ffffff21f90401000000002c00000000010001000002024401003b")};
 }
 
-// A broken rule ends the run, naming its line.
-void Check(bool condition, unsigned line = __builtin_LINE())
-{
-    if (condition)
-        return;
-    std::fprintf(stderr, "rule broken at line %u\n", line);
-    std::abort();
-}
-
 // The picture as the readers give it, without the program's laying over white: the oracle.
 QImage Independent(const QByteArray& file)
 {

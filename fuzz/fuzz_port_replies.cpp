@@ -30,15 +30,6 @@ std::vector<QByteArray> Seeds()
             QByteArray("\x20\x00\x00\x04", 4) + QByteArray("\x00\x31\x2E\x30", 4) + list};
 }
 
-// A broken rule ends the run, naming its line.
-void Check(bool condition, unsigned line = __builtin_LINE())
-{
-    if (condition)
-        return;
-    std::fprintf(stderr, "rule broken at line %u\n", line);
-    std::abort();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)

@@ -36,15 +36,6 @@ std::vector<QByteArray> Seeds()
             QByteArray(1, '\0') + overlapping, QByteArray(1, '\1') + psw::BuildFile(plain).left(120)};
 }
 
-// A broken rule ends the run, naming its line.
-void Check(bool condition, unsigned line = __builtin_LINE())
-{
-    if (condition)
-        return;
-    std::fprintf(stderr, "rule broken at line %u\n", line);
-    std::abort();
-}
-
 QByteArray Read(const QString& path)
 {
     QFile file(path);

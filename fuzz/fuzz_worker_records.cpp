@@ -33,15 +33,6 @@ std::vector<QByteArray> Seeds()
             QByteArray("\x01\x7F\x03", 3) + kTag + " 99" + '\0' + R"({"exit":1.5})"};
 }
 
-// A broken rule ends the run, naming its line.
-void Check(bool condition, unsigned line = __builtin_LINE())
-{
-    if (condition)
-        return;
-    std::fprintf(stderr, "rule broken at line %u\n", line);
-    std::abort();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
