@@ -1,5 +1,6 @@
 #include "CliCommands.h"
 
+#include "CommandOptions.h"
 #include "ConsoleUserInterface.h"
 #include "InputFiles.h"
 #include "OutputFile.h"
@@ -46,7 +47,9 @@ const char* const kMainHelp =
     "printer file's DotX is 8-4096, its DotY 1-4096, DotX x DotY at most 4194304 dots, NLoghi 1-99.\n"
     "Inputs must be regular files. An output that is a FIFO or a device is written in place (a FIFO waits\n"
     "for its reader), a regular file is replaced only once complete, and no output may name an input.\n"
-    "'--' ends the options of raster, tobw, info and psw: what follows are files, even names starting '-'.\n"
+    "'--' ends the options: what follows are files, even names starting '-'. A value may follow its\n"
+    "option or be joined to it by '=' (--output=FILE). A picture a file command reads or writes may\n"
+    "be '-': standard input or output.\n"
     "\n"
     "Exit codes: 0 done, 1 a file command failed or standard output could not be written, 2 bad\n"
     "arguments, 3 logo, printer file, installation, a question or a command the menu does not offer\n"
@@ -63,6 +66,7 @@ const char* const kRasterHelp =
     "models (DYN7364, FIVAUSB, HLD594, RV7314Z, RV7364Z, EJ14, EJ64, ALTOREX, UQE2, AL2), in the\n"
     "bitmap form. A logo of another size than the printer's DotX x DotY is centred in it. DotX is\n"
     "8-4096 dots, DotY 1-4096, and the two at most 4194304 dots; the logo at most 4194304 dots too.\n"
+    "LOGO '-' is standard input.\n"
     "\n"
     "Options:\n"
     "  -o, --output FILE   write to FILE (default: standard output, never a terminal)\n"
@@ -83,8 +87,8 @@ const char* const kToBwHelp =
     "Usage: emblazer-cli tobw [OPTIONS] INPUT OUTPUT\n"
     "\n"
     "Converts a picture (BMP, PNG, GIF, JPEG, PBM, ...) to black and white by Floyd-Steinberg error\n"
-    "diffusion and writes it as a one-bit BMP. Transparent parts count as white. OUTPUT '-' is\n"
-    "standard output. The picture may have at most 4194304 dots (2048 x 2048), 32768 on a side.\n"
+    "diffusion and writes it as a one-bit BMP. Transparent parts count as white. INPUT '-' is\n"
+    "standard input, OUTPUT '-' standard output. The picture may have at most 4194304 dots (2048 x 2048), 32768 on a side.\n"
     "\n"
     "Options:\n"
     "  --threshold N   lightness above which a dot becomes white, 0-255 (default 128)\n"
@@ -94,6 +98,7 @@ const char* const kInfoHelp =
     "Usage: emblazer-cli info FILE\n"
     "\n"
     "Prints the size of a picture, its bits per pixel and whether it opens as a monochrome logo.\n"
+    "FILE '-' is standard input.\n"
     "\n"
     "Options:\n"
     "  -h, --help   this text\n";
@@ -114,70 +119,48 @@ int WriteOutput(const Streams& s, const QString& path, const QByteArray& bytes)
 
 int Raster(const Streams& s, const QStringList& args)
 {
-    QStringList positional;
-    QString output, model, header;
-    int logoNumber = 1;
-    bool withCommand = true, answerYes = false;
-    PrinterDataOptions options;
-    bool optionsEnded = false;
-    for (int i = 0; i < args.size(); ++i)
+    cli::CommandOptions parser({{{"o", "output"}, "a file name"},
+                                {{"model"}, "a name"},
+                                {{"logo"}, "a number from 1 to 9"},
+                                {{"header"}, "a file name"},
+                                {{"no-command"}},
+                                {{"reverse-image"}},
+                                {{"reverse-row"}},
+                                {{"reverse-color"}},
+                                {{"thin-frame"}},
+                                {{"bold-frame"}},
+                                {{"double-frame"}},
+                                {{"yes"}}},
+                               "raster: unknown option %1 (see 'emblazer-cli raster --help')");
+    QString why;
+    if (!parser.Parse(args, why))
+        return s.Fail(kUsage, why);
+    if (parser.Help())
     {
-        const QString& a = args[i];
-        if (optionsEnded || a == "--")
-        {
-            if (optionsEnded)
-                positional << a;
-            optionsEnded = true;
-            continue;
-        }
-        const auto value = [&](QString& into) {
-            if (i + 1 >= args.size())
-                return false;
-            into = args[++i];
-            return true;
-        };
-        if (IsHelp(a))
-        {
-            std::fputs(kRasterHelp, s.out);
-            return kOk;
-        }
-        else if (a == "-o" || a == "--output")
-        {
-            if (!value(output))
-                return s.Fail(kUsage, a + " needs a file name");
-        }
-        else if (a == "--model")
-        {
-            if (!value(model) || model.isEmpty())
-                return s.Fail(kUsage, "--model needs a name");
-        }
-        else if (a == "--header")
-        {
-            if (!value(header))
-                return s.Fail(kUsage, "--header needs a file name");
-        }
-        else if (a == "--logo")
-        {
-            QString text;
-            bool ok = false;
-            if (value(text))
-                logoNumber = text.toInt(&ok);
-            if (!ok || logoNumber < 1 || logoNumber > 9)
-                return s.Fail(kUsage, "--logo needs a number from 1 to 9");
-        }
-        else if (a == "--no-command") withCommand = false;
-        else if (a == "--reverse-image") options.bReverseImage = TRUE;
-        else if (a == "--reverse-row") options.bReverseRow = TRUE;
-        else if (a == "--reverse-color") options.bReverseColor = TRUE;
-        else if (a == "--thin-frame") options.bThinFrame = TRUE;
-        else if (a == "--bold-frame") options.bBoldFrame = TRUE;
-        else if (a == "--double-frame") options.bDoubleFrame = TRUE;
-        else if (a == "--yes") answerYes = true;
-        else if (a.startsWith("-") && a != "-")
-            return s.Fail(kUsage, QString("raster: unknown option %1 (see 'emblazer-cli raster --help')").arg(a));
-        else
-            positional << a;
+        std::fputs(kRasterHelp, s.out);
+        return kOk;
     }
+    const QStringList positional = parser.Positional();
+    const QString output = parser.Value("output");
+    QString model = parser.Value("model"), header = parser.Value("header");
+    if (parser.IsSet("model") && model.isEmpty())
+        return s.Fail(kUsage, "--model needs a name");
+    int logoNumber = 1;
+    if (parser.IsSet("logo"))
+    {
+        bool ok = false;
+        logoNumber = parser.Value("logo").toInt(&ok);
+        if (!ok || logoNumber < 1 || logoNumber > 9)
+            return s.Fail(kUsage, "--logo needs a number from 1 to 9");
+    }
+    const bool withCommand = !parser.IsSet("no-command"), answerYes = parser.IsSet("yes");
+    PrinterDataOptions options;
+    options.bReverseImage = parser.IsSet("reverse-image");
+    options.bReverseRow = parser.IsSet("reverse-row");
+    options.bReverseColor = parser.IsSet("reverse-color");
+    options.bThinFrame = parser.IsSet("thin-frame");
+    options.bBoldFrame = parser.IsSet("bold-frame");
+    options.bDoubleFrame = parser.IsSet("double-frame");
     if (positional.size() != 2)
         return s.Fail(kUsage, "raster needs a logo file and a printer configuration file (see 'emblazer-cli raster --help')");
     if (options.bThinFrame + options.bBoldFrame + options.bDoubleFrame > 1)
@@ -185,7 +168,7 @@ int Raster(const Streams& s, const QStringList& args)
 
     const QString logoPath = positional[0], cfgPath = positional[1];
     for (const QString& input : {cfgPath, logoPath, header})
-        if (!input.isEmpty())
+        if (!input.isEmpty() && !(input == logoPath && cli::IsStandardInput(input)))
             if (const int status = CheckInput(s, input))
                 return status;
     CLoadCfgPrnFile cfg;
@@ -287,35 +270,22 @@ int ToBlackWhite(const Streams& s, const QStringList& args)
 
 int Info(const Streams& s, const QStringList& args)
 {
-    QStringList positional;
-    bool optionsEnded = false;
-    for (const QString& a : args)
+    cli::CommandOptions parser({}, "info: unknown option %1 (see 'emblazer-cli info --help')");
+    QString why;
+    if (!parser.Parse(args, why))
+        return s.Fail(kUsage, why);
+    if (parser.Help())
     {
-        if (optionsEnded || a == "--")
-        {
-            if (optionsEnded)
-                positional << a;
-            optionsEnded = true;
-            continue;
-        }
-        if (IsHelp(a))
-        {
-            std::fputs(kInfoHelp, s.out);
-            return kOk;
-        }
-        if (a.startsWith("-"))
-            return s.Fail(kUsage, QString("info: unknown option %1 (see 'emblazer-cli info --help')").arg(a));
-        positional << a;
+        std::fputs(kInfoHelp, s.out);
+        return kOk;
     }
+    const QStringList positional = parser.Positional();
     if (positional.size() != 1)
         return s.Fail(kUsage, "info needs one picture file (see 'emblazer-cli info --help')");
     // A BMP's header is all that is printed, so its dots are not decoded.
-    if (const int status = CheckInput(s, positional[0]))
-        return status;
     bmpfile::Picture picture;
-    const bmpfile::Status read = bmpfile::LoadPictureHeader(positional[0], picture);
-    if (read != bmpfile::Status::Ok)
-        return s.Fail(kFailed, bmpfile::UnreadableText(positional[0], read, picture));
+    if (const int status = cli::LoadInputHeader(s, positional[0], picture))
+        return status;
     const QSize size = picture.isBmp ? picture.declaredSize : picture.image.size();
     std::fprintf(s.out, "width: %d\nheight: %d\nbits per pixel: %d\nmonochrome: %s\nformat: %s\n", size.width(),
                  size.height(), picture.sourceDepth, picture.monochrome ? "yes" : "no",
@@ -361,37 +331,23 @@ int RunCommand(const QStringList& args, std::FILE* out, std::FILE* err)
 int ParseToBwArguments(const QStringList& args, ToBwArguments& call, QString& error)
 {
     call = ToBwArguments();
-    QStringList positional;
-    bool optionsEnded = false;
-    for (int i = 0; i < args.size(); ++i)
+    cli::CommandOptions parser({{{"threshold"}, "a number from 0 to 255"}},
+                               "tobw: unknown option %1 (see 'emblazer-cli tobw --help')");
+    if (!parser.Parse(args, error))
+        return kUsage;
+    if (parser.Help())
     {
-        const QString& a = args[i];
-        if (optionsEnded || a == "--")
-        {
-            if (optionsEnded)
-                positional << a;
-            optionsEnded = true;
-            continue;
-        }
-        if (IsHelp(a))
-        {
-            call = ToBwArguments();
-            call.help = true;
-            return kOk;
-        }
-        if (a == "--threshold")
-        {
-            bool ok = false;
-            if (i + 1 < args.size())
-                call.threshold = args[++i].toInt(&ok);
-            if (!ok || call.threshold < 0 || call.threshold > 255)
-                return error = "--threshold needs a number from 0 to 255", kUsage;
-        }
-        else if (a.startsWith("-") && a != "-")
-            return error = QString("tobw: unknown option %1 (see 'emblazer-cli tobw --help')").arg(a), kUsage;
-        else
-            positional << a;
+        call.help = true;
+        return kOk;
     }
+    if (parser.IsSet("threshold"))
+    {
+        bool ok = false;
+        call.threshold = parser.Value("threshold").toInt(&ok);
+        if (!ok || call.threshold < 0 || call.threshold > 255)
+            return error = "--threshold needs a number from 0 to 255", kUsage;
+    }
+    const QStringList positional = parser.Positional();
     if (positional.size() != 2)
         return error = "tobw needs an input picture and an output file (see 'emblazer-cli tobw --help')", kUsage;
     call.input = positional[0];

@@ -2,7 +2,9 @@
 
 #include "ExitCodes.h"
 #include "base/LocalFile.h"
+#include "document/raw/PictureLimits.h"
 #include <QFile>
+#include <unistd.h>
 
 namespace cli {
 
@@ -12,11 +14,62 @@ int CheckInput(const Streams& s, const QString& path)
     return why.isEmpty() ? kDone : s.Fail(kFailed, why);
 }
 
+namespace {
+
+const char* const kStandardInputName = "standard input";
+
+// The bytes of standard input, to the bound of a picture file.
+int ReadStandardInput(const Streams& s, bmpfile::Picture& picture, QByteArray& bytes)
+{
+    if (isatty(STDIN_FILENO))
+        return s.Fail(kBadArguments, "refusing to read a picture from a terminal; give a file or redirect the input");
+    QFile in;
+    QString why;
+    if (!in.open(STDIN_FILENO, QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return s.Fail(kFailed, QString("cannot read standard input: %1").arg(in.errorString()));
+    switch (localfile::ReadAtMost(in, picturelimits::kMaxFileBytes, bytes, &why))
+    {
+    case localfile::Read::Ok: return kDone;
+    case localfile::Read::TooLarge:
+        picture.fileBytes = picturelimits::kMaxFileBytes + 1;
+        return s.Fail(kFailed, bmpfile::TooLargeText(kStandardInputName, picture));
+    case localfile::Read::Failed: break;
+    }
+    return s.Fail(kFailed, QString("cannot read standard input: %1").arg(why));
+}
+
+} // namespace
+
+bool IsStandardInput(const QString& path) { return path == "-"; }
+
 int LoadInput(const Streams& s, const QString& path, bmpfile::Picture& picture, bool keepGrey, bool keepOneBit)
 {
+    if (IsStandardInput(path))
+    {
+        picture = bmpfile::Picture();
+        QByteArray bytes;
+        if (const int status = ReadStandardInput(s, picture, bytes))
+            return status;
+        const bmpfile::Status status = bmpfile::DecodePicture(bytes, picture, keepGrey, keepOneBit);
+        if (status != bmpfile::Status::Ok)
+            return s.Fail(kFailed, bmpfile::UnreadableText(kStandardInputName, status, picture));
+        return kDone;
+    }
     if (const int status = CheckInput(s, path))
         return status;
     const bmpfile::Status status = bmpfile::LoadPicture(path, picture, keepGrey, keepOneBit);
+    if (status != bmpfile::Status::Ok)
+        return s.Fail(kFailed, bmpfile::UnreadableText(path, status, picture));
+    return kDone;
+}
+
+int LoadInputHeader(const Streams& s, const QString& path, bmpfile::Picture& picture)
+{
+    if (IsStandardInput(path))
+        return LoadInput(s, path, picture);
+    if (const int status = CheckInput(s, path))
+        return status;
+    const bmpfile::Status status = bmpfile::LoadPictureHeader(path, picture);
     if (status != bmpfile::Status::Ok)
         return s.Fail(kFailed, bmpfile::UnreadableText(path, status, picture));
     return kDone;
@@ -57,7 +110,7 @@ int CheckOutputIsNoInput(const Streams& s, const QString& output, const QStringL
     if (output.isEmpty() || output == "-")
         return kDone;
     for (const QString& input : inputs)
-        if (localfile::SameFile(output, input))
+        if (!IsStandardInput(input) && localfile::SameFile(output, input))
             return s.Fail(kBadArguments, QString("refusing to write %1 over the input %2").arg(output, input));
     return kDone;
 }

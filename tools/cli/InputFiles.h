@@ -16,9 +16,17 @@ namespace cli {
 // regular file (a FIFO)", ": no such file") and 1 comes back.
 int CheckInput(const Streams& s, const QString& path);
 
-// A picture; 1 with the cause named when it cannot be used.
+// "-": the picture a command reads is read from standard input (never from a terminal), named
+// "standard input" in its messages.
+bool IsStandardInput(const QString& path);
+
+// A picture; 1 with the cause named when it cannot be used, 2 for standard input on a terminal.
 int LoadInput(const Streams& s, const QString& path, bmpfile::Picture& picture, bool keepGrey = false,
               bool keepOneBit = false);
+
+// What info tells of a picture: for a BMP file only its header is read (see
+// bmpfile::LoadPictureHeader); standard input is read whole.
+int LoadInputHeader(const Streams& s, const QString& path, bmpfile::Picture& picture);
 
 // The whole of a small input file; 1 when it is no regular file, cannot be read or holds more
 // than limit bytes (named with what, "a firmware body").
@@ -28,7 +36,8 @@ int ReadInputFile(const Streams& s, const QString& path, qint64 limit, const QSt
 int ReadHeaderTemplate(const Streams& s, const QString& path, QByteArray& header);
 
 // 2 when the output names one of the inputs (the same file, through a link too): it would be
-// replaced before, or instead of, being read. Standard output ("-" or no name) names none.
+// replaced before, or instead of, being read. Standard output ("-" or no name) names none, and
+// standard input ("-") is none of the inputs.
 int CheckOutputIsNoInput(const Streams& s, const QString& output, const QStringList& inputs);
 
 // Every dot pure black or pure white.

@@ -1,5 +1,6 @@
 #include "PswCommand.h"
 
+#include "CommandOptions.h"
 #include "ConsoleUserInterface.h"
 #include "InputFiles.h"
 #include "OutputFile.h"
@@ -30,7 +31,8 @@ const char* const kPswHelp =
     "       emblazer-cli psw insert [--header FILE] FILE.psw SLOT IN.bmp\n"
     "       emblazer-cli psw create [OPTIONS] OUT.psw\n"
     "\n"
-    "OUT.bmp '-' is standard output. '--' ends the options. No output may name an input.\n"
+    "OUT.bmp '-' is standard output, IN.bmp '-' standard input. '--' ends the options. No output may\n"
+    "name an input.\n"
     "\n"
     "The logo slots of a printer upgrade file (layout in docs/psw-format.md). SLOT counts from 1, as\n"
     "the editor's Select Logo list does.\n"
@@ -153,27 +155,25 @@ int ParseSlot(const Out& o, const QString& text, const CHeaderPsw& header, int& 
 }
 
 // The arguments after the sub-command: options with a value (those named in withValue) and the
-// positional ones; "--" ends the options. false, with the message written, for an option that is
-// not one of them or lacks its value.
+// positional ones. false, with the message written, for an option that is not one of them or
+// lacks its value.
 bool SplitArguments(const Out& o, const QString& command, const QStringList& args, const QStringList& withValue,
                     QList<QPair<QString, QString>>& options, QStringList& positional)
 {
-    bool optionsEnded = false;
-    for (int i = 0; i < args.size(); ++i)
+    std::vector<cli::OptionSpec> specs;
+    for (const QString& name : withValue)
+        specs.push_back({{name.mid(2)}, "a value"});
+    const QString incomplete = QString("psw %1: unknown or incomplete option %2").arg(command);
+    cli::CommandOptions parser(specs, incomplete, incomplete);
+    QString why;
+    if (!parser.Parse(args, why))
     {
-        const QString& a = args[i];
-        if (!optionsEnded && a == "--")
-            optionsEnded = true;
-        else if (optionsEnded || !a.startsWith("-") || a == "-")
-            positional << a;
-        else if (withValue.contains(a) && i + 1 < args.size())
-            options.append({a, args[++i]});
-        else
-        {
-            o.Fail(kUsage, QString("psw %1: unknown or incomplete option %2").arg(command, a));
-            return false;
-        }
+        o.Fail(kUsage, why);
+        return false;
     }
+    for (const auto& [name, value] : parser.Given())
+        options.append({"--" + name, value});
+    positional = parser.Positional();
     return true;
 }
 
@@ -349,46 +349,48 @@ int ParsePswCreate(const QStringList& args, psw::NewFile& plan, QString& output,
         into = BYTE(v);
         return true;
     };
+    const QString incomplete = "psw create: unknown or incomplete option %1";
+    cli::CommandOptions parser({{{"printer"}, "a name"},
+                                {{"slot"}, "a size"},
+                                {{"firmware"}, "a file"},
+                                {{"header"}, "a file"},
+                                {{"key"}, "a number"},
+                                {{"device"}, "a number"}},
+                               incomplete, incomplete);
+    QString why;
+    if (!parser.Parse(args, why))
+        return fail(kUsage, why);
+    const QStringList positional = parser.Positional();
+    if (positional.size() > 1)
+        return fail(kUsage, "psw create makes one file");
+    output = positional.value(0);
     QString firmwarePath, headerPath;
-    bool optionsEnded = false;
-    for (int i = 0; i < args.size(); ++i)
+    for (const auto& [name, value] : parser.Given())
     {
-        const QString& a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (!optionsEnded && a == "--")
-            optionsEnded = true;
-        else if (optionsEnded || !a.startsWith("-") || a == "-")
-        {
-            if (!output.isEmpty())
-                return fail(kUsage, "psw create makes one file");
-            output = a;
-        }
-        else if (a == "--printer" && hasValue)
-            plan.printerName = args[++i].toLatin1();
-        else if (a == "--slot" && hasValue)
+        if (name == "printer")
+            plan.printerName = value.toLatin1();
+        else if (name == "slot")
         {
             static const QRegularExpression size("^(\\d{1,5})x(\\d{1,5})$");
-            const auto m = size.match(args[++i]);
+            const auto m = size.match(value);
             if (!m.hasMatch() || m.captured(1).toUInt() > 0xFFFF || m.captured(2).toUInt() > 0xFFFF)
-                return fail(kUsage, QString("--slot %1: give W x H as, for example, 576x120").arg(args[i]));
+                return fail(kUsage, QString("--slot %1: give W x H as, for example, 576x120").arg(value));
             plan.logos.push_back({m.captured(1).toUInt(), m.captured(2).toUInt(), {}});
         }
-        else if (a == "--firmware" && hasValue)
-            firmwarePath = args[++i];
-        else if (a == "--header" && hasValue)
-            headerPath = args[++i];
-        else if (a == "--key" && hasValue)
+        else if (name == "firmware")
+            firmwarePath = value;
+        else if (name == "header")
+            headerPath = value;
+        else if (name == "key")
         {
-            if (!byteValue(args[++i], plan.key))
+            if (!byteValue(value, plan.key))
                 return fail(kUsage, "--key needs a number from 0 to 255");
         }
-        else if (a == "--device" && hasValue)
+        else if (name == "device")
         {
-            if (!byteValue(args[++i], plan.deviceType))
+            if (!byteValue(value, plan.deviceType))
                 return fail(kUsage, "--device needs a number from 0 to 255");
         }
-        else
-            return fail(kUsage, QString("psw create: unknown or incomplete option %1").arg(a));
     }
     if (output.isEmpty() || plan.printerName.isEmpty() || plan.logos.empty())
         return fail(kUsage, "psw create needs OUT.psw, --printer and at least one --slot");
@@ -413,7 +415,6 @@ int ParsePswCreate(const QStringList& args, psw::NewFile& plan, QString& output,
             why = QString("%1: %2").arg(path, why);
         return read;
     };
-    QString why;
     if (!firmwarePath.isEmpty())
     {
         const qint64 limit = pswslot::kMaxFileBytes - psw::kMaxTableEnd - qint64(area);

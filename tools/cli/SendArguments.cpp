@@ -1,5 +1,6 @@
 #include "SendArguments.h"
 
+#include "CommandOptions.h"
 #include "ExitCodes.h"
 #include "base/LocalFile.h"
 #include <QFile>
@@ -16,18 +17,47 @@ int ParseSendArguments(const QString& command, const QStringList& args, SendArgu
         error = why;
         return status;
     };
-    QStringList positional;
-    for (int i = 0; i < args.size(); ++i)
+    cli::CommandOptions parser({{{"port"}, "a port name or device"},
+                                {{"ports-file"}, "a file"},
+                                {{"model"}, "a printer name"},
+                                {{"installation"}, "a folder"},
+                                {{"placement"}, "center, left, stretch, tile or resize"},
+                                {{"slot"}, "a number from 1 to 99"},
+                                {{"sub-logos"}, "a list of sub-logos from 1 to 4"},
+                                {{"speed"}, "9600, 19200 or 38400"},
+                                {{"threshold"}, "a number from 0 to 255"},
+                                {{"detect"}},
+                                {{"json"}},
+                                {{"yes"}},
+                                {{"no"}},
+                                {{"reverse-image"}},
+                                {{"reverse-row"}},
+                                {{"reverse-color"}},
+                                {{"thin-frame"}},
+                                {{"bold-frame"}},
+                                {{"double-frame"}}},
+                               QString("%1: unknown option %2 (see 'emblazer-cli %1 --help')").arg(command, "%1"));
+    QString why;
+    if (!parser.Parse(args, why))
+        return fail(cli::kBadArguments, why);
+    if (parser.Help())
     {
-        const QString& a = args[i];
-        QString value;
-        // A value is the next argument, whatever it looks like; an empty one is refused.
+        parsed.help = true;
+        return cli::kDone;
+    }
+    // The options in the order given, each value checked as it comes; the workers of several
+    // ports get the same request without the ports and --json.
+    for (const auto& [name, value] : parser.Given())
+    {
+        const QString a = "--" + name;
+        const bool withValue = name != "detect" && name != "json" && name != "yes" && name != "no"
+                            && !name.startsWith("reverse-") && !name.endsWith("-frame");
+        if (name != "port" && name != "ports-file" && name != "json")
+            parsed.workerArgs << (withValue ? a + "=" + value : a);
+        // An empty value is refused.
         const auto take = [&](const char* what) {
-            if (i + 1 >= args.size() || args[i + 1].isEmpty())
+            if (value.isEmpty())
                 return error = QString("%1 needs %2").arg(a, what), false;
-            value = args[++i];
-            if (a != "--port" && a != "--ports-file")
-                parsed.workerArgs << value;
             return true;
         };
         const auto number = [&](int low, int high, int& into) {
@@ -38,26 +68,17 @@ int ParseSendArguments(const QString& command, const QStringList& args, SendArgu
                 return error = QString("%1 needs a number from %2 to %3").arg(a).arg(low).arg(high), false;
             return true;
         };
-        if (a == "-h" || a == "--help")
-        {
-            parsed = SendArguments();
-            parsed.help = true;
-            return cli::kDone;
-        }
-        if (a != "--port" && a != "--ports-file" && a != "--json")
-            parsed.workerArgs << a;
-        if (a == "--port")
+        if (name == "port")
         {
             if (!take("a port name or device"))
                 return cli::kBadArguments;
             parsed.ports << value;
         }
-        else if (a == "--ports-file")
+        else if (name == "ports-file")
         {
             if (!take("a file"))
                 return cli::kBadArguments;
             QFile file;
-            QString why;
             if (!localfile::OpenForReading(file, value, &why))
                 return fail(cli::kBadArguments, QString("%1: %2").arg(value, why));
             // A list of ports, one a line: a megabyte is thousands of them.
@@ -74,30 +95,30 @@ int ParseSendArguments(const QString& command, const QStringList& args, SendArgu
                     parsed.ports << port;
             }
         }
-        else if (a == "--model")
+        else if (name == "model")
         {
             if (!take("a printer name"))
                 return cli::kBadArguments;
             request.model = value;
         }
-        else if (a == "--installation")
+        else if (name == "installation")
         {
             if (!take("a folder"))
                 return cli::kBadArguments;
             parsed.installation = value;
         }
-        else if (a == "--placement")
+        else if (name == "placement")
         {
             static const QStringList names = {"center", "left", "stretch", "tile", "resize"};
             if (!take("center, left, stretch, tile or resize") || (request.placement = int(names.indexOf(value.toLower()))) < 0)
                 return fail(cli::kBadArguments, "--placement is center, left, stretch, tile or resize");
         }
-        else if (a == "--slot")
+        else if (name == "slot")
         {
             if (!number(1, 99, request.slot))
                 return cli::kBadArguments;
         }
-        else if (a == "--sub-logos")
+        else if (name == "sub-logos")
         {
             if (!take("a list of sub-logos from 1 to 4"))
                 return cli::kBadArguments;
@@ -110,32 +131,32 @@ int ParseSendArguments(const QString& command, const QStringList& args, SendArgu
                 request.subLogos |= 1 << (n - 1);
             }
         }
-        else if (a == "--speed")
+        else if (name == "speed")
         {
             if (!take("9600, 19200 or 38400") || (request.speed = value.toInt()) == 0
                 || (request.speed != 9600 && request.speed != 19200 && request.speed != 38400))
                 return fail(cli::kBadArguments, "--speed is 9600, 19200 or 38400");
         }
-        else if (a == "--threshold")
+        else if (name == "threshold")
         {
             if (!number(0, 255, request.threshold))
                 return cli::kBadArguments;
         }
-        else if (a == "--detect") request.detect = true;
-        else if (a == "--json") parsed.json = true;
-        else if (a == "--yes") parsed.yes = true;
-        else if (a == "--no") parsed.no = true;
-        else if (a == "--reverse-image") request.reverseImage = true;
-        else if (a == "--reverse-row") request.reverseRow = true;
-        else if (a == "--reverse-color") request.reverseColor = true;
-        else if (a == "--thin-frame") request.thinFrame = true;
-        else if (a == "--bold-frame") request.boldFrame = true;
-        else if (a == "--double-frame") request.doubleFrame = true;
-        else if (a.startsWith('-'))
-            return fail(cli::kBadArguments, QString("%1: unknown option %2 (see 'emblazer-cli %1 --help')").arg(command, a));
-        else
-            positional << a;
+        else if (name == "detect") request.detect = true;
+        else if (name == "json") parsed.json = true;
+        else if (name == "yes") parsed.yes = true;
+        else if (name == "no") parsed.no = true;
+        else if (name == "reverse-image") request.reverseImage = true;
+        else if (name == "reverse-row") request.reverseRow = true;
+        else if (name == "reverse-color") request.reverseColor = true;
+        else if (name == "thin-frame") request.thinFrame = true;
+        else if (name == "bold-frame") request.boldFrame = true;
+        else if (name == "double-frame") request.doubleFrame = true;
     }
+    const QStringList positional = parser.Positional();
+    // A name starting with '-' stays a file for the workers.
+    for (const QString& p : positional)
+        parsed.workerArgs << (p.startsWith('-') && p != "-" ? "./" + p : p);
     const bool needsLogo = request.command == SendRequest::Command::Test || request.command == SendRequest::Command::Program;
     if (positional.size() != (needsLogo ? 1 : 0))
         return fail(cli::kBadArguments, needsLogo ? QString("%1 needs one logo file (see 'emblazer-cli %1 --help')").arg(command)

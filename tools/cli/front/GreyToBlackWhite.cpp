@@ -116,7 +116,8 @@ std::optional<GreyCall> ParseGreyCall(int argc, char** argv)
         else
             positional << a;
     }
-    if (positional.size() != 2)
+    // Standard input is read by the whole command line.
+    if (positional.size() != 2 || positional[0] == "-")
         return std::nullopt;
     call.input = positional[0];
     call.output = positional[1];
