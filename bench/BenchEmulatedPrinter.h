@@ -103,7 +103,7 @@ struct EmulatedPrinterBench {
         view = std::make_unique<CEmblazerView>();
         view->SetDocument(doc.get());
         view->OnInitialUpdate();
-        view->m_bShowInitDialog = FALSE;
+        view->Link().m_bShowInitDialog = FALSE;
     }
 
     ~EmulatedPrinterBench()

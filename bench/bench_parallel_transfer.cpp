@@ -124,14 +124,14 @@ void BM_ParallelJob(benchmark::State& state)
     Bench& bench = TheBench();
     TimeAndReport(state, "the transfer did not complete", [&] {
         const qint64 from = bench.Received();
-        bench.view->m_bPrinterLogoCurrent = FALSE;
+        bench.view->Sender().m_bPrinterLogoCurrent = FALSE;
         QElapsedTimer clock;
         clock.start();
-        bench.view->OnTestLogo();
+        bench.view->Sender().OnTestLogo();
         if (!bench.WaitReceived(from, kBytes))
             return -1.0;
         const double ms = double(clock.nsecsElapsed()) / 1e6;
-        while (bench.view->m_bThreadRunning)
+        while (bench.view->Sender().Job().m_bThreadRunning)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         return ms;
     });
@@ -178,7 +178,7 @@ void BM_ProgressMessages(benchmark::State& state)
     Bench& bench = TheBench();
     TimeAndReport(state, "the worker did not start", [&] {
         CEmblazerView* view = bench.view.get();
-        view->OnProgressOpen(0, kBytes);
+        view->Sender().OnProgressOpen(0, kBytes);
         std::atomic<bool> posted{false};
         const double ms = TimeOnWorker(
             [&] {
@@ -189,7 +189,7 @@ void BM_ProgressMessages(benchmark::State& state)
                 return true;
             },
             [&] {
-                while (!posted || view->m_pProgressDialog)
+                while (!posted || view->Sender().m_pProgressDialog)
                     QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
                 return true;
             });

@@ -55,9 +55,9 @@ qint64 SendOnce(EmulatedPrinterBench& bench)
     const QString mainLog = bench.dir.filePath("Emblazer.log");
     const qsizetype seen = BenchReadAll(printerLog).size();
     bench.app->m_logFile.CreateLogFile(nullptr, CString(mainLog));
-    bench.view->m_bPrinterLogoCurrent = FALSE;
-    bench.view->OnTestLogo();
-    while (bench.view->m_bThreadRunning)
+    bench.view->Sender().m_bPrinterLogoCurrent = FALSE;
+    bench.view->Sender().OnTestLogo();
+    while (bench.view->Sender().Job().m_bThreadRunning)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     // The emulator logs the raster once its last byte is in.
     QElapsedTimer wait;

@@ -37,6 +37,7 @@ CEmblazerView::CEmblazerView()
     QObject::connect(scroll->horizontalScrollBar(), &QScrollBar::valueChanged, m_pCanvas, [this] { OnHScroll(); });
     QObject::connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, m_pCanvas, [this] { OnVScroll(); });
     SetWidget(scroll);
+    RegisterSendHandlers();
     RegisterViewCommands();
     RegisterToolCommands();
     RegisterImageCommands();
@@ -48,9 +49,6 @@ CEmblazerView::~CEmblazerView()
     // The frame normally deletes the scroll area with its window; a view that never got a frame
     // (tests, refused documents) deletes it here.
     delete GetWidget();
-    // The USB object stays from the choice of a USB printer to the end of the view; its job has
-    // stopped by now (OnDestroy).
-    CloseUsbLink();
 }
 
 CEmblazerDoc* CEmblazerView::GetDocument() const
@@ -232,7 +230,7 @@ void CEmblazerView::DrawTrackers(CDC* pDC)
 
 void CEmblazerView::OnSetFocus()
 {
-    OnSerialConfigChanged(0, 1);
+    m_link.OnSerialConfigChanged(0, 1);
     CEmblazerDoc* doc = GetDocument();
     if (!doc)
         return;
@@ -350,7 +348,7 @@ void CEmblazerView::CommitPendingEdits()
 void CEmblazerView::OnDestroy()
 {
     CView::OnDestroy();
-    OnKillThread();
+    m_sender.OnKillThread();
     // What a tool still holds goes with the view; the document was asked to save before.
     m_pEditTool.reset();
     m_pEndedTool.reset();

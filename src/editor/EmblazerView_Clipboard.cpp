@@ -126,7 +126,7 @@ BOOL CEmblazerView::ShowPastedImage()
     const int w = doc->m_nWidth, h = doc->m_nHeight;
     if (size.cx > w || size.cy > h)
     {
-        if (BoxOwned(LoadStringResource(ids::IDS_CLIPBOARD_TOO_LARGE), LoadStringResource(ids::IDS_APP_TITLE),
+        if (Ui().MessageBox(this, LoadStringResource(ids::IDS_CLIPBOARD_TOO_LARGE), LoadStringResource(ids::IDS_APP_TITLE),
                      MB_YESNO | MB_ICONWARNING) != IDYES)
             return FALSE;
         size.cx = std::min(size.cx, w);
@@ -159,7 +159,7 @@ void CEmblazerView::OnEditPasteSpecial()
         return;
     doc->SetModifiedFlag();
     PasteClipboardInto(int(x), int(y));
-    m_bPrinterLogoCurrent = FALSE;
+    m_sender.m_bPrinterLogoCurrent = FALSE;
     ChangeTool(toolNone, "None");
     doc->UpdateAllViews(nullptr);
 }
@@ -182,7 +182,7 @@ void CEmblazerView::SelectionToClipboard(bool cut)
         return;
     if (!doc->m_bMonochrome)
     {
-        BoxOwned(LoadStringResource(ids::IDS_COLOURED_LOGO), LoadStringResource(ids::IDS_ERROR), MB_OK | MB_ICONSTOP);
+        Ui().MessageBox(this, LoadStringResource(ids::IDS_COLOURED_LOGO), LoadStringResource(ids::IDS_ERROR), MB_OK | MB_ICONSTOP);
         return;
     }
     const CRect rect = selection->Rect();
@@ -199,7 +199,7 @@ void CEmblazerView::SelectionToClipboard(bool cut)
     if (cut && fromLogo)
     {
         doc->SetModifiedFlag();
-        m_bPrinterLogoCurrent = FALSE;
+        m_sender.m_bPrinterLogoCurrent = FALSE;
     }
     ChangeTool(toolNone, "None");
 }

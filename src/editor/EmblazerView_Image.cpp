@@ -61,7 +61,7 @@ CEmblazerDoc* CEmblazerView::BeginWholeLogoEdit()
     EndCurrentTool();
     TakeWholeUndoCopy();
     ++m_nUndoCount;
-    m_bPrinterLogoCurrent = FALSE;
+    m_sender.m_bPrinterLogoCurrent = FALSE;
     doc->SetModifiedFlag();
     return doc;
 }
@@ -101,7 +101,7 @@ void WholeLogoOperation(CEmblazerView& view, Operation operation)
     ++view.m_nUndoCount;
     Ui().BeginWaitCursor();
     operation(*doc, doc->m_nWidth, doc->m_nHeight);
-    view.m_bPrinterLogoCurrent = FALSE;
+    view.Sender().m_bPrinterLogoCurrent = FALSE;
     // Dots changed: closing without saving must ask.
     doc->SetModifiedFlag();
     Ui().EndWaitCursor();
@@ -134,7 +134,7 @@ void CEmblazerView::OnToBlackWhite()
     ++m_nUndoCount;
     Ui().BeginWaitCursor();
     doc->ConvertToBlackWhite(doc->m_nWidth, doc->m_nHeight, m_nBWThreshold);
-    m_bPrinterLogoCurrent = FALSE;
+    m_sender.m_bPrinterLogoCurrent = FALSE;
     doc->SetModifiedFlag();
     Ui().EndWaitCursor();
     QCursor::setPos(QCursor::pos());
@@ -143,19 +143,19 @@ void CEmblazerView::OnToBlackWhite()
 void CEmblazerView::OnReverseImage()
 {
     m_bReverseImage = !m_bReverseImage;
-    m_bPrinterLogoCurrent = FALSE;
+    m_sender.m_bPrinterLogoCurrent = FALSE;
 }
 
 void CEmblazerView::OnReverseRow()
 {
     m_bReverseRow = !m_bReverseRow;
-    m_bPrinterLogoCurrent = FALSE;
+    m_sender.m_bPrinterLogoCurrent = FALSE;
 }
 
 void CEmblazerView::OnReverseColor()
 {
     m_bReverseColor = !m_bReverseColor;
-    m_bPrinterLogoCurrent = FALSE;
+    m_sender.m_bPrinterLogoCurrent = FALSE;
 }
 
 void CEmblazerView::OnFrameOption(BOOL& option)
@@ -163,7 +163,7 @@ void CEmblazerView::OnFrameOption(BOOL& option)
     const BOOL set = !option;
     m_bThinFrame = m_bBoldFrame = m_bDoubleFrame = FALSE;
     option = set;
-    m_bPrinterLogoCurrent = FALSE;
+    m_sender.m_bPrinterLogoCurrent = FALSE;
 }
 
 BOOL CEmblazerView::IsOnlyFrame(const BOOL& option) const

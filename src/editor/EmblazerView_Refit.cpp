@@ -53,7 +53,7 @@ void CEmblazerView::RefitLogo(int width, int height, int placement)
             main->ShowSize(width, height);
     // The logo on screen is no longer the one in its file.
     doc->SetModifiedFlag();
-    m_bPrinterLogoCurrent = FALSE;
+    m_sender.m_bPrinterLogoCurrent = FALSE;
     // The undo copy went with the old surfaces: Undo has nothing to give back.
     m_nUndoCount = 0;
     doc->UpdateAllViews(nullptr);

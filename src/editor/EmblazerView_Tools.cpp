@@ -85,7 +85,7 @@ void CEmblazerView::OnToolCommand(int tool)
     if (c->penWidth)
         doc->SetPenWidth(c->penWidth);
     if (c->clearsRamLogo)
-        m_bPrinterLogoCurrent = FALSE;
+        m_sender.m_bPrinterLogoCurrent = FALSE;
 }
 
 void CEmblazerView::OnPenSize(int width)

@@ -41,7 +41,7 @@ void CEmblazerView::OnEditUndo()
     m_dcLogo.BitBlt(m_ptUndo.x, m_ptUndo.y, size.cx, size.cy, &m_dcUndo, 0, 0, SRCCOPY);
     doc->UpdateAllViews(nullptr);
     m_nUndoCount = 0;
-    m_bPrinterLogoCurrent = FALSE;
+    m_sender.m_bPrinterLogoCurrent = FALSE;
     // The dots differ from what the printer or the file may hold.
     doc->SetModifiedFlag();
 }

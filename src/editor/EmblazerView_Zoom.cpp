@@ -187,7 +187,7 @@ void CEmblazerView::ToggleMagnifiedCell(CPoint logical)
         return;
     m_dcLogo.SetPixel(dot, c == RGB(0, 0, 0) ? RGB(255, 255, 255) : RGB(0, 0, 0));
     doc->SetModifiedFlag();
-    m_bPrinterLogoCurrent = FALSE;
+    m_sender.m_bPrinterLogoCurrent = FALSE;
     CRect changed(dot.x, dot.y, dot.x + 1, dot.y + 1);
     doc->UpdateAllViews(nullptr, reinterpret_cast<LPARAM>(&changed), nullptr);
 }

@@ -56,7 +56,7 @@ void CViewToolEnv::ToggleCell(CPoint logical)
 
 void CViewToolEnv::LogoEdited(bool markModified)
 {
-    m_view.m_bPrinterLogoCurrent = FALSE;
+    m_view.Sender().m_bPrinterLogoCurrent = FALSE;
     if (markModified)
         m_view.GetDocument()->SetModifiedFlag();
 }

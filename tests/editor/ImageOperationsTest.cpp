@@ -145,11 +145,11 @@ TEST_F(ImageOperationsTest, ReverseOptionsToggleAndFrameOptionsExcludeEachOther)
                             std::pair{cmd::ID_REVERSE_ROW, &CEmblazerView::m_bReverseRow},
                             std::pair{cmd::ID_REVERSE_COLOR, &CEmblazerView::m_bReverseColor}})
     {
-        V()->m_bPrinterLogoCurrent = TRUE;
+        V()->Sender().m_bPrinterLogoCurrent = TRUE;
         Run(id);
         EXPECT_TRUE(V()->*flag);
         EXPECT_EQ(Frame()->QueryCommandState(id).m_nCheck, 1);
-        EXPECT_FALSE(V()->m_bPrinterLogoCurrent);
+        EXPECT_FALSE(V()->Sender().m_bPrinterLogoCurrent);
         Run(id);
         EXPECT_FALSE(V()->*flag);
         EXPECT_EQ(Frame()->QueryCommandState(id).m_nCheck, 0);
@@ -161,11 +161,11 @@ TEST_F(ImageOperationsTest, ReverseOptionsToggleAndFrameOptionsExcludeEachOther)
                  {cmd::ID_DOUBLE_FRAME, "001"}, {cmd::ID_BOLD_FRAME, "010"}, {cmd::ID_BOLD_FRAME, "000"}};
     for (const Step& s : steps)
     {
-        V()->m_bPrinterLogoCurrent = TRUE;
+        V()->Sender().m_bPrinterLogoCurrent = TRUE;
         Run(s.command);
         const QString flags = QString("%1%2%3").arg(V()->m_bThinFrame ? 1 : 0).arg(V()->m_bBoldFrame ? 1 : 0).arg(V()->m_bDoubleFrame ? 1 : 0);
         EXPECT_EQ(flags, s.after);
-        EXPECT_FALSE(V()->m_bPrinterLogoCurrent);
+        EXPECT_FALSE(V()->Sender().m_bPrinterLogoCurrent);
         const UINT ids[] = {cmd::ID_THIN_FRAME, cmd::ID_BOLD_FRAME, cmd::ID_DOUBLE_FRAME};
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(Frame()->QueryCommandState(ids[i]).m_nCheck, s.after[i] == '1' ? 1 : 0);

@@ -44,7 +44,7 @@ protected:
     }
     void WaitForJob()
     {
-        ASSERT_TRUE(PumpUntil([this] { return !V()->m_bThreadRunning; }, 60000));
+        ASSERT_TRUE(PumpUntil([this] { return !V()->Sender().Job().m_bThreadRunning; }, 60000));
     }
 };
 
@@ -166,10 +166,10 @@ TEST_F(ToolLifecycleTest, AJobAConnectAndTheWholeLogoCommandsEndTheCurrentTool)
         std::function<void()> command;
         bool inverts;
     } cases[] = {
-        {"Test Logo", [&] { V()->OnTestLogo(); WaitForJob(); }, false},
-        {"Program Logo", [&] { V()->OnProgramLogo(); WaitForJob(); }, false},
-        {"Print Logo", [&] { V()->OnPrintLogo(); }, false},
-        {"Connect", [&] { V()->OnConnectPrinter(); }, false},
+        {"Test Logo", [&] { V()->Sender().OnTestLogo(); WaitForJob(); }, false},
+        {"Program Logo", [&] { V()->Sender().OnProgramLogo(); WaitForJob(); }, false},
+        {"Print Logo", [&] { V()->Sender().OnPrintLogo(); }, false},
+        {"Connect", [&] { V()->Link().OnConnectPrinter(); }, false},
         {"Invert", [&] { Run(cmd::ID_INVERT_PIXELS); }, true},
         {"Flip", [&] { Run(cmd::ID_FLIP_VERTICAL); }, false},
     };

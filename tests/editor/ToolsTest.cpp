@@ -46,7 +46,7 @@ TEST_F(ToolsTest, EachToolCommandSetsItsToolPaneAndPen)
         SCOPED_TRACE(c.pane);
         Run(cmd::ID_TOOL_POINTER);
         m_doc->SetPenWidth(1);
-        V()->m_bPrinterLogoCurrent = TRUE;
+        V()->Sender().m_bPrinterLogoCurrent = TRUE;
         Run(c.command);
         EXPECT_EQ(m_doc->m_nTool, c.tool);
         EXPECT_TRUE(Pane(cmd::ID_INDICATOR_TOOL).endsWith(c.pane));
@@ -55,7 +55,7 @@ TEST_F(ToolsTest, EachToolCommandSetsItsToolPaneAndPen)
         EXPECT_EQ(Frame()->QueryCommandState(c.command).m_nCheck, 1);
         if (c.width != 1 || c.tool == toolFill || c.tool >= toolLine)
         {
-            EXPECT_FALSE(V()->m_bPrinterLogoCurrent);
+            EXPECT_FALSE(V()->Sender().m_bPrinterLogoCurrent);
         }
     }
 }
@@ -466,11 +466,11 @@ TEST_F(ToolsTest, EveryEditCountsForTheRamLogoAndClearsTheRamLogoFlag)
     };
     for (const Case& c : cases)
     {
-        V()->m_bPrinterLogoCurrent = TRUE;
+        V()->Sender().m_bPrinterLogoCurrent = TRUE;
         const unsigned before = m_doc->GetLogoEdits();
         c.edit();
         EXPECT_GT(m_doc->GetLogoEdits(), before) << c.name;
-        EXPECT_FALSE(V()->m_bPrinterLogoCurrent) << c.name;
+        EXPECT_FALSE(V()->Sender().m_bPrinterLogoCurrent) << c.name;
         EXPECT_TRUE(m_doc->IsModified()) << c.name;
         Run(cmd::ID_TOOL_POINTER);
         m_doc->SetModifiedFlag(FALSE);

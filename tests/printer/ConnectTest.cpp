@@ -113,7 +113,7 @@ protected:
         ASSERT_NE(m_doc, nullptr);
         m_view = dynamic_cast<CEmblazerView*>(m_doc->GetFirstView());
         ASSERT_NE(m_view, nullptr);
-        m_view->m_bShowInitDialog = FALSE;
+        m_view->Link().m_bShowInitDialog = FALSE;
         m_ui->ClearRecords();
     }
 
@@ -227,7 +227,7 @@ TEST_F(ConnectTest, DetectedSerialPrinterIsStoredShownAndTakesATest)
 {
     Plug({"ZT544"});
     OpenLogo(576, 120);
-    ASSERT_FALSE(m_view->m_bCutBeforeSend);
+    ASSERT_FALSE(m_view->Link().m_bCutBeforeSend);
     AnswerPort("COM9");
     m_ui->QueueBoxAnswer(IDNO);
     m_ui->QueueBoxAnswer(IDOK);
@@ -246,7 +246,7 @@ TEST_F(ConnectTest, DetectedSerialPrinterIsStoredShownAndTakesATest)
     EXPECT_EQ(m_doc->m_strModel, "ZT544");
     EXPECT_EQ(m_doc->m_strCfgFile.ToQString(), CfgFile("ZT544"));
     EXPECT_EQ(m_doc->m_strPortStatus, "COM9");
-    EXPECT_TRUE(m_view->m_bCutBeforeSend);
+    EXPECT_TRUE(m_view->Link().m_bCutBeforeSend);
     EXPECT_FALSE(m_runner->IsLineOpenByProgram());
     EXPECT_EQ(m_doc->m_dwNLoghi, 6u);
     EXPECT_EQ(m_doc->m_dwDotX, 576u);
@@ -258,8 +258,8 @@ TEST_F(ConnectTest, DetectedSerialPrinterIsStoredShownAndTakesATest)
     EXPECT_FALSE(PrinterLog().contains("ident: 1D 49 04")); // only a shared code asks the sub-model
 
     m_ui->ClearRecords();
-    m_view->OnTestLogo();
-    ASSERT_TRUE(PumpUntil([this] { return !m_view->m_bThreadRunning; }, 60000));
+    m_view->Sender().OnTestLogo();
+    ASSERT_TRUE(PumpUntil([this] { return !m_view->Sender().Job().m_bThreadRunning; }, 60000));
     EXPECT_TRUE(m_ui->Boxes().empty()) << (BoxTexts().empty() ? "" : BoxTexts()[0]);
     EXPECT_TRUE(PrinterLog().contains("CmdPrtRAM: 1D 2F 00"));
     m_runner->WithEngine([](sim::SimEngine& e) { EXPECT_FALSE(e.Tickets().isEmpty()); });
@@ -273,7 +273,7 @@ TEST_F(ConnectTest, JuvQuestionAnsweredYesAfterADetectionKeepsTheDetectedPrinter
     m_ui->QueueBoxAnswer(IDNO);
     m_ui->QueueBoxAnswer(IDOK);
     Connect();
-    ASSERT_TRUE(m_view->m_bCutBeforeSend);
+    ASSERT_TRUE(m_view->Link().m_bCutBeforeSend);
     ASSERT_EQ(m_doc->m_strModel, "ZT544");
 
     // The second connect reads the stored printer's file again, not the JUV92's.
@@ -310,7 +310,7 @@ TEST_F(ConnectTest, JuvQuestionIsAskedOncePerPortForTheRun)
     ASSERT_NE(m_doc, nullptr);
     ASSERT_TRUE(m_doc->m_bMaybeJuv92);
     m_view = dynamic_cast<CEmblazerView*>(m_doc->GetFirstView());
-    m_view->m_bShowInitDialog = FALSE;
+    m_view->Link().m_bShowInitDialog = FALSE;
     m_ui->ClearRecords();
     AnswerPort("COM9");
     m_ui->QueueBoxAnswer(IDOK);
@@ -325,7 +325,7 @@ TEST_F(ConnectTest, JuvQuestionIsAskedOncePerPortForTheRun)
         AnswerPort("COM8");
         if (connect == 0)
             m_ui->QueueBoxAnswer(IDYES);
-        m_view->m_bCutBeforeSend = FALSE;
+        m_view->Link().m_bCutBeforeSend = FALSE;
         m_doc->m_bMaybeJuv92 = TRUE;
         Connect();
         EXPECT_EQ(BoxTexts(), connect == 0 ? std::vector<std::string>({kJuvQuestion}) : std::vector<std::string>())
@@ -338,7 +338,7 @@ TEST_F(ConnectTest, JuvQuestionAnsweredYesTakesTheJuv92WithoutAskingThePrinter)
 {
     Plug({"ZT544"});
     OpenLogo(576, 192);
-    m_view->m_bFlashAck = TRUE; // left by an earlier printer
+    m_view->Link().m_bFlashAck = TRUE; // left by an earlier printer
     AnswerPort("COM9");
     m_ui->QueueBoxAnswer(IDYES);
     Connect();
@@ -351,8 +351,8 @@ TEST_F(ConnectTest, JuvQuestionAnsweredYesTakesTheJuv92WithoutAskingThePrinter)
     EXPECT_EQ(m_doc->m_dwDotY, 192u);
     EXPECT_EQ(m_doc->m_bGSImodel, 0x3F);
     EXPECT_EQ(Frame()->GetPaneText(cmd::ID_INDICATOR_PRINTER), "JUV92");
-    EXPECT_FALSE(m_view->m_bCutBeforeSend);
-    EXPECT_FALSE(m_view->m_bFlashAck);
+    EXPECT_FALSE(m_view->Link().m_bCutBeforeSend);
+    EXPECT_FALSE(m_view->Link().m_bFlashAck);
     // The answer names the printer: nothing was sent to find it.
     EXPECT_TRUE(PrinterLog().isEmpty()) << PrinterLog().join('\n').toStdString();
     EXPECT_FALSE(m_runner->IsLineOpenByProgram());
@@ -385,8 +385,8 @@ TEST_F(ConnectTest, PeltoGuxDetectedOrChosenTakesTheAcknowledgedStoreAndLeavesOn
         }
         Connect();
         EXPECT_EQ(m_doc->m_strModel, "PELTOGUX");
-        EXPECT_EQ(m_view->m_bCutBeforeSend, detected ? TRUE : FALSE);
-        EXPECT_TRUE(m_view->m_bFlashAck);
+        EXPECT_EQ(m_view->Link().m_bCutBeforeSend, detected ? TRUE : FALSE);
+        EXPECT_TRUE(m_view->Link().m_bFlashAck);
         EXPECT_FALSE(enabled(cmd::ID_TEST_LOGO));
         EXPECT_FALSE(enabled(cmd::ID_PRINT_LOGO));
         EXPECT_TRUE(enabled(cmd::ID_PROGRAM_LOGO));
@@ -420,7 +420,7 @@ TEST_F(ConnectTest, ASecondSpeedSearchFindsAPrinterTheFirstMissedAndRv7364zSearc
         EXPECT_EQ(BoxTexts(), std::vector<std::string>({std::string("It was detected printer ") + c.model}));
         EXPECT_EQ(Modals(), std::vector<UINT>({kPortWindow}));
         EXPECT_EQ(m_doc->m_strModel, c.model);
-        EXPECT_TRUE(m_view->m_bCutBeforeSend);
+        EXPECT_TRUE(m_view->Link().m_bCutBeforeSend);
         const QStringList log = PrinterLog();
         EXPECT_EQ(log.filter("ident: 1D 49 01").size(), 2); // at 9600 in each search
         EXPECT_EQ(log.filter("model query not answered").size(), 1);
@@ -449,7 +449,7 @@ TEST_F(ConnectTest, CancelledDetectionLeadsToThePortAndPrinterLists)
         SetUp();
         Plug({"ZT544"});
         OpenLogo(576, 216);
-        m_view->m_bFlashAck = TRUE; // left by an earlier printer
+        m_view->Link().m_bFlashAck = TRUE; // left by an earlier printer
         AnswerPort("COM9");
         m_ui->QueueBoxAnswer(IDNO);
         m_ui->QueueBoxAnswer(IDCANCEL);
@@ -460,10 +460,10 @@ TEST_F(ConnectTest, CancelledDetectionLeadsToThePortAndPrinterLists)
         EXPECT_EQ(BoxTexts(), std::vector<std::string>({kJuvQuestion, "It was detected printer ZT544"}));
         EXPECT_EQ(Modals(), std::vector<UINT>({kPortWindow, kPortWindow, kPrinterList}));
         EXPECT_EQ(m_doc->m_strModel, r.model);
-        EXPECT_FALSE(m_view->m_bCutBeforeSend);
+        EXPECT_FALSE(m_view->Link().m_bCutBeforeSend);
         EXPECT_FALSE(m_runner->IsLineOpenByProgram());
         EXPECT_EQ(m_doc->m_dwDotY, r.pickPrinter ? 216u : 0u);
-        EXPECT_EQ(m_view->m_bFlashAck, r.pickPrinter ? FALSE : TRUE);
+        EXPECT_EQ(m_view->Link().m_bFlashAck, r.pickPrinter ? FALSE : TRUE);
     }
 }
 
@@ -502,7 +502,7 @@ TEST_F(ConnectTest, PrinterLeftAtAnotherSpeedIsDetectedWithoutThePortAndPrinterL
         EXPECT_EQ(BoxTexts(), boxes);
         EXPECT_EQ(Modals(), std::vector<UINT>({kPortWindow}));
         EXPECT_EQ(m_doc->m_strModel, "ZT544");
-        EXPECT_TRUE(m_view->m_bCutBeforeSend);
+        EXPECT_TRUE(m_view->Link().m_bCutBeforeSend);
         EXPECT_FALSE(m_runner->IsLineOpenByProgram());
     };
     Printer fast{"ZT544"};
@@ -513,8 +513,8 @@ TEST_F(ConnectTest, PrinterLeftAtAnotherSpeedIsDetectedWithoutThePortAndPrinterL
 
     // The Test leaves the printer at the job's speed.
     m_ui->ClearRecords();
-    m_view->OnTestLogo();
-    ASSERT_TRUE(PumpUntil([this] { return !m_view->m_bThreadRunning; }, 60000));
+    m_view->Sender().OnTestLogo();
+    ASSERT_TRUE(PumpUntil([this] { return !m_view->Sender().Job().m_bThreadRunning; }, 60000));
     ASSERT_TRUE(m_ui->Boxes().empty()) << (BoxTexts().empty() ? "" : BoxTexts()[0]);
     connectDetects("after a Test", false);
 }
@@ -569,11 +569,11 @@ TEST_F(ConnectTest, UsbOnlyModelDetectedWithoutThePortWindow)
     EXPECT_EQ(m_doc->m_strPortStatus, "USB");
     EXPECT_EQ(m_doc->m_strModel, "AL2");
     EXPECT_EQ(m_doc->m_strCfgFile.ToQString(), CfgFile("AL2"));
-    EXPECT_TRUE(m_view->m_bCutBeforeSend);
+    EXPECT_TRUE(m_view->Link().m_bCutBeforeSend);
     // The chosen printer stays bound for the jobs.
-    ASSERT_NE(m_view->m_pUsbPrn, nullptr);
-    EXPECT_EQ(m_view->m_strUsbPrinter, "USB1");
-    EXPECT_TRUE(m_view->IsWindowsPrinterReady("USB1"));
+    ASSERT_NE(m_view->Link().m_pUsbPrn, nullptr);
+    EXPECT_EQ(m_view->Link().m_strUsbPrinter, "USB1");
+    EXPECT_TRUE(m_view->Link().IsWindowsPrinterReady("USB1"));
     EXPECT_EQ(Frame()->GetPaneText(cmd::ID_INDICATOR_PORT), "USB");
 }
 
@@ -606,7 +606,7 @@ TEST_F(ConnectTest, UsbDetectionComparesTheSecondCodeAndRefusesUnknownCodes)
         ExpectBox(box, r.box, detected ? "Emblazer" : "Error", detected ? MB_OKCANCEL : MB_OK,
                   detected ? MB_ICONINFORMATION : MB_ICONSTOP);
         EXPECT_EQ(m_doc->m_strModel == "UQE2", detected);
-        EXPECT_EQ(m_view->m_pUsbPrn != nullptr, detected);
+        EXPECT_EQ(m_view->Link().m_pUsbPrn != nullptr, detected);
         if (!detected)
         {
             EXPECT_EQ(Modals(), std::vector<UINT>({kPortWindow, kUsbPrinters, kPortWindow}));
@@ -621,13 +621,13 @@ TEST_F(ConnectTest, LowerCaseComPortTakesTheUsbRoad)
     Connect(); // the installed-printer window and the second port window are cancelled
     EXPECT_TRUE(m_ui->Boxes().empty()); // no Juv92 question: not the serial road
     EXPECT_EQ(Modals(), std::vector<UINT>({kPortWindow, kUsbPrinters, kPortWindow}));
-    EXPECT_EQ(m_view->m_pUsbPrn, nullptr);
+    EXPECT_EQ(m_view->Link().m_pUsbPrn, nullptr);
 }
 
 TEST_F(ConnectTest, ParallelPrinterWithoutTheInterfaceIsRefusedAndTheListShownAgain)
 {
     OpenLogo(576, 216);
-    m_view->m_bFlashAck = TRUE;
+    m_view->Link().m_bFlashAck = TRUE;
     AnswerPort("LPT1");
     AnswerPrinterList("GF969");   // no parallel interface
     AnswerPrinterList("BRIX744"); // has one, 384 x 232
@@ -640,7 +640,7 @@ TEST_F(ConnectTest, ParallelPrinterWithoutTheInterfaceIsRefusedAndTheListShownAg
     EXPECT_EQ(m_doc->m_strPortStatus, "LPT1");
     EXPECT_EQ(m_doc->m_nWidth, 384);
     EXPECT_EQ(m_doc->m_nHeight, 232);
-    EXPECT_FALSE(m_view->m_bFlashAck);
+    EXPECT_FALSE(m_view->Link().m_bFlashAck);
 }
 
 TEST_F(ConnectTest, APortOfAnotherKindInTheSecondPortWindowTakesItsOwnRoad)
@@ -889,8 +889,8 @@ TEST_F(ConnectTest, ATestWhileMagnifiedSendsTheMagnifiedEdit)
     MagnifyAndEditDot35();
 
     m_ui->ClearRecords();
-    m_view->OnTestLogo();
-    ASSERT_TRUE(PumpUntil([this] { return !m_view->m_bThreadRunning; }, 60000));
+    m_view->Sender().OnTestLogo();
+    ASSERT_TRUE(PumpUntil([this] { return !m_view->Sender().Job().m_bThreadRunning; }, 60000));
     EXPECT_TRUE(m_ui->Boxes().empty()) << (BoxTexts().empty() ? "" : BoxTexts()[0]);
     QByteArray ram;
     m_runner->WithEngine([&](sim::SimEngine& e) { ram = e.Ram(); });
@@ -932,31 +932,31 @@ TEST_F(ConnectTest, ReplyTimeoutIsChangedAndPutBackOrReportedWhenThePortRefuses)
     OpenLogo(576, 120);
     ForModel("ZT544");
     m_doc->m_strPortStatus = "COM9";
-    m_view->m_pSerialPrn = new CCsGenericPrn;
-    ASSERT_EQ(m_view->OpenSerialLink(&m_doc->m_cfgPrn), 1);
+    m_view->Link().m_pSerialPrn = new CCsGenericPrn;
+    ASSERT_EQ(m_view->Link().OpenSerialLink(&m_doc->m_cfgPrn), 1);
     _CalcTimeout before;
-    ASSERT_TRUE(m_view->m_pSerialPrn->GetCurrentTimeoutSystem(before));
+    ASSERT_TRUE(m_view->Link().m_pSerialPrn->GetCurrentTimeoutSystem(before));
     before.dwWritePerByte = 7;
-    ASSERT_TRUE(m_view->m_pSerialPrn->SetNewTimeoutSystem(before));
+    ASSERT_TRUE(m_view->Link().m_pSerialPrn->SetNewTimeoutSystem(before));
 
-    ASSERT_EQ(m_view->SetReplyTimeout(250), 1);
+    ASSERT_EQ(m_view->Link().SetReplyTimeout(250), 1);
     _CalcTimeout now;
-    ASSERT_TRUE(m_view->m_pSerialPrn->GetCurrentTimeoutSystem(now));
+    ASSERT_TRUE(m_view->Link().m_pSerialPrn->GetCurrentTimeoutSystem(now));
     _CalcTimeout expected = before;
     expected.dwReplyTimeout = 250;
     expected.dwWritePerByte = 1;
     EXPECT_EQ(now, expected);
-    ASSERT_EQ(m_view->RestoreReplyTimeout(), 1);
-    ASSERT_TRUE(m_view->m_pSerialPrn->GetCurrentTimeoutSystem(now));
+    ASSERT_EQ(m_view->Link().RestoreReplyTimeout(), 1);
+    ASSERT_TRUE(m_view->Link().m_pSerialPrn->GetCurrentTimeoutSystem(now));
     EXPECT_EQ(now, before);
     EXPECT_TRUE(m_ui->Boxes().empty());
 
     // A closed port gives neither its record nor takes a new one.
-    m_view->CloseSerialLink();
-    EXPECT_EQ(m_view->SetReplyTimeout(250), 0);
-    EXPECT_EQ(m_view->RestoreReplyTimeout(), 0);
-    delete m_view->m_pSerialPrn;
-    m_view->m_pSerialPrn = nullptr;
+    m_view->Link().CloseSerialLink();
+    EXPECT_EQ(m_view->Link().SetReplyTimeout(250), 0);
+    EXPECT_EQ(m_view->Link().RestoreReplyTimeout(), 0);
+    delete m_view->Link().m_pSerialPrn;
+    m_view->Link().m_pSerialPrn = nullptr;
     ASSERT_EQ(m_ui->Boxes().size(), 2u);
     ExpectBox(m_ui->Boxes()[0], "It's impossible loading timeout settings for this communication port.", "Error",
               MB_OK, MB_ICONEXCLAMATION);

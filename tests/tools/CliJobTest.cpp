@@ -109,8 +109,8 @@ bool MenuOffers(UINT id, const CPrinterEntry& printer, const QString& port, cons
     doc.m_strPortStatus = CString(port);
     view.SetDocument(&doc);
     view.OnInitialUpdate();
-    view.m_bPortChosen = TRUE;
-    const bool connected = view.ConnectNamedPrinter(printer.m_strModel, printer.m_strFile) == 1;
+    view.Link().m_bPortChosen = TRUE;
+    const bool connected = view.Link().ConnectNamedPrinter(printer.m_strModel, printer.m_strFile) == 1;
     CCmdUI state(id);
     view.OnUpdateCmdMsg(&state);
     view.OnDestroy();
@@ -224,7 +224,7 @@ TEST_F(CliJobs, AJobsResultIsReadOnlyOnceItsWorkerHasEnded)
     SetUi(&console);
     ASSERT_TRUE(job.Prepare());
     job.Start();
-    job.View()->m_bThreadRunning = FALSE;
+    job.View()->Sender().Job().m_bThreadRunning = FALSE;
     while (job.Running())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     const PortResult result = job.Finish();

@@ -22,16 +22,16 @@ TEST_F(ClosingView, AJobWaitingOnAPrinterThatTakesNothingEndsWithinTheJoinBound)
         if (road == Road::Usb)
             AnswerUsbPrinter();
         Mark();
-        m_view->OnTestLogo();
+        m_view->Sender().OnTestLogo();
         ASSERT_TRUE(testing_support::PumpUntil([&] { return m_view->m_progressSteps >= 1; }, 60000));
         m_runner->Join(); // the line stays open; nothing reads it any more
         m_view->OnDestroy();
-        EXPECT_FALSE(m_view->m_bThreadRunning);
-        EXPECT_EQ(m_view->m_pThreadLogo, nullptr);
+        EXPECT_FALSE(m_view->Sender().Job().m_bThreadRunning);
+        EXPECT_EQ(m_view->Sender().m_pThreadLogo, nullptr);
         const QString log = MainLog();
         EXPECT_TRUE(log.contains("CEmblazerView::OnKillThread() thread killed !!!!"));
         EXPECT_FALSE(log.contains("worker did not end on the cancel")) << log.toStdString();
-        EXPECT_EQ(m_view->m_pParallelPrn, nullptr);
+        EXPECT_EQ(m_view->Link().m_pParallelPrn, nullptr);
     }
 }
 

@@ -380,10 +380,10 @@ TEST_F(FamilyJob, ACutFlagFeedsSixLinesBeforeTheTransferAndIsConsumed)
         if (c.bundledAs)
             printer.listedCode = 0x34;
         Restart(c.model, Road::Serial, printer);
-        m_view->m_bCutBeforeSend = TRUE;
+        m_view->Link().m_bCutBeforeSend = TRUE;
         Run(true, 1);
         ExpectOnlyBox(ids::IDS_LOGO_PROGRAMMED, ids::IDS_SEND_LOGO_CAPTION, MB_ICONINFORMATION);
-        EXPECT_FALSE(m_view->m_bCutBeforeSend);
+        EXPECT_FALSE(m_view->Link().m_bCutBeforeSend);
         const QStringList received = Received();
         ASSERT_GE(received.size(), 7);
         EXPECT_EQ(received.mid(0, 6), Feeds(6));

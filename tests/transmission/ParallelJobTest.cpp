@@ -53,7 +53,7 @@ TEST_F(ParallelJob, TwentyTwoBytePacketsWithTheirRestThenTheStore)
         EXPECT_EQ(holds[0].milliseconds, 35000u);
         ASSERT_EQ(m_ui->Boxes().size(), 1u);
         ExpectBox(m_ui->Boxes()[0], kProgrammed, kSendCaption, MB_ICONINFORMATION);
-        EXPECT_FALSE(m_view->m_bSkipRamFlashCmd);
+        EXPECT_FALSE(m_view->Sender().m_bSkipRamFlashCmd);
     }
 }
 
@@ -77,7 +77,7 @@ TEST_F(ParallelJob, OneBytePacketModelSendsTheWholeLogoExactlyAndPrintsIt)
     // The select and fault lines are named before the transfer; nothing else is shown.
     ASSERT_EQ(m_ui->Boxes().size(), 1u);
     ExpectBox(m_ui->Boxes()[0], LoadStringResource(ids::IDS_SELECT_LINE), "Emblazer", MB_ICONEXCLAMATION);
-    EXPECT_TRUE(m_view->m_bPrinterLogoCurrent);
+    EXPECT_TRUE(m_view->Sender().m_bPrinterLogoCurrent);
 }
 
 TEST_F(ParallelJob, CancelStopsBeforeTheNextPacketAndSendsNothingMore)
@@ -90,12 +90,12 @@ TEST_F(ParallelJob, CancelStopsBeforeTheNextPacketAndSendsNothingMore)
     Start("BRIX744", Road::Parallel, printer);
     AnswerChooseLogo(1);
     Mark();
-    m_view->OnProgramLogo();
-    ASSERT_TRUE(testing_support::PumpUntil([&] { return m_view->m_progressSteps >= 100 && m_view->m_pProgressDialog; }, 60000));
-    m_view->m_pProgressDialog->Cancel();
-    ASSERT_TRUE(testing_support::PumpUntil([&] { return m_view->m_hCancelEvent && m_view->m_hCancelEvent->IsSet(); }));
+    m_view->Sender().OnProgramLogo();
+    ASSERT_TRUE(testing_support::PumpUntil([&] { return m_view->m_progressSteps >= 100 && m_view->Sender().m_pProgressDialog; }, 60000));
+    m_view->Sender().m_pProgressDialog->Cancel();
+    ASSERT_TRUE(testing_support::PumpUntil([&] { return m_view->Sender().Job().m_hCancelEvent && m_view->Sender().Job().m_hCancelEvent->IsSet(); }));
     m_runner->StartThread();
-    ASSERT_TRUE(testing_support::PumpUntil([&] { return !m_view->m_bThreadRunning; }, 60000));
+    ASSERT_TRUE(testing_support::PumpUntil([&] { return !m_view->Sender().Job().m_bThreadRunning; }, 60000));
     testing_support::Pump(20);
 
     const QRegularExpression stop("SendDataToLptPort\\(\\)\\] Process send data stopped by user at: (\\d+)-esimo data packet");
@@ -116,7 +116,7 @@ TEST_F(ParallelJob, CancelStopsBeforeTheNextPacketAndSendsNothingMore)
     EXPECT_FALSE(Received().join('\n').contains("CmdRAMFlash"));
     ASSERT_EQ(m_ui->Boxes().size(), 1u);
     ExpectBox(m_ui->Boxes()[0], LoadStringResource(ids::IDS_TURN_OFF_ON), kSendCaption, MB_ICONEXCLAMATION);
-    EXPECT_EQ(m_view->m_pProgressDialog, nullptr);
+    EXPECT_EQ(m_view->Sender().m_pProgressDialog, nullptr);
 }
 
 TEST_F(ParallelJob, APacketThatCannotBeSentShowsTheSendErrorAndNoStore)
@@ -129,18 +129,18 @@ TEST_F(ParallelJob, APacketThatCannotBeSentShowsTheSendErrorAndNoStore)
     Start("BRIX744", Road::Parallel, printer);
     AnswerChooseLogo(1);
     Mark();
-    m_view->OnProgramLogo();
+    m_view->Sender().OnProgramLogo();
     ASSERT_TRUE(testing_support::PumpUntil([&] { return m_view->m_progressSteps >= 100; }, 60000));
     m_runner.reset(); // the FIFO loses its reader: the waiting packet fails
-    ASSERT_TRUE(testing_support::PumpUntil([&] { return !m_view->m_bThreadRunning; }, 60000));
+    ASSERT_TRUE(testing_support::PumpUntil([&] { return !m_view->Sender().Job().m_bThreadRunning; }, 60000));
     testing_support::Pump(20);
     ASSERT_EQ(m_ui->Boxes().size(), 1u);
     ExpectBox(m_ui->Boxes()[0], LoadStringResource(ids::IDS_SEND_LOGO_ERROR), "Error", MB_ICONSTOP);
     EXPECT_FALSE(MainLog().contains("Block data: 3272 succesfully send"));
     EXPECT_FALSE(MainLog().contains("Stop Send Data Thread"));
-    EXPECT_EQ(m_view->m_pProgressDialog, nullptr);
-    EXPECT_EQ(m_view->m_pParallelPrn, nullptr);
-    EXPECT_FALSE(m_view->m_bPrinterLogoCurrent);
+    EXPECT_EQ(m_view->Sender().m_pProgressDialog, nullptr);
+    EXPECT_EQ(m_view->Link().m_pParallelPrn, nullptr);
+    EXPECT_FALSE(m_view->Sender().m_bPrinterLogoCurrent);
 }
 
 } // namespace

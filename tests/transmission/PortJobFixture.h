@@ -221,7 +221,7 @@ protected:
         m_view = std::make_unique<RecordingView>();
         m_view->SetDocument(m_doc.get());
         m_view->OnInitialUpdate();
-        m_view->m_bShowInitDialog = FALSE;
+        m_view->Link().m_bShowInitDialog = FALSE;
     }
 
     void TearDown() override
@@ -282,10 +282,10 @@ protected:
             AnswerChooseLogo(slot);
         Mark();
         if (program)
-            m_view->OnProgramLogo();
+            m_view->Sender().OnProgramLogo();
         else
-            m_view->OnTestLogo();
-        ASSERT_TRUE(testing_support::PumpUntil([this] { return !m_view->m_bThreadRunning; }, 120000));
+            m_view->Sender().OnTestLogo();
+        ASSERT_TRUE(testing_support::PumpUntil([this] { return !m_view->Sender().Job().m_bThreadRunning; }, 120000));
         testing_support::Pump(20);
     }
 

@@ -16,7 +16,7 @@ protected:
     void Print()
     {
         Mark();
-        m_view->OnPrintLogo();
+        m_view->Sender().OnPrintLogo();
         testing_support::Pump(20);
     }
 
@@ -81,17 +81,17 @@ TEST_F(PrintLogo, LogoThreeIsPrintedFromFlashOnEachPort)
         EXPECT_EQ(m_ui->Boxes().size(), size_t(r.boxes));
         if (r.boxes)
             ExpectBox(m_ui->Boxes()[0], LoadStringResource(ids::IDS_SELECT_LINE), "Emblazer", MB_ICONEXCLAMATION);
-        EXPECT_EQ(m_view->m_nLogoNumber, 3);
+        EXPECT_EQ(m_view->Sender().m_nLogoNumber, 3);
         // The success is told in the status bar, with the port it went to.
-        EXPECT_EQ(m_view->GetStatusMessage().ToStdString(),
+        EXPECT_EQ(m_view->Sender().GetStatusMessage().ToStdString(),
                   r.road == Road::Serial ? "Logo printed on COM9" : r.road == Road::Usb ? "Logo printed on USB1" : "Logo printed on LPT1");
         ASSERT_TRUE(testing_support::PumpUntil([this] { return TicketCount() == 1; }));
         const int dotY = int(m_doc->m_dwDotY);
         EXPECT_EQ(TicketRows(0).left(SlotRows(3, 0, dotY).size()), SlotRows(3, 0, dotY));
         // The serial and parallel ports are closed after the command; the USB link stays.
-        EXPECT_EQ(m_view->m_pSerialPrn, nullptr);
-        EXPECT_EQ(m_view->m_pParallelPrn, nullptr);
-        EXPECT_EQ(m_view->m_pUsbPrn != nullptr, r.road == Road::Usb);
+        EXPECT_EQ(m_view->Link().m_pSerialPrn, nullptr);
+        EXPECT_EQ(m_view->Link().m_pParallelPrn, nullptr);
+        EXPECT_EQ(m_view->Link().m_pUsbPrn != nullptr, r.road == Road::Usb);
         EXPECT_EQ(m_runner->IsLineOpenByProgram(), r.road == Road::Usb);
     }
 }
@@ -106,7 +106,7 @@ TEST_F(PrintLogo, FiscalModelPrintsTheTickedSubLogosThenCutsWithoutFeeds)
     Print();
     ASSERT_TRUE(WaitForPrinter("Ctotcut: 1D 56 00"));
     EXPECT_EQ(Received(), QStringList({"CmdPrtLogo0201: 1C 70 02 31", "CmdPrtLogo0203: 1C 70 02 33", "Ctotcut: 1D 56 00"}));
-    EXPECT_EQ(m_view->m_nSubLogoBits, 0x05);
+    EXPECT_EQ(m_view->Sender().m_nSubLogoBits, 0x05);
     ASSERT_TRUE(testing_support::PumpUntil([this] { return TicketCount() == 1; }));
     // The first and third quarters of slot 2, one after the other.
     const int quarter = int(m_doc->m_dwDotY) / 4;
@@ -210,9 +210,9 @@ TEST_F(PrintLogo, SilentSerialPrinterIsNamedOnceAndThePortClosed)
     ASSERT_EQ(m_ui->Boxes().size(), 1u);
     ExpectBox(m_ui->Boxes()[0], "The logo was not printed.\nThe printer does not answer the status query", "Error",
               MB_ICONSTOP);
-    EXPECT_TRUE(m_view->GetStatusMessage().IsEmpty());
+    EXPECT_TRUE(m_view->Sender().GetStatusMessage().IsEmpty());
     EXPECT_FALSE(m_runner->IsLineOpenByProgram());
-    EXPECT_EQ(m_view->m_pSerialPrn, nullptr);
+    EXPECT_EQ(m_view->Link().m_pSerialPrn, nullptr);
 }
 
 TEST_F(PrintLogo, CancelledChoiceSendsNothing)
@@ -242,7 +242,7 @@ TEST_F(PrintLogo, TheInitialisationNoticeIsTheDeviceNoticeForAJuv92)
         SCOPED_TRACE(r.model);
         TearDown();
         Start(r.model, Road::Serial);
-        m_view->m_bShowInitDialog = TRUE;
+        m_view->Link().m_bShowInitDialog = TRUE;
         AnswerChooseLogo(1);
         m_ui->QueueDialogAnswer(IDCANCEL); // the notice: nothing is opened
         Print();

@@ -193,15 +193,15 @@ struct ViewFixture {
 TEST(StoreCommands, BuildLogoCommandPutsTheLogoNumberInTheLastByte)
 {
     ViewFixture f("CmdRAMFlash = 1B 2A 01 7F\nCmdFlashRAM = 1D 28 4C\n");
-    f.view.m_nLogoNumber = 3;
+    f.view.Sender().m_nLogoNumber = 3;
     BYTE buffer[12] = {};
     DWORD length = 0;
-    ASSERT_EQ(f.view.BuildLogoCommand("CmdRAMFlash", buffer, length), 1);
+    ASSERT_EQ(f.view.Sender().BuildLogoCommand("CmdRAMFlash", buffer, length), 1);
     ASSERT_EQ(length, 4u);
     EXPECT_EQ(QByteArray(reinterpret_cast<char*>(buffer), 4), QByteArray("\x1B\x2A\x01\x03", 4));
-    ASSERT_EQ(f.view.BuildLogoCommand("CmdFlashRAM", buffer, length), 1);
+    ASSERT_EQ(f.view.Sender().BuildLogoCommand("CmdFlashRAM", buffer, length), 1);
     EXPECT_EQ(QByteArray(reinterpret_cast<char*>(buffer), int(length)), QByteArray("\x1D\x28\x03", 3));
-    EXPECT_EQ(f.view.BuildLogoCommand("CmdPrtLogo", buffer, length), 0);
+    EXPECT_EQ(f.view.Sender().BuildLogoCommand("CmdPrtLogo", buffer, length), 0);
 }
 
 TEST(CommandAvailability, TestProgramAndPrintFollowPortModelAndJobState)
@@ -230,12 +230,12 @@ TEST(CommandAvailability, TestProgramAndPrintFollowPortModelAndJobState)
     for (const Row& r : rows)
     {
         ViewFixture f("", r.model, r.port);
-        f.view.m_bFlashAck = r.flashAck;
-        f.view.m_bThreadRunning = r.running;
+        f.view.Link().m_bFlashAck = r.flashAck;
+        f.view.Sender().Job().m_bThreadRunning = r.running;
         EXPECT_EQ(f.State(kProgram).m_bEnabled, r.program) << r.model << " " << r.port.ToStdString();
         EXPECT_EQ(f.State(kTest).m_bEnabled, r.test) << r.model << " " << r.port.ToStdString();
         EXPECT_EQ(f.State(kPrint).m_bEnabled, r.print) << r.model << " " << r.port.ToStdString();
-        f.view.m_bThreadRunning = FALSE;
+        f.view.Sender().Job().m_bThreadRunning = FALSE;
     }
 }
 
@@ -244,7 +244,7 @@ TEST(PortChoice, ChosenPortGoesToTheDocumentAndClearsTheRamLogo)
     ScopedScriptedUi ui;
     ViewFixture f("ParallelInterface = 1\nUSBInterface = 0\n", "ZT544", "COM1");
     f.doc.m_nTool = 100;
-    f.view.m_bPrinterLogoCurrent = TRUE;
+    f.view.Sender().m_bPrinterLogoCurrent = TRUE;
     bool parallelOffered = false;
     ui->QueueDialogAnswer([&](CDialog& d) {
         auto& port = static_cast<CDiaologSelectComPort&>(d);
@@ -253,13 +253,13 @@ TEST(PortChoice, ChosenPortGoesToTheDocumentAndClearsTheRamLogo)
         port.m_nSelected = 0;
         return IDOK;
     });
-    EXPECT_EQ(f.view.SelectComPort(), 1);
+    EXPECT_EQ(f.view.Link().SelectComPort(), 1);
     EXPECT_TRUE(parallelOffered);
     EXPECT_EQ(f.doc.m_strPortStatus, "COM9");
-    EXPECT_EQ(f.view.GetPortPaneText(), "COM9");
+    EXPECT_EQ(f.view.Link().GetPortPaneText(), "COM9");
     EXPECT_EQ(f.doc.m_nTool, 0);
-    EXPECT_FALSE(f.view.m_bPrinterLogoCurrent);
-    EXPECT_TRUE(f.view.m_bPortChosen);
+    EXPECT_FALSE(f.view.Sender().m_bPrinterLogoCurrent);
+    EXPECT_TRUE(f.view.Link().m_bPortChosen);
     ASSERT_EQ(ui->Records(UiRecord::Kind::Modal).size(), 1u);
     EXPECT_EQ(ui->Records(UiRecord::Kind::Modal)[0].caption, "Select Com Port");
 }
@@ -268,14 +268,14 @@ TEST(PortChoice, CancelKeepsThePortAndUsbOnlyModelsSkipTheWindow)
 {
     ScopedScriptedUi ui;
     ViewFixture f("", "ZT544", "COM1");
-    f.view.m_bPrinterLogoCurrent = TRUE;
-    EXPECT_EQ(f.view.SelectComPort(), 0); // no answer queued: the window is cancelled
+    f.view.Sender().m_bPrinterLogoCurrent = TRUE;
+    EXPECT_EQ(f.view.Link().SelectComPort(), 0); // no answer queued: the window is cancelled
     EXPECT_EQ(f.doc.m_strPortStatus, "COM1");
-    EXPECT_TRUE(f.view.m_bPrinterLogoCurrent);
-    EXPECT_FALSE(f.view.m_bPortChosen);
+    EXPECT_TRUE(f.view.Sender().m_bPrinterLogoCurrent);
+    EXPECT_FALSE(f.view.Link().m_bPortChosen);
 
     f.doc.m_strModel = "ALTOREX";
-    EXPECT_EQ(f.view.SelectComPort(), 1);
+    EXPECT_EQ(f.view.Link().SelectComPort(), 1);
     EXPECT_EQ(f.doc.m_strPortStatus, "USB");
     EXPECT_EQ(ui->Records(UiRecord::Kind::Modal).size(), 1u);
 }
@@ -285,7 +285,7 @@ TEST(CommandAvailability, CustomerBitZeroLocksEverySendCommand)
     CEmblazerApp app;
     app.m_dwKxOptions = 0x3;
     ViewFixture f("", "ZT544", "COM1");
-    f.view.m_bPortChosen = TRUE;
+    f.view.Link().m_bPortChosen = TRUE;
     for (UINT id : {32789u, 32790u, 32799u, 32792u})
         EXPECT_FALSE(f.State(id).m_bEnabled) << id;
     app.m_dwKxOptions = 0x2;

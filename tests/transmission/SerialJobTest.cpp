@@ -52,7 +52,7 @@ protected:
     // the returned function is called; `then` answers the window.
     std::function<void()> HoldInTheInitWindow(std::future<void>& shown, int answer = IDOK)
     {
-        m_view->m_bShowInitDialog = TRUE;
+        m_view->Link().m_bShowInitDialog = TRUE;
         auto shownPromise = std::make_shared<std::promise<void>>();
         auto release = std::make_shared<std::promise<void>>();
         shown = shownPromise->get_future();
@@ -89,8 +89,8 @@ TEST_F(SerialJob, TestSendsTheLogoThenTestAgainOnlyPrintsTheRamLogo)
     Run(false);
     EXPECT_EQ(Received(), QStringList({"CmdTxLogo: 1D 2A 48 0F", RasterLine(*m_doc)}) + PrintSequence());
     EXPECT_TRUE(Boxes().empty());
-    EXPECT_EQ(m_view->GetStatusMessage().ToStdString(), "Logo printed on COM9");
-    EXPECT_TRUE(m_view->m_bPrinterLogoCurrent);
+    EXPECT_EQ(m_view->Sender().GetStatusMessage().ToStdString(), "Logo printed on COM9");
+    EXPECT_TRUE(m_view->Sender().m_bPrinterLogoCurrent);
     const auto progress = m_ui->Records(UiRecord::Kind::ModelessOpen);
     ASSERT_EQ(progress.size(), 1u);
     EXPECT_EQ(progress[0].caption.ToStdString(), "Send logo to printer");
@@ -126,9 +126,9 @@ TEST_F(SerialJob, TestSendsTheLogoThenTestAgainOnlyPrintsTheRamLogo)
     EXPECT_EQ(waits[0].text.ToStdString(), "Wait a moment, until printer reset is completed!");
     ASSERT_EQ(Boxes().size(), 1u);
     ExpectBox(Boxes()[0], kProgrammed, kSendCaption, MB_ICONINFORMATION);
-    EXPECT_EQ(m_view->GetStatusMessage().ToStdString(), "Logo printed on COM9"); // a store prints nothing
-    EXPECT_FALSE(m_view->m_bPrinterLogoCurrent);
-    EXPECT_EQ(m_view->m_nLogoNumber, 3);
+    EXPECT_EQ(m_view->Sender().GetStatusMessage().ToStdString(), "Logo printed on COM9"); // a store prints nothing
+    EXPECT_FALSE(m_view->Sender().m_bPrinterLogoCurrent);
+    EXPECT_EQ(m_view->Sender().m_nLogoNumber, 3);
     m_runner->WithEngine([](sim::SimEngine& e) { EXPECT_EQ(e.WriteCount(3), 1); });
 }
 
@@ -146,16 +146,16 @@ TEST_F(SerialJob, AnEditAfterOrDuringATestSendsTheWholeLogoAgain)
         };
         if (during)
         {
-            m_view->OnTestLogo();
+            m_view->Sender().OnTestLogo();
             // The job has captured the logo once it begins to send it.
             ASSERT_TRUE(PumpUntil([this] { return MainLog().contains("Begin send logo to printer"); }, 60000));
             edit();
-            ASSERT_TRUE(PumpUntil([this] { return !m_view->m_bThreadRunning; }, 60000));
+            ASSERT_TRUE(PumpUntil([this] { return !m_view->Sender().Job().m_bThreadRunning; }, 60000));
         }
         else
         {
             Run(false);
-            ASSERT_TRUE(m_view->m_bPrinterLogoCurrent);
+            ASSERT_TRUE(m_view->Sender().m_bPrinterLogoCurrent);
             edit();
         }
         Run(false);
@@ -185,7 +185,7 @@ TEST_F(SerialJob, FlashDirectModelStoresWithTheNumberedTransfer)
     const QStringList got = Received();
     EXPECT_EQ(got.mid(0, 2), QStringList({"CmdTxLogo2: 1C 67 02 48 18", RasterLine(*m_doc)}));
     EXPECT_FALSE(got.join('\n').contains("CmdRAMFlash"));
-    EXPECT_TRUE(m_view->m_bSkipRamFlashCmd);
+    EXPECT_TRUE(m_view->Sender().m_bSkipRamFlashCmd);
     const auto holds = m_ui->Records(UiRecord::Kind::Hold);
     ASSERT_EQ(holds.size(), 1u);
     EXPECT_EQ(holds[0].milliseconds, 8000u);
@@ -306,7 +306,7 @@ TEST_F(SerialJob, AcknowledgedStoreSendsThreeBytesThenTheLineGoesBackTo9600)
         line.refuseStore = r.refused;
         Start("PELTOGUX", line);
         Run(true, 2);
-        EXPECT_TRUE(m_view->m_bFlashAck);
+        EXPECT_TRUE(m_view->Link().m_bFlashAck);
         const QStringList got = Received();
         ASSERT_GE(got.size(), 3);
         EXPECT_EQ(got[0], "CmdTxLogo: 1D 2A 68 1E");
@@ -323,7 +323,7 @@ TEST_F(SerialJob, AcknowledgedStoreSendsThreeBytesThenTheLineGoesBackTo9600)
         });
         EXPECT_FALSE(MainLog().contains("Set com port baud rate NOT passed"));
         // The complete transfer left the RAM logo current; only an accepted store changes that.
-        EXPECT_EQ(m_view->m_bPrinterLogoCurrent, r.refused);
+        EXPECT_EQ(m_view->Sender().m_bPrinterLogoCurrent, r.refused);
         EXPECT_EQ(MainLog().contains("Error detected during TestOrProgRamLogo() phase"), r.refused);
         EXPECT_FALSE(LineOpen());
     }
@@ -454,7 +454,7 @@ TEST_F(SerialJob, Juv92KeepsTheSpeedBelowRelease180AndRefusesAnInvalidRelease)
         const QString got = Received().join('\n');
         QStringList speeds;
         m_runner->WithEngine([&](sim::SimEngine& e) { speeds = e.LogLines().filter("line speed now"); });
-        EXPECT_TRUE(m_view->m_bJuv92);
+        EXPECT_TRUE(m_view->Link().m_bJuv92);
         EXPECT_EQ(speeds.contains("line speed now 38400"), r.faster);
         if (r.refused)
         {
@@ -478,13 +478,13 @@ TEST_F(SerialJob, CancelLetsThePacketInFlightFinishAndStopsBeforeTheNextWithoutE
     line.overrides = {{"DotY", "2400"}, {"BaudRate", "115200"}}; // 84 whole packets and a rest
     Start("GF969", line);
     Mark();
-    m_view->OnTestLogo();
+    m_view->Sender().OnTestLogo();
     // Past the kernel's buffer, each packet waits for the line: cancel while one is in flight.
     ASSERT_TRUE(PumpUntil([this] { return MainLog().contains("Block data: 40 succesfully send"); }, 60000));
-    ASSERT_NE(m_view->m_pProgressDialog, nullptr);
-    EXPECT_EQ(m_view->m_pProgressDialog->GetMax(), 85);
-    m_view->m_pProgressDialog->Cancel();
-    ASSERT_TRUE(PumpUntil([this] { return !m_view->m_bThreadRunning; }, 60000));
+    ASSERT_NE(m_view->Sender().m_pProgressDialog, nullptr);
+    EXPECT_EQ(m_view->Sender().m_pProgressDialog->GetMax(), 85);
+    m_view->Sender().m_pProgressDialog->Cancel();
+    ASSERT_TRUE(PumpUntil([this] { return !m_view->Sender().Job().m_bThreadRunning; }, 60000));
     testing_support::Pump(50);
     const QString log = MainLog();
     const QRegularExpression stop("Process send data stopped by user at: (\\d+)-esimo data packet");
@@ -498,8 +498,8 @@ TEST_F(SerialJob, CancelLetsThePacketInFlightFinishAndStopsBeforeTheNextWithoutE
     ASSERT_EQ(Boxes().size(), 1u);
     ExpectBox(Boxes()[0], "Remember that You MUST turn off and turn on your printer before using.", kSendCaption,
               MB_ICONEXCLAMATION);
-    EXPECT_EQ(m_view->m_pProgressDialog, nullptr);
-    EXPECT_FALSE(m_view->m_bPrinterLogoCurrent);
+    EXPECT_EQ(m_view->Sender().m_pProgressDialog, nullptr);
+    EXPECT_FALSE(m_view->Sender().m_bPrinterLogoCurrent);
     EXPECT_FALSE(Received().join('\n').contains("CmdPrtRAM"));
 }
 
@@ -512,12 +512,12 @@ TEST_F(SerialJob, CancelBeforeTheOnlyPacketStopsTheJobBeforeThePrintCommand)
     std::future<void> shown;
     auto release = HoldInTheInitWindow(shown);
     Mark();
-    m_view->OnTestLogo();
+    m_view->Sender().OnTestLogo();
     ASSERT_EQ(shown.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     // The user cancels while the job is on its way to the transfer.
     m_view->WindowProc(WM_PROGRESS_CANCEL, 0, 0);
     release();
-    ASSERT_TRUE(PumpUntil([this] { return !m_view->m_bThreadRunning; }, 60000));
+    ASSERT_TRUE(PumpUntil([this] { return !m_view->Sender().Job().m_bThreadRunning; }, 60000));
     testing_support::Pump(50);
     EXPECT_TRUE(MainLog().contains("Process send data stopped by user at: 0-esimo data packet"));
     const QString got = Received().join('\n');
@@ -526,15 +526,15 @@ TEST_F(SerialJob, CancelBeforeTheOnlyPacketStopsTheJobBeforeThePrintCommand)
     ASSERT_EQ(Boxes().size(), 1u);
     ExpectBox(Boxes()[0], "Remember that You MUST turn off and turn on your printer before using.", kSendCaption,
               MB_ICONEXCLAMATION);
-    EXPECT_FALSE(m_view->m_bPrinterLogoCurrent);
-    EXPECT_EQ(m_view->m_pProgressDialog, nullptr);
+    EXPECT_FALSE(m_view->Sender().m_bPrinterLogoCurrent);
+    EXPECT_EQ(m_view->Sender().m_pProgressDialog, nullptr);
     EXPECT_FALSE(LineOpen());
 }
 
 TEST_F(SerialJob, CancelInThePrinterInitialisationWindowSendsNothing)
 {
     Start("ZT544");
-    m_view->m_bShowInitDialog = TRUE; // no answer queued: the window is cancelled
+    m_view->Link().m_bShowInitDialog = TRUE; // no answer queued: the window is cancelled
     Run(false);
     const auto windows = m_ui->Records(UiRecord::Kind::Modal);
     ASSERT_EQ(windows.size(), 1u);
@@ -542,7 +542,7 @@ TEST_F(SerialJob, CancelInThePrinterInitialisationWindowSendsNothing)
     EXPECT_TRUE(Boxes().empty());
     m_runner->WithEngine([](sim::SimEngine& e) { EXPECT_EQ(e.ReceivedBytes(), 0); });
     EXPECT_TRUE(MainLog().contains("Printer initialisation cancelled by user"));
-    EXPECT_TRUE(m_view->m_bShowInitDialog);
+    EXPECT_TRUE(m_view->Link().m_bShowInitDialog);
     EXPECT_FALSE(LineOpen());
 }
 
@@ -556,7 +556,7 @@ TEST_F(SerialJob, DoNotShowAgainInTheInitialisationWindowHoldsForTheRunInEveryWi
         return n;
     };
     // Cancelled with the box ticked: the choice is not taken.
-    m_view->m_bShowInitDialog = TRUE;
+    m_view->Link().m_bShowInitDialog = TRUE;
     m_ui->QueueDialogAnswer([](CDialog& d) {
         static_cast<CDialogInitBase&>(d).m_bDoNotShowAgain = TRUE;
         return IDCANCEL;
@@ -580,11 +580,11 @@ TEST_F(SerialJob, DoNotShowAgainInTheInitialisationWindowHoldsForTheRunInEveryWi
     m_view = std::make_unique<RecordingView>();
     m_view->SetDocument(m_doc.get());
     m_view->OnInitialUpdate();
-    ASSERT_TRUE(m_view->m_bShowInitDialog);
+    ASSERT_TRUE(m_view->Link().m_bShowInitDialog);
     Run(false);
     EXPECT_EQ(initWindows(), 0);
     EXPECT_EQ(TicketCount(), 2);
-    EXPECT_EQ(m_view->RunInitNotice(false), IDOK);
+    EXPECT_EQ(m_view->Link().RunInitNotice(false), IDOK);
     EXPECT_EQ(initWindows(), 0);
 }
 
@@ -602,10 +602,10 @@ TEST_F(SerialJob, PowerLossMidTransferShowsTheSendErrorAndClosesThePort)
     EXPECT_FALSE(MainLog().contains("Block data: 83 succesfully send")); // the transfer never completed
     ASSERT_EQ(Boxes().size(), 1u);
     ExpectBox(Boxes()[0], LoadStringResource(ids::IDS_SEND_LOGO_ERROR), "Error", MB_ICONSTOP);
-    EXPECT_TRUE(m_view->GetStatusMessage().IsEmpty());
+    EXPECT_TRUE(m_view->Sender().GetStatusMessage().IsEmpty());
     EXPECT_FALSE(LineOpen());
-    EXPECT_EQ(m_view->m_pProgressDialog, nullptr);
-    EXPECT_FALSE(m_view->m_bPrinterLogoCurrent);
+    EXPECT_EQ(m_view->Sender().m_pProgressDialog, nullptr);
+    EXPECT_FALSE(m_view->Sender().m_bPrinterLogoCurrent);
 }
 
 TEST_F(SerialJob, ClosingTheViewDuringATransferEndsTheJob)
@@ -615,13 +615,13 @@ TEST_F(SerialJob, ClosingTheViewDuringATransferEndsTheJob)
     line.throttle = true;
     line.overrides = {{"DotY", "2400"}, {"BaudRate", "115200"}}; // 84 whole packets and a rest
     Start("GF969", line);
-    m_view->OnTestLogo();
+    m_view->Sender().OnTestLogo();
     ASSERT_TRUE(PumpUntil([this] { return MainLog().contains("Block data: 35 succesfully send"); }, 60000));
     m_view->OnDestroy();
-    EXPECT_FALSE(m_view->m_bThreadRunning);
-    EXPECT_EQ(m_view->m_pThreadLogo, nullptr);
+    EXPECT_FALSE(m_view->Sender().Job().m_bThreadRunning);
+    EXPECT_EQ(m_view->Sender().m_pThreadLogo, nullptr);
     EXPECT_FALSE(LineOpen());
-    EXPECT_EQ(m_view->m_pProgressDialog, nullptr);
+    EXPECT_EQ(m_view->Sender().m_pProgressDialog, nullptr);
     const QString log = MainLog();
     EXPECT_TRUE(log.contains("stopped by user"));
     EXPECT_TRUE(log.contains("CEmblazerView::OnKillThread() thread killed !!!!"));
@@ -650,17 +650,17 @@ TEST_F(SerialJob, StoreOrRecallWithAMissingOrUnusableCommandSendsNothingAndKeeps
         line.overrides = {{r.key, r.value}};
         Start("ZT544", line);
         Mark();
-        m_view->m_pSerialPrn = new CCsGenericPrn;
-        ASSERT_EQ(m_view->OpenSerialLink(&m_doc->m_cfgPrn), 1);
+        m_view->Link().m_pSerialPrn = new CCsGenericPrn;
+        ASSERT_EQ(m_view->Link().OpenSerialLink(&m_doc->m_cfgPrn), 1);
         ASSERT_TRUE(LineOpen());
-        m_view->m_bPrinterLogoCurrent = TRUE;
-        EXPECT_EQ(r.store ? m_view->ProgRamLogoToFlash() : m_view->PrintFlashLogo(), 0);
-        EXPECT_TRUE(m_view->m_bPrinterLogoCurrent);
+        m_view->Sender().m_bPrinterLogoCurrent = TRUE;
+        EXPECT_EQ(r.store ? m_view->Sender().ProgRamLogoToFlash() : m_view->Sender().PrintFlashLogo(), 0);
+        EXPECT_TRUE(m_view->Sender().m_bPrinterLogoCurrent);
         EXPECT_TRUE(Boxes().empty());
         EXPECT_TRUE(m_ui->Records(UiRecord::Kind::Hold).empty());
-        EXPECT_EQ(m_view->CloseSerialLink(), 1);
-        delete m_view->m_pSerialPrn;
-        m_view->m_pSerialPrn = nullptr;
+        EXPECT_EQ(m_view->Link().CloseSerialLink(), 1);
+        delete m_view->Link().m_pSerialPrn;
+        m_view->Link().m_pSerialPrn = nullptr;
         EXPECT_TRUE(Received().isEmpty()) << Received().join('\n').toStdString();
     }
 }
@@ -669,11 +669,11 @@ TEST_F(SerialJob, ClosingTheViewDuringTheRamLogoPauseSendsNoPrintCommand)
 {
     Start("ZT544");
     Run(false);
-    ASSERT_TRUE(m_view->m_bPrinterLogoCurrent);
+    ASSERT_TRUE(m_view->Sender().m_bPrinterLogoCurrent);
     Mark();
-    m_view->OnTestLogo(); // the RAM-logo shortcut pauses before it opens the port
+    m_view->Sender().OnTestLogo(); // the RAM-logo shortcut pauses before it opens the port
     m_view->OnDestroy();
-    EXPECT_FALSE(m_view->m_bThreadRunning);
+    EXPECT_FALSE(m_view->Sender().Job().m_bThreadRunning);
     EXPECT_FALSE(LineOpen());
     EXPECT_FALSE(Received().join('\n').contains("CmdPrtRAM"));
     EXPECT_TRUE(MainLog().contains("CEmblazerView::OnKillThread() thread killed !!!!"));
@@ -684,13 +684,13 @@ TEST_F(SerialJob, ClosingTheViewWhileASilentJuv92IsAwaitedEndsTheJobAndClosesThe
     Printer line;
     line.silent = true;
     Start("JUV92", line);
-    m_view->OnTestLogo();
+    m_view->Sender().OnTestLogo();
     // The status query is out and its reply is awaited for 100 s (the JUV92 reply time-out).
     ASSERT_TRUE(PumpUntil([this] { return m_runner->IsLineOpenByProgram()
                                           && LogLines().contains("status: 10 04 01"); }, 10000));
     m_view->OnDestroy();
-    EXPECT_FALSE(m_view->m_bThreadRunning);
-    EXPECT_EQ(m_view->m_pThreadLogo, nullptr);
+    EXPECT_FALSE(m_view->Sender().Job().m_bThreadRunning);
+    EXPECT_EQ(m_view->Sender().m_pThreadLogo, nullptr);
     EXPECT_FALSE(m_runner->IsLineOpenByProgram());
     // The wait ended on the close, not at its time-out: the query's line time or its reply wait.
     const QByteArray portLog = testing_support::ReadFile(m_dir.filePath("logobmp.log"));

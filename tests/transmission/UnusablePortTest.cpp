@@ -76,7 +76,7 @@ TEST_F(UnusablePort, TheChosenPortIsNamedWithTheCauseAndTheRemedy)
         {
             AnswerChooseLogo(1);
             Mark();
-            m_view->OnPrintLogo();
+            m_view->Sender().OnPrintLogo();
             testing_support::Pump(20);
         }
         else
@@ -90,8 +90,8 @@ TEST_F(UnusablePort, TheChosenPortIsNamedWithTheCauseAndTheRemedy)
         {
             EXPECT_EQ(m_doc->m_strPortStatus, LoadStringResource(ids::IDS_PORT_NOT_INIT));
         }
-        EXPECT_EQ(m_view->m_pSerialPrn, nullptr);
-        EXPECT_EQ(m_view->m_pParallelPrn, nullptr);
+        EXPECT_EQ(m_view->Link().m_pSerialPrn, nullptr);
+        EXPECT_EQ(m_view->Link().m_pParallelPrn, nullptr);
         EXPECT_EQ(testing_support::ReadFile(m_dir.filePath("logo.bmp")), bmp);
         qint64 received = 0;
         m_runner->WithEngine([&](sim::SimEngine& e) { received = e.ReceivedBytes(); });

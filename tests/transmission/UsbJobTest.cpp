@@ -40,9 +40,9 @@ TEST_F(UsbJob, FirstJobChoosesThePrinterAndTheNextReusesTheLinkAndSendsAgain)
     EXPECT_EQ(Received(), TestSequence());
     EXPECT_EQ(SelectionWindows(), 1);
     EXPECT_TRUE(m_ui->Boxes().empty());
-    EXPECT_EQ(m_view->GetStatusMessage().ToStdString(), "Logo printed on USB1");
-    EXPECT_EQ(m_view->m_strUsbPrinter, "USB1");
-    ASSERT_NE(m_view->m_pUsbPrn, nullptr);
+    EXPECT_EQ(m_view->Sender().GetStatusMessage().ToStdString(), "Logo printed on USB1");
+    EXPECT_EQ(m_view->Link().m_strUsbPrinter, "USB1");
+    ASSERT_NE(m_view->Link().m_pUsbPrn, nullptr);
     EXPECT_EQ(m_view->m_progressOpens, std::vector<int>({5})); // 9796 bytes: four packets and a rest
     EXPECT_EQ(m_view->m_progressSteps, 4);
     ASSERT_EQ(TicketCount(), 1);
@@ -84,7 +84,7 @@ TEST_F(UsbJob, OfflineOrForeignPrinterClosesTheLinkAndTheNextJobChoosesAgain)
         Run(false);
         ASSERT_EQ(m_ui->Boxes().size(), 1u);
         ExpectBox(m_ui->Boxes()[0], LoadStringResource(r.message), "Error", MB_ICONSTOP);
-        EXPECT_EQ(m_view->m_pUsbPrn, nullptr);
+        EXPECT_EQ(m_view->Link().m_pUsbPrn, nullptr);
         EXPECT_FALSE(Received().join('\n').contains("CmdTxLogo"));
 
         m_ui->QueueDialogAnswer(IDCANCEL);
@@ -215,8 +215,8 @@ TEST_F(UsbJob, PacketFailureShowsTheSendErrorAndKeepsTheLink)
     Run(false);
     ASSERT_EQ(m_ui->Boxes().size(), 1u);
     ExpectBox(m_ui->Boxes()[0], LoadStringResource(ids::IDS_SEND_LOGO_ERROR), "Error", MB_ICONSTOP);
-    EXPECT_NE(m_view->m_pUsbPrn, nullptr);
-    EXPECT_EQ(m_view->m_pProgressDialog, nullptr);
+    EXPECT_NE(m_view->Link().m_pUsbPrn, nullptr);
+    EXPECT_EQ(m_view->Sender().m_pProgressDialog, nullptr);
     EXPECT_FALSE(MainLog().contains("Block data: 34 succesfully send"));
 }
 
@@ -231,10 +231,10 @@ TEST_F(UsbJob, CancelStopsBeforeTheNextPacketStoresNothingAndKeepsTheLink)
     AnswerChooseLogo(1);
     AnswerUsbPrinter();
     Mark();
-    m_view->OnProgramLogo();
-    ASSERT_TRUE(testing_support::PumpUntil([&] { return m_view->m_progressSteps >= 1 && m_view->m_pProgressDialog; }, 60000));
-    m_view->m_pProgressDialog->Cancel();
-    ASSERT_TRUE(testing_support::PumpUntil([&] { return !m_view->m_bThreadRunning; }, 60000));
+    m_view->Sender().OnProgramLogo();
+    ASSERT_TRUE(testing_support::PumpUntil([&] { return m_view->m_progressSteps >= 1 && m_view->Sender().m_pProgressDialog; }, 60000));
+    m_view->Sender().m_pProgressDialog->Cancel();
+    ASSERT_TRUE(testing_support::PumpUntil([&] { return !m_view->Sender().Job().m_bThreadRunning; }, 60000));
     testing_support::Pump(20);
 
     const QRegularExpression stop("SendDataToGeneric\\(\\)\\] Process send data stopped by user at: (\\d+)");
@@ -244,13 +244,13 @@ TEST_F(UsbJob, CancelStopsBeforeTheNextPacketStoresNothingAndKeepsTheLink)
     EXPECT_LT(at, 35);
     EXPECT_FALSE(MainLog().contains(QString("Block data: %1 succesfully send").arg(at)));
     // The packets before it went out whole, and nothing after them: no store command.
-    EXPECT_EQ(m_view->m_nJobBytesSent, qint64(at) * 2048);
+    EXPECT_EQ(m_view->Sender().m_nJobBytesSent, qint64(at) * 2048);
     EXPECT_FALSE(MainLog().contains("CmdRAMFlash"));
     ASSERT_EQ(m_ui->Boxes().size(), 1u);
     ExpectBox(m_ui->Boxes()[0], LoadStringResource(ids::IDS_TURN_OFF_ON), kSendCaption, MB_ICONEXCLAMATION);
-    EXPECT_EQ(m_view->m_pProgressDialog, nullptr);
-    EXPECT_NE(m_view->m_pUsbPrn, nullptr);
-    EXPECT_TRUE(m_view->WasJobCancelled());
+    EXPECT_EQ(m_view->Sender().m_pProgressDialog, nullptr);
+    EXPECT_NE(m_view->Link().m_pUsbPrn, nullptr);
+    EXPECT_TRUE(m_view->Sender().WasJobCancelled());
 }
 
 } // namespace

@@ -39,17 +39,17 @@ TEST(ViewMessages, ProgressWindowOpensOnceStepsAndCloses)
 {
     JobView f;
     f.Send(WM_PROGRESS_OPEN, 0, 7);
-    ASSERT_NE(f.view.m_pProgressDialog, nullptr);
-    EXPECT_EQ(f.view.m_pProgressDialog->GetTitle(), "Send logo to printer");
-    EXPECT_EQ(f.view.m_pProgressDialog->GetText(), "Please wait: sending operation in progress...");
-    EXPECT_EQ(f.view.m_pProgressDialog->GetCancelMessage(), WM_PROGRESS_CANCEL);
+    ASSERT_NE(f.view.Sender().m_pProgressDialog, nullptr);
+    EXPECT_EQ(f.view.Sender().m_pProgressDialog->GetTitle(), "Send logo to printer");
+    EXPECT_EQ(f.view.Sender().m_pProgressDialog->GetText(), "Please wait: sending operation in progress...");
+    EXPECT_EQ(f.view.Sender().m_pProgressDialog->GetCancelMessage(), WM_PROGRESS_CANCEL);
     f.Send(WM_PROGRESS_OPEN, 0, 99); // a second open changes nothing, count included
-    EXPECT_EQ(f.view.m_pProgressDialog->GetMax(), 7);
+    EXPECT_EQ(f.view.Sender().m_pProgressDialog->GetMax(), 7);
     f.Send(WM_PROGRESS_STEP);
     f.Send(WM_PROGRESS_STEP);
-    EXPECT_EQ(f.view.m_pProgressDialog->GetPos(), 2);
+    EXPECT_EQ(f.view.Sender().m_pProgressDialog->GetPos(), 2);
     f.Send(WM_PROGRESS_CLOSE);
-    EXPECT_EQ(f.view.m_pProgressDialog, nullptr);
+    EXPECT_EQ(f.view.Sender().m_pProgressDialog, nullptr);
     f.Send(WM_PROGRESS_STEP); // nothing open: ignored
     const auto opened = f.ui->Records(UiRecord::Kind::ModelessOpen);
     ASSERT_EQ(opened.size(), 1u);
@@ -63,16 +63,16 @@ TEST(ViewMessages, CancelOnlyWhileAJobRuns)
     f.Send(WM_PROGRESS_CANCEL);
     EXPECT_TRUE(f.ui->Boxes().empty());
 
-    f.view.m_hCancelEvent = std::make_unique<CEvent>(FALSE, TRUE);
-    f.view.m_bThreadRunning = TRUE;
+    f.view.Sender().Job().m_hCancelEvent = std::make_unique<CEvent>(FALSE, TRUE);
+    f.view.Sender().Job().m_bThreadRunning = TRUE;
     f.Send(WM_PROGRESS_CANCEL);
-    EXPECT_TRUE(f.view.m_hCancelEvent->IsSet());
+    EXPECT_TRUE(f.view.Sender().Job().m_hCancelEvent->IsSet());
     const auto boxes = f.ui->Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Remember that You MUST turn off and turn on your printer before using.");
     EXPECT_EQ(boxes[0].caption, "Send logo to printer");
     EXPECT_EQ(boxes[0].Icon(), UINT(MB_ICONEXCLAMATION));
-    f.view.m_bThreadRunning = FALSE;
+    f.view.Sender().Job().m_bThreadRunning = FALSE;
 }
 
 TEST(ViewMessages, WaitWindowsTextsAndTimedHold)
@@ -80,9 +80,9 @@ TEST(ViewMessages, WaitWindowsTextsAndTimedHold)
     JobView f;
     f.Send(WM_WAIT_TIMED, 1, 4000);
     f.Send(WM_WAIT_OPEN, 0);
-    ASSERT_NE(f.view.m_pWaitDialog, nullptr);
+    ASSERT_NE(f.view.Sender().m_pWaitDialog, nullptr);
     f.Send(WM_WAIT_CLOSE);
-    EXPECT_EQ(f.view.m_pWaitDialog, nullptr);
+    EXPECT_EQ(f.view.Sender().m_pWaitDialog, nullptr);
 
     const auto opened = f.ui->Records(UiRecord::Kind::ModelessOpen);
     ASSERT_EQ(opened.size(), 2u);
@@ -100,15 +100,15 @@ TEST(ViewMessages, WaitWindowsTextsAndTimedHold)
 TEST(ViewMessages, PortPaneShowsThePortNameWithoutASerialObject)
 {
     JobView f;
-    f.view.OnSerialConfigChanged(0, 1);
-    EXPECT_EQ(f.view.GetPortPaneText(), "COM1");
+    f.view.Link().OnSerialConfigChanged(0, 1);
+    EXPECT_EQ(f.view.Link().GetPortPaneText(), "COM1");
 }
 
 TEST(JobChecks, ColourLogoIsRefusedBeforeAnyPort)
 {
     JobView f;
     f.doc.m_bMonochrome = FALSE;
-    EXPECT_EQ(f.view.TestOrProgRamLogo(1), 0);
+    EXPECT_EQ(f.view.Sender().TestOrProgRamLogo(1), 0);
     const auto boxes = f.ui->Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "You must to convert the file in black and white.");
@@ -120,13 +120,13 @@ TEST(JobChecks, ColourLogoIsRefusedBeforeAnyPort)
 TEST(JobChecks, ChooseLogoCancelledEndsTheProgramSilently)
 {
     JobView f;
-    f.view.m_nLogoNumber = 1;
-    EXPECT_EQ(f.view.TestOrProgRamLogo(0), 0); // no answer queued: the window is cancelled
+    f.view.Sender().m_nLogoNumber = 1;
+    EXPECT_EQ(f.view.Sender().TestOrProgRamLogo(0), 0); // no answer queued: the window is cancelled
     const auto dialogs = f.ui->Records(UiRecord::Kind::Modal);
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].caption, "Choose Logo");
     EXPECT_TRUE(f.ui->Boxes().empty());
-    EXPECT_EQ(f.view.m_nLogoNumber, 1);
+    EXPECT_EQ(f.view.Sender().m_nLogoNumber, 1);
 }
 
 TEST(JobChecks, RoutesNotBuiltYetFailInsteadOfReportingSuccess)
@@ -135,10 +135,10 @@ TEST(JobChecks, RoutesNotBuiltYetFailInsteadOfReportingSuccess)
     {
         JobView f;
         f.doc.m_strPortStatus = port;
-        f.view.m_bPrinterLogoCurrent = FALSE;
-        EXPECT_EQ(f.view.TestOrProgRamLogo(1), 0) << port;
+        f.view.Sender().m_bPrinterLogoCurrent = FALSE;
+        EXPECT_EQ(f.view.Sender().TestOrProgRamLogo(1), 0) << port;
         EXPECT_TRUE(f.ui->Boxes().empty()) << port;
-        EXPECT_EQ(f.view.m_pParallelPrn, nullptr);
+        EXPECT_EQ(f.view.Link().m_pParallelPrn, nullptr);
     }
 }
 
@@ -146,12 +146,12 @@ TEST(JobChecks, JobEndsAndTheViewClosesWithoutHanging)
 {
     JobView f;
     f.doc.m_bMonochrome = FALSE;
-    f.view.OnTestLogo();
-    ASSERT_TRUE(testing_support::PumpUntil([&] { return !f.view.m_bThreadRunning; }, 10000));
+    f.view.Sender().OnTestLogo();
+    ASSERT_TRUE(testing_support::PumpUntil([&] { return !f.view.Sender().Job().m_bThreadRunning; }, 10000));
     EXPECT_EQ(f.ui->Boxes().size(), 1u);
-    f.view.OnKillThread();
-    EXPECT_EQ(f.view.m_pThreadLogo, nullptr);
-    EXPECT_EQ(f.view.m_hCancelEvent, nullptr);
+    f.view.Sender().OnKillThread();
+    EXPECT_EQ(f.view.Sender().m_pThreadLogo, nullptr);
+    EXPECT_EQ(f.view.Sender().Job().m_hCancelEvent, nullptr);
 }
 
 TEST(JobChecks, ClosingTheViewAnswersTheBoxTheWorkerWaitsFor)
@@ -159,12 +159,12 @@ TEST(JobChecks, ClosingTheViewAnswersTheBoxTheWorkerWaitsFor)
     JobView f;
     f.doc.m_bMonochrome = FALSE;
     f.ui->SetBoxesWaitForAnswer(true);
-    f.view.OnTestLogo();
+    f.view.Sender().OnTestLogo();
     ASSERT_TRUE(f.ui->WaitForBoxes(1, 10000));
-    EXPECT_TRUE(f.view.m_bThreadRunning);
-    f.view.OnKillThread(); // returns only once the worker has ended
-    EXPECT_FALSE(f.view.m_bThreadRunning);
-    EXPECT_EQ(f.view.m_pThreadLogo, nullptr);
+    EXPECT_TRUE(f.view.Sender().Job().m_bThreadRunning);
+    f.view.Sender().OnKillThread(); // returns only once the worker has ended
+    EXPECT_FALSE(f.view.Sender().Job().m_bThreadRunning);
+    EXPECT_EQ(f.view.Sender().m_pThreadLogo, nullptr);
     EXPECT_EQ(f.ui->Boxes()[0].answer, IDCANCEL);
     f.ui->SetBoxesWaitForAnswer(false);
 }
@@ -186,9 +186,9 @@ TEST(JobChecks, CancelInTheParallelPrinterInitialisationWindowSendsNothing)
     CEmblazerView view;
     view.SetDocument(&doc);
     // The printer's RAM holds the logo: the job would only print it, once the window is answered.
-    view.m_bPrinterLogoCurrent = TRUE;
-    view.OnTestLogo(); // no answer queued: the initialisation window is cancelled
-    ASSERT_TRUE(testing_support::PumpUntil([&] { return !view.m_bThreadRunning; }, 10000));
+    view.Sender().m_bPrinterLogoCurrent = TRUE;
+    view.Sender().OnTestLogo(); // no answer queued: the initialisation window is cancelled
+    ASSERT_TRUE(testing_support::PumpUntil([&] { return !view.Sender().Job().m_bThreadRunning; }, 10000));
     const auto windows = ui->Records(UiRecord::Kind::Modal);
     ASSERT_EQ(windows.size(), 1u);
     EXPECT_EQ(windows[0].caption, "Printer initialisation");

@@ -128,7 +128,7 @@ bool PortJob::Prepare()
     m_view->SetDocument(m_doc.get());
     m_view->OnInitialUpdate();
     // The notice asks a person to switch the printer on and check its cable: a script cannot.
-    m_view->m_bShowInitDialog = FALSE;
+    m_view->Link().m_bShowInitDialog = FALSE;
     m_view->m_bReverseImage = m_request.reverseImage;
     m_view->m_bReverseRow = m_request.reverseRow;
     m_view->m_bReverseColor = m_request.reverseColor;
@@ -138,7 +138,7 @@ bool PortJob::Prepare()
 
     if (m_request.detect || m_request.model.isEmpty())
     {
-        m_view->OnConnectPrinter();
+        m_view->Link().OnConnectPrinter();
     }
     else
     {
@@ -154,8 +154,8 @@ bool PortJob::Prepare()
             return Fail(cli::kRefused, QString("%1 is not an installed printer (see the installation's printer list)")
                                            .arg(m_request.model));
         m_doc->m_strPortStatus = m_usbPrinter.isEmpty() ? CString(m_result.port) : CString("USB");
-        m_view->m_bPortChosen = TRUE;
-        if (!m_view->ConnectNamedPrinter(CString(m_request.model), file))
+        m_view->Link().m_bPortChosen = TRUE;
+        if (!m_view->Link().ConnectNamedPrinter(CString(m_request.model), file))
             return Fail(cli::kRefused, QString("the printer file of %1 cannot be used").arg(m_request.model));
     }
     QCoreApplication::processEvents();
@@ -213,15 +213,15 @@ void PortJob::QueryUsbLine()
 {
     // The detection leaves its link open for the jobs; a printer named by --model has none yet.
     CEmblazerView& view = *m_view;
-    if ((!view.m_pUsbPrn || view.m_strUsbPrinter.IsEmpty()) && !view.OpenUsbLink())
+    if ((!view.Link().m_pUsbPrn || view.Link().m_strUsbPrinter.IsEmpty()) && !view.Link().OpenUsbLink())
     {
-        view.CloseUsbLink();
+        view.Link().CloseUsbLink();
         Fail(cli::kNoPrinter, QString("the USB printer %1 cannot be opened").arg(m_result.port));
         return;
     }
     // The job's own check: the printer is there and answers the model's code, else its box.
     const size_t boxes = m_console.BoxesOf(m_view.get()).size();
-    if (!view.CheckUsbPrinter())
+    if (!view.Link().CheckUsbPrinter())
     {
         const auto shown = m_console.BoxesOf(m_view.get());
         Fail(cli::kNoPrinter, shown.size() > boxes ? shown.back().text
@@ -229,8 +229,8 @@ void PortJob::QueryUsbLine()
         return;
     }
     CString release;
-    const BOOL answered = view.m_pUsbPrn->GetReleaseSwStampante(release);
-    view.CloseUsbLink();
+    const BOOL answered = view.Link().m_pUsbPrn->GetReleaseSwStampante(release);
+    view.Link().CloseUsbLink();
     TakeRelease(answered, release);
 }
 
@@ -344,7 +344,7 @@ QString PortJob::Unavailable() const
     m_view->OnUpdateCmdMsg(&state);
     if (state.m_bEnabled)
         return QString();
-    const QString why = m_view->SendCommandUnavailable(id).ToQString();
+    const QString why = m_view->Sender().SendCommandUnavailable(id).ToQString();
     return why.isEmpty() ? QStringLiteral("the command is unavailable on this printer") : why;
 }
 
@@ -360,39 +360,39 @@ void PortJob::Start()
     m_bStarted = true;
     if (m_request.command == SendRequest::Command::Print)
     {
-        if (m_request.subLogos && !m_view->IsFiscalModel())
+        if (m_request.subLogos && !m_view->Link().IsFiscalModel())
         {
             Refuse(QString("--sub-logos: the %1 prints its logos whole.").arg(m_result.model));
             m_nPrinted = 0;
             return;
         }
         // Print Logo is the editor's own command on the user-interface thread: it ends here.
-        m_nPrinted = m_view->DoPrintLogo();
+        m_nPrinted = m_view->Sender().DoPrintLogo();
     }
     else if (m_request.command == SendRequest::Command::Program)
-        m_view->OnProgramLogo();
+        m_view->Sender().OnProgramLogo();
     else
-        m_view->OnTestLogo();
+        m_view->Sender().OnTestLogo();
 }
 
 bool PortJob::Running() const
 {
     // The worker clears the view's running flag before its thread stores the exit code: the job
     // runs until the thread itself has ended.
-    return m_bStarted && m_view && m_view->m_pThreadLogo && !m_view->m_pThreadLogo->HasFinished();
+    return m_bStarted && m_view && m_view->Sender().m_pThreadLogo && !m_view->Sender().m_pThreadLogo->HasFinished();
 }
 
 void PortJob::Cancel()
 {
     m_bCancelled = true;
-    if (Running() && m_view->m_hCancelEvent)
-        m_view->m_hCancelEvent->SetEvent();
+    if (Running())
+        m_view->Sender().CancelJob();
 }
 
 void PortJob::Watch()
 {
     // The port pane shows the line's settings while the job holds the port.
-    const QString pane = m_view->GetPortPaneText().ToQString();
+    const QString pane = m_view->Link().GetPortPaneText().ToQString();
     const int colon = pane.indexOf(QLatin1String(": "));
     if (colon > 0)
         m_result.speed = pane.mid(colon + 2).section(',', 0, 0);
@@ -413,13 +413,13 @@ int PortJob::Classify()
     if (m_request.command == SendRequest::Command::Print)
         return !boxes.empty() && NamesAbsentPrinter(boxes.back().text) ? cli::kNoPrinter : cli::kTransferFailed;
     // Only a printer that answered no refused: a line lost after the data is a cut transfer.
-    if (m_view->m_bPrinterRefused || std::any_of(boxes.begin(), boxes.end(), ShowsPrinterRefusal))
+    if (m_view->Sender().m_bPrinterRefused || std::any_of(boxes.begin(), boxes.end(), ShowsPrinterRefusal))
         return cli::kStoreRefused;
-    if (!m_view->m_bJobDataSent && m_result.bytes == 0 && NamesAbsentPrinter(m_view->GetJobFailure().ToQString()))
+    if (!m_view->Sender().m_bJobDataSent && m_result.bytes == 0 && NamesAbsentPrinter(m_view->Sender().GetJobFailure().ToQString()))
         return cli::kNoPrinter;
     // A window left unanswered ends the job refused and says so; a cancel without a signal or a
     // refusal of this job's is still no success.
-    return m_view->WasJobCancelled() ? cli::kRefused : cli::kTransferFailed;
+    return m_view->Sender().WasJobCancelled() ? cli::kRefused : cli::kTransferFailed;
 }
 
 PortResult PortJob::Finish()
@@ -430,7 +430,7 @@ PortResult PortJob::Finish()
     if (m_bStarted)
     {
         // The worker's exit code and what it left are read once its thread has ended (joined).
-        CWinThread* worker = m_view->m_pThreadLogo.get();
+        CWinThread* worker = m_view->Sender().m_pThreadLogo.get();
         if (worker && worker->Join(kWorkerEndMs) != WAIT_OBJECT_0)
         {
             Cancel();
@@ -440,7 +440,7 @@ PortResult PortJob::Finish()
         QCoreApplication::processEvents();
         Watch();
         m_result.ms = m_timer.elapsed();
-        m_result.bytes = m_view->m_nJobBytesSent;
+        m_result.bytes = m_view->Sender().m_nJobBytesSent;
         const bool done = m_request.command == SendRequest::Command::Print
             ? m_nPrinted == 1
             : worker && worker->HasFinished() && worker->ExitCode() == 1;
@@ -458,7 +458,7 @@ PortResult PortJob::Finish()
             if (m_result.message.isEmpty())
             {
                 const auto boxes = m_console.BoxesOf(m_view.get());
-                m_result.message = boxes.empty() ? m_view->GetJobFailure().ToQString() : boxes.back().text;
+                m_result.message = boxes.empty() ? m_view->Sender().GetJobFailure().ToQString() : boxes.back().text;
             }
         }
     }

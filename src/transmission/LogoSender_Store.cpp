@@ -1,4 +1,5 @@
-#include "editor/EmblazerView.h"
+#include "transmission/LogoSender.h"
+#include "printer/PrinterLink.h"
 
 #include "document/EmblazerDoc.h"
 #include "framework/UserInterface.h"
@@ -8,13 +9,13 @@
 #include "resources/StringTable.h"
 #include "transmission/ModelSets.h"
 
-void CEmblazerView::ShowProgrammed()
+void CLogoSender::ShowProgrammed()
 {
     BoxOwned(LoadStringResource(ids::IDS_LOGO_PROGRAMMED), LoadStringResource(ids::IDS_SEND_LOGO_CAPTION),
              MB_OK | MB_ICONINFORMATION);
 }
 
-int CEmblazerView::FinishStore(DWORD resetWaitMs, const std::function<int()>& printerBack)
+int CLogoSender::FinishStore(DWORD resetWaitMs, const std::function<int()>& printerBack)
 {
     SendMessage(WM_WAIT_TIMED, 1, LPARAM(resetWaitMs));
     if (printerBack && !printerBack())
@@ -24,7 +25,7 @@ int CEmblazerView::FinishStore(DWORD resetWaitMs, const std::function<int()>& pr
     return 1;
 }
 
-int CEmblazerView::BuildLogoCommand(const CString& key, BYTE (&buffer)[12], DWORD& length)
+int CLogoSender::BuildLogoCommand(const CString& key, BYTE (&buffer)[12], DWORD& length)
 {
     CEmblazerDoc* doc = GetDocument();
     DWORD extra = 0;
@@ -35,32 +36,32 @@ int CEmblazerView::BuildLogoCommand(const CString& key, BYTE (&buffer)[12], DWOR
     return 1;
 }
 
-CString CEmblazerView::SerialLineLost()
+CString CLogoSender::SerialLineLost()
 {
     return "[CEmblazerView::ProgRamLogoToFlash()] The line to the printer was lost after the transfer: the logo may "
            "not be stored";
 }
 
-int CEmblazerView::SerialPrinterBack()
+int CLogoSender::SerialPrinterBack()
 {
     const CString lost = SerialLineLost();
-    if (!m_pSerialPrn || !m_pSerialPrn->IsPrinterOn(0))
+    if (!m_link.m_pSerialPrn || !m_link.m_pSerialPrn->IsPrinterOn(0))
         return Fail(lost);
-    if (m_pSerialPrn->GetStatusPrinter(0))
+    if (m_link.m_pSerialPrn->GetStatusPrinter(0))
         return 1;
     // A printer still busy with its flash, or back at another speed after its reset, is looked for
     // as at the start of a job; a line that hung up meanwhile is not.
-    if (m_pSerialPrn->IsPrinterOn(0) && !m_bJuv92 && AutodetectJobSpeed() && m_pSerialPrn->GetStatusPrinter(0))
+    if (m_link.m_pSerialPrn->IsPrinterOn(0) && !m_link.m_bJuv92 && m_link.AutodetectJobSpeed() && m_link.m_pSerialPrn->GetStatusPrinter(0))
         return 1;
-    if (!m_pSerialPrn->IsPrinterOn(0))
+    if (!m_link.m_pSerialPrn->IsPrinterOn(0))
         return Fail(lost);
     return Fail("[CEmblazerView::ProgRamLogoToFlash()] The printer did not answer after its reset: the logo may "
                 "not be stored");
 }
 
-int CEmblazerView::ProgRamLogoToFlash()
+int CLogoSender::ProgRamLogoToFlash()
 {
-    if (!m_pSerialPrn)
+    if (!m_link.m_pSerialPrn)
         return 0;
     const DWORD resetWait = models::SerialResetWait(GetDocument()->m_strModel);
     if (m_bSkipRamFlashCmd)
@@ -71,41 +72,41 @@ int CEmblazerView::ProgRamLogoToFlash()
     }
     BYTE command[12] = {};
     DWORD length = 0;
-    if (!BuildLogoCommand("CmdRAMFlash", command, length) || !m_pSerialPrn->SendCommandToComm(command, length))
+    if (!BuildLogoCommand("CmdRAMFlash", command, length) || !m_link.m_pSerialPrn->SendCommandToComm(command, length))
         return 0;
     // A line cut while the store went out can still let its write pass (the device drops what it
     // held): a hang-up seen after the reset wait is no stored logo.
     return FinishStore(resetWait, [this] {
-        return m_pSerialPrn && m_pSerialPrn->IsPrinterOn(0) ? 1 : Fail(SerialLineLost());
+        return m_link.m_pSerialPrn && m_link.m_pSerialPrn->IsPrinterOn(0) ? 1 : Fail(SerialLineLost());
     });
 }
 
-CString CEmblazerView::UsbPrinterLost()
+CString CLogoSender::UsbPrinterLost()
 {
     return "[CEmblazerView::ProgRamLogoToFlashUsb()] The USB printer was lost after the transfer: the logo may not be "
            "stored";
 }
 
-int CEmblazerView::UsbPrinterBack()
+int CLogoSender::UsbPrinterBack()
 {
     CEmblazerDoc* doc = GetDocument();
     const CString lost = UsbPrinterLost();
     for (int attempt = 0; attempt < 3; ++attempt)
     {
-        if (!m_pUsbPrn || !doc || !IsWindowsPrinterReady(m_strUsbPrinter))
+        if (!m_link.m_pUsbPrn || !doc || !m_link.IsWindowsPrinterReady(m_link.m_strUsbPrinter))
             return Fail(lost);
-        if (ReadUsbPrinterCode() == doc->m_bGSImodel)
+        if (m_link.ReadUsbPrinterCode() == doc->m_bGSImodel)
             return 1;
     }
-    if (!IsWindowsPrinterReady(m_strUsbPrinter))
+    if (!m_link.IsWindowsPrinterReady(m_link.m_strUsbPrinter))
         return Fail(lost);
     return Fail("[CEmblazerView::ProgRamLogoToFlashUsb()] The printer did not answer after its reset: the logo may "
                 "not be stored");
 }
 
-int CEmblazerView::ProgRamLogoToFlashUsb()
+int CLogoSender::ProgRamLogoToFlashUsb()
 {
-    if (!m_pUsbPrn)
+    if (!m_link.m_pUsbPrn)
         return 0;
     const DWORD resetWait = models::SerialResetWait(GetDocument()->m_strModel);
     if (m_bSkipRamFlashCmd)
@@ -113,39 +114,39 @@ int CEmblazerView::ProgRamLogoToFlashUsb()
     BYTE command[12] = {};
     DWORD length = 0;
     DWORD written = 0;
-    if (!BuildLogoCommand("CmdRAMFlash", command, length) || !m_pUsbPrn->UsbWrite(command, length, written))
+    if (!BuildLogoCommand("CmdRAMFlash", command, length) || !m_link.m_pUsbPrn->UsbWrite(command, length, written))
         return 0;
-    return FinishStore(resetWait, [this] { return IsWindowsPrinterReady(m_strUsbPrinter) ? 1 : Fail(UsbPrinterLost()); });
+    return FinishStore(resetWait, [this] { return m_link.IsWindowsPrinterReady(m_link.m_strUsbPrinter) ? 1 : Fail(UsbPrinterLost()); });
 }
 
-int CEmblazerView::ProgRamLogoToFlashLpt()
+int CLogoSender::ProgRamLogoToFlashLpt()
 {
-    if (!m_pParallelPrn)
+    if (!m_link.m_pParallelPrn)
         return 0;
     if (!m_bSkipRamFlashCmd)
     {
         BYTE command[12] = {};
         DWORD length = 0;
-        if (!BuildLogoCommand("CmdRAMFlash", command, length) || !m_pParallelPrn->SendCommandToComm(command, length))
+        if (!BuildLogoCommand("CmdRAMFlash", command, length) || !m_link.m_pParallelPrn->SendCommandToComm(command, length))
             return 0;
     }
     return FinishStore(models::LptResetWait(GetDocument()->m_strModel));
 }
 
-int CEmblazerView::ProgRamLogoToFlashAck()
+int CLogoSender::ProgRamLogoToFlashAck()
 {
-    if (!m_pSerialPrn)
+    if (!m_link.m_pSerialPrn)
         return 0;
     const CString error = LoadStringResource(ids::IDS_ERROR);
     _CalcTimeout timeouts;
-    if (!m_pSerialPrn->GetCurrentTimeoutSystem(timeouts))
+    if (!m_link.m_pSerialPrn->GetCurrentTimeoutSystem(timeouts))
     {
         BoxOwned(LoadStringResource(ids::IDS_TIMEOUT_LOAD), error, MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
     timeouts.dwReplyTimeout = 10000;
     timeouts.dwWritePerByte = 1;
-    if (!m_pSerialPrn->SetNewTimeoutSystem(timeouts))
+    if (!m_link.m_pSerialPrn->SetNewTimeoutSystem(timeouts))
     {
         BoxOwned(LoadStringResource(ids::IDS_TIMEOUT_SET), error, MB_OK | MB_ICONEXCLAMATION);
         return 0;
@@ -168,7 +169,7 @@ int CEmblazerView::ProgRamLogoToFlashAck()
     BYTE reply = 0;
     DWORD replyLength = 1;
     DWORD value = 0;
-    const BOOL answered = m_pSerialPrn->SendCommandToComm(command, 3, &reply, replyLength, value) && replyLength == 1;
+    const BOOL answered = m_link.m_pSerialPrn->SendCommandToComm(command, 3, &reply, replyLength, value) && replyLength == 1;
     if (answered && reply == 0xAA)
     {
         ShowProgrammed();
@@ -182,36 +183,36 @@ int CEmblazerView::ProgRamLogoToFlashAck()
     return 0;
 }
 
-int CEmblazerView::PrintRamLogo()
+int CLogoSender::PrintRamLogo()
 {
-    if (!m_pSerialPrn || !m_pSerialPrn->NewSendCommandToCom("CmdPrtRAM") || !m_pSerialPrn->NLfOutput(6))
+    if (!m_link.m_pSerialPrn || !m_link.m_pSerialPrn->NewSendCommandToCom("CmdPrtRAM") || !m_link.m_pSerialPrn->NLfOutput(6))
         return 0;
-    return m_pSerialPrn->NewSendCommandToCom("Ctotcut") ? 1 : 0;
+    return m_link.m_pSerialPrn->NewSendCommandToCom("Ctotcut") ? 1 : 0;
 }
 
-int CEmblazerView::PrintRamLogoLpt()
+int CLogoSender::PrintRamLogoLpt()
 {
-    if (!m_pParallelPrn || !m_pParallelPrn->NewSendCommandToCom("CmdPrtRAM") || !m_pParallelPrn->NLfOutput(6))
+    if (!m_link.m_pParallelPrn || !m_link.m_pParallelPrn->NewSendCommandToCom("CmdPrtRAM") || !m_link.m_pParallelPrn->NLfOutput(6))
         return 0;
-    return m_pParallelPrn->NewSendCommandToCom("Ctotcut") ? 1 : 0;
+    return m_link.m_pParallelPrn->NewSendCommandToCom("Ctotcut") ? 1 : 0;
 }
 
-int CEmblazerView::PrintRamLogoUsb()
+int CLogoSender::PrintRamLogoUsb()
 {
     CEmblazerDoc* doc = GetDocument();
-    if (!m_pUsbPrn || !doc)
+    if (!m_link.m_pUsbPrn || !doc)
         return 0;
     // Every write is checked: a command the printer did not get is no printed logo.
     auto write = [this](const BYTE* bytes, DWORD length) {
         DWORD written = 0;
-        return m_pUsbPrn->UsbWrite(bytes, length, written) == length && written == length;
+        return m_link.m_pUsbPrn->UsbWrite(bytes, length, written) == length && written == length;
     };
     BYTE print[12] = {};
     DWORD length = 0;
     DWORD extra = 0;
     if (!doc->m_cfgPrn.GetCommandPrinters("CmdPrtRAM", print, length, extra) || !write(print, length))
         return 0;
-    if (!m_pUsbPrn->NLfOutput(6))
+    if (!m_link.m_pUsbPrn->NLfOutput(6))
         return 0;
     BYTE cut[12] = {};
     if (!doc->m_cfgPrn.GetCommandPrinters("Ctotcut", cut, length, extra) || !write(cut, length))
@@ -219,26 +220,26 @@ int CEmblazerView::PrintRamLogoUsb()
     return 1;
 }
 
-int CEmblazerView::PrintFlashLogo()
+int CLogoSender::PrintFlashLogo()
 {
-    if (!m_pSerialPrn)
+    if (!m_link.m_pSerialPrn)
         return 0;
     BYTE command[12] = {};
     DWORD length = 0;
-    if (!BuildLogoCommand("CmdFlashRAM", command, length) || !m_pSerialPrn->SendCommandToComm(command, length))
+    if (!BuildLogoCommand("CmdFlashRAM", command, length) || !m_link.m_pSerialPrn->SendCommandToComm(command, length))
         return 0;
     m_bPrinterLogoCurrent = FALSE;
     Sleep(200);
     return PrintRamLogo();
 }
 
-int CEmblazerView::PrintFlashLogoLpt()
+int CLogoSender::PrintFlashLogoLpt()
 {
-    if (!m_pParallelPrn)
+    if (!m_link.m_pParallelPrn)
         return 0;
     BYTE command[12] = {};
     DWORD length = 0;
-    if (!BuildLogoCommand("CmdFlashRAM", command, length) || !m_pParallelPrn->SendCommandToComm(command, length))
+    if (!BuildLogoCommand("CmdFlashRAM", command, length) || !m_link.m_pParallelPrn->SendCommandToComm(command, length))
         return 0;
     m_bPrinterLogoCurrent = FALSE;
     Sleep(200);

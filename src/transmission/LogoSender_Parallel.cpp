@@ -1,4 +1,5 @@
-#include "editor/EmblazerView.h"
+#include "transmission/LogoSender.h"
+#include "printer/PrinterLink.h"
 
 #include "document/EmblazerDoc.h"
 #include "libs/ports/ParallelPort.h"
@@ -8,23 +9,23 @@
 // The parallel route: one-way, so nothing is asked of the printer; the logo goes out and the store
 // or print command follows.
 
-int CEmblazerView::SendDataToParallel()
+int CLogoSender::SendDataToParallel()
 {
     CEmblazerDoc* doc = GetDocument();
-    if (!m_pParallelPrn || !doc)
+    if (!m_link.m_pParallelPrn || !doc)
         return 0;
-    if (!OpenLptLink())
+    if (!m_link.OpenLptLink())
     {
-        const CString why = ParallelNotOpened(LinkPort());
-        CloseLptLink();
-        ReleaseParallelPrn();
+        const CString why = m_link.ParallelNotOpened(LinkPort());
+        m_link.CloseLptLink();
+        m_link.ReleaseParallelPrn();
         return ViewClosing() || JobCancelled() ? 0 : Fail("[CEmblazerView::SendDataToParallel()] " + why);
     }
     if (doc->m_strModel == "FIVA")
     {
         // The memory write stores the logo itself: no store or print command follows.
         const int result = SendGlantoLogoLpt();
-        CloseLptLink();
+        m_link.CloseLptLink();
         return result;
     }
     // A cancel that came after the transfer's last check still stops the job before its command.
@@ -32,26 +33,19 @@ int CEmblazerView::SendDataToParallel()
     {
         if (JobCancelled() && !ViewClosing())
             LogStopped(DWORD(-1));
-        CloseLptLink();
+        m_link.CloseLptLink();
         return 0;
     }
-    const int messages = m_nJobMessages;
+    const int messages = m_job.m_nJobMessages;
     const int done = m_bProgramMode ? ProgRamLogoToFlashLpt() : PrintRamLogoLpt();
-    CloseLptLink();
+    m_link.CloseLptLink();
     return done ? 1 : CommandFailed(messages);
 }
 
-CString CEmblazerView::ParallelNotOpened(const CString& port) const
-{
-    const ports::OpenFailure failure = m_pParallelPrn ? m_pParallelPrn->LastOpenFailure() : ports::OpenFailure();
-    return "The parallel port " + port + " could not be opened: "
-        + WhyNotOpened(failure, "a parallel port (a character device or a FIFO)", ports::kPrinterGroup);
-}
-
-int CEmblazerView::SendDataToLptPort()
+int CLogoSender::SendDataToLptPort()
 {
     CEmblazerDoc* doc = GetDocument();
-    if (!m_pParallelPrn || !doc)
+    if (!m_link.m_pParallelPrn || !doc)
         return 0;
     PostMessage(WM_SER_CONFIG, 0, 1);
     const BOOL packets22 = models::IsLpt22ByteModel(doc->m_strModel);
@@ -78,9 +72,9 @@ int CEmblazerView::SendDataToLptPort()
     return 1;
 }
 
-BYTE* CEmblazerView::CommandToSendLogoLpt(BYTE* p, DWORD n)
+BYTE* CLogoSender::CommandToSendLogoLpt(BYTE* p, DWORD n)
 {
-    if (!m_pParallelPrn || !m_pParallelPrn->SendPacketToComm(p, n))
+    if (!m_link.m_pParallelPrn || !m_link.m_pParallelPrn->SendPacketToComm(p, n))
         return nullptr;
     return p + n;
 }

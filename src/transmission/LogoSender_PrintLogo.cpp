@@ -1,5 +1,5 @@
-#include "editor/EmblazerView.h"
-#include "editor/ToolId.h"
+#include "transmission/LogoSender.h"
+#include "printer/PrinterLink.h"
 
 #include "app/EmblazerApp.h"
 #include "dialogs/ChooseLogoDlg.h"
@@ -31,38 +31,33 @@ CString DigitKey(BYTE n)
 
 } // namespace
 
-void CEmblazerView::RegisterPrintLogoHandlers()
-{
-    OnCommand(cmd::ID_PRINT_LOGO, [this] { OnPrintLogo(); });
-}
-
-void CEmblazerView::OnPrintLogo()
+void CLogoSender::OnPrintLogo()
 {
     CEmblazerDoc* doc = GetDocument();
-    ChangeTool(toolNone);
+    Host().CommitEdits();
     // The job's port objects are the view's: never shared with a running job.
-    if (!doc || m_bThreadRunning)
+    if (!doc || m_job.m_bThreadRunning)
         return;
     DoPrintLogo();
 }
 
-int CEmblazerView::DoPrintLogo()
+int CLogoSender::DoPrintLogo()
 {
     CEmblazerDoc* doc = GetDocument();
-    CChooseLogoDlg choose(this, int(doc->m_dwNLoghi));
+    CChooseLogoDlg choose(Window(), int(doc->m_dwNLoghi));
     if (choose.DoModal() != IDOK || choose.m_nResult <= 0)
         return 0;
     m_nLogoNumber = BYTE(choose.m_nResult);
-    if (IsFiscalModel())
+    if (m_link.IsFiscalModel())
     {
-        CSubLogosDlg sub(this);
+        CSubLogosDlg sub(Window());
         if (sub.DoModal() != IDOK)
             return 0;
         m_nSubLogoBits = BYTE(sub.m_nResult);
     }
     m_strPrintFailure.Empty();
-    TakeLinkTarget();
-    const CString port = m_strLinkPort;
+    m_job.TakeLinkTarget();
+    const CString port = LinkPort();
     int result = 0;
     if (port.Find(CString("COM")) >= 0)
         result = PrintLogoSerial();
@@ -72,7 +67,7 @@ int CEmblazerView::DoPrintLogo()
         result = PrintLogoUsb();
     if (result)
         ShowStatusMessage(PrintedMessage());
-    ReleaseLinkTarget();
+    m_job.ReleaseLinkTarget();
     // A failure that showed nothing of its own is named once, in its log line's words.
     if (!result && !m_strPrintFailure.IsEmpty())
         BoxOwned("The logo was not printed.\n" + m_strPrintFailure, LoadStringResource(ids::IDS_ERROR),
@@ -80,67 +75,65 @@ int CEmblazerView::DoPrintLogo()
     return result;
 }
 
-int CEmblazerView::PrintFailed(const CString& reason)
+int CLogoSender::PrintFailed(const CString& reason)
 {
     Log("[CEmblazerView::DoPrintLogo()] " + reason);
     m_strPrintFailure = reason;
     return 0;
 }
 
-int CEmblazerView::ShowPrintInitNotice()
+int CLogoSender::ShowPrintInitNotice()
 {
     // A JUV92 gets the device notice, as its open step shows it in a job.
-    return RunInitNotice(m_bJuv92 != FALSE) == IDOK ? 1 : 0;
+    return m_link.RunInitNotice(m_link.m_bJuv92 != FALSE) == IDOK ? 1 : 0;
 }
 
-// Runs the port work held, with the initialisation notice already shown on this thread.
-template <typename Work>
-static int HeldPortWork(CEmblazerView* view, Work work)
+int CLogoSender::HeldPortWork(const std::function<int()>& work)
 {
-    const BOOL showInit = view->m_bShowInitDialog;
-    view->m_bShowInitDialog = FALSE;
+    const BOOL showInit = m_link.m_bShowInitDialog;
+    m_link.m_bShowInitDialog = FALSE;
     int result = 0;
     Ui().HoldWhile([&] { result = work(); });
-    view->m_bShowInitDialog = showInit;
+    m_link.m_bShowInitDialog = showInit;
     return result;
 }
 
 // Serial
 
-int CEmblazerView::PrintLogoSerial()
+int CLogoSender::PrintLogoSerial()
 {
     CEmblazerDoc* doc = GetDocument();
     const CString model = doc->m_strModel;
     if (model == "JUV92")
-        m_bJuv92 = TRUE;
+        m_link.m_bJuv92 = TRUE;
     if (model == "PELTOGUX")
-        m_bFlashAck = TRUE;
+        m_link.m_bFlashAck = TRUE;
     if (!ShowPrintInitNotice())
         return 0;
-    SetSerialPrn(new CCsGenericPrn);
-    const int result = HeldPortWork(this, [this, doc] {
+    m_link.SetSerialPrn(new CCsGenericPrn);
+    const int result = HeldPortWork([this, doc] {
         auto close = [this](int why) {
-            CloseSerialLink();
+            m_link.CloseSerialLink();
             return why;
         };
-        if (!OpenSerialLink(&doc->m_cfgPrn) || !m_pSerialPrn)
-            return close(PrintFailed(SerialNotOpened(m_strLinkPort)));
-        if (m_bJuv92 && !PrepareJuv92Line(1))
+        if (!m_link.OpenSerialLink(&doc->m_cfgPrn) || !m_link.m_pSerialPrn)
+            return close(PrintFailed(m_link.SerialNotOpened(LinkPort())));
+        if (m_link.m_bJuv92 && !m_link.PrepareJuv92Line(1))
             return close(PrintFailed("The JUV92 line could not be prepared"));
         // A printer that a job left at another speed does not answer at the opening speed: it is
         // looked for first, then asked again.
-        if (!m_pSerialPrn->GetStatusPrinter(0)
-            && (m_bJuv92 || !AutodetectJobSpeed() || !m_pSerialPrn->GetStatusPrinter(0)))
+        if (!m_link.m_pSerialPrn->GetStatusPrinter(0)
+            && (m_link.m_bJuv92 || !m_link.AutodetectJobSpeed() || !m_link.m_pSerialPrn->GetStatusPrinter(0)))
             return close(PrintFailed("The printer does not answer the status query"));
-        if (!m_bJuv92 && !AutodetectJobSpeed())
+        if (!m_link.m_bJuv92 && !m_link.AutodetectJobSpeed())
         {
             if (CEmblazerApp* app = TheApp())
                 app->GetLogFile().LogToFile("Autodetect BaudRate NOT passed");
             return close(PrintFailed("Autodetect BaudRate NOT passed"));
         }
-        m_bCutBeforeSend = FALSE;
+        m_link.m_bCutBeforeSend = FALSE;
         int printed = 0;
-        if (IsFiscalModel())
+        if (m_link.IsFiscalModel())
             printed = PrintSubLogos();
         else if (doc->m_nPrnLogoFlash)
             printed = PrintStoredLogo();
@@ -148,42 +141,42 @@ int CEmblazerView::PrintLogoSerial()
             printed = PrintFlashLogo();
         return close(printed ? 1 : PrintFailed("The printer did not take the print command"));
     });
-    ReleaseSerialPrn();
+    m_link.ReleaseSerialPrn();
     return result;
 }
 
-int CEmblazerView::PrintStoredLogo()
+int CLogoSender::PrintStoredLogo()
 {
     CEmblazerDoc* doc = GetDocument();
-    if (!m_pSerialPrn || !doc)
+    if (!m_link.m_pSerialPrn || !doc)
         return 0;
     BYTE command[12] = {};
     DWORD length = 0;
     DWORD extra = 0;
     if (!doc->m_cfgPrn.GetCommandPrinters(DigitKey(m_nLogoNumber), command, length, extra)
-        || !m_pSerialPrn->SendCommandToComm(command, length) || !m_pSerialPrn->NLfOutput(6))
+        || !m_link.m_pSerialPrn->SendCommandToComm(command, length) || !m_link.m_pSerialPrn->NLfOutput(6))
         return 0;
     const CString& model = doc->m_strModel;
-    if (models::IsLongFeedModel(model) && !m_pSerialPrn->NLfOutput(12))
+    if (models::IsLongFeedModel(model) && !m_link.m_pSerialPrn->NLfOutput(12))
         return 0;
     if (!models::IsNoCutModel(model))
-        return m_pSerialPrn->NewSendCommandToCom("Ctotcut") ? 1 : 0;
+        return m_link.m_pSerialPrn->NewSendCommandToCom("Ctotcut") ? 1 : 0;
     if (model == "FIVAUSB")
         return 1;
-    return m_pSerialPrn->NLfOutput(24) ? 1 : 0;
+    return m_link.m_pSerialPrn->NLfOutput(24) ? 1 : 0;
 }
 
-int CEmblazerView::PrintSubLogos()
+int CLogoSender::PrintSubLogos()
 {
     CEmblazerDoc* doc = GetDocument();
-    if (!m_pSerialPrn || !doc)
+    if (!m_link.m_pSerialPrn || !doc)
         return 0;
     auto send = [&](const CString& key) {
         BYTE command[32] = {};
         DWORD length = 0;
         DWORD extra = 0;
         return doc->m_cfgPrn.GetCommandPrinters(key, command, length, extra)
-            && m_pSerialPrn->SendCommandToComm(command, length);
+            && m_link.m_pSerialPrn->SendCommandToComm(command, length);
     };
     if (m_nSubLogoBits == 0xFF)
     {
@@ -196,25 +189,25 @@ int CEmblazerView::PrintSubLogos()
             if ((m_nSubLogoBits & (1 << (k - 1))) && !send(CString::Formatted("CmdPrtLogo%02d%02d", int(m_nLogoNumber), k)))
                 return 0;
     }
-    return m_pSerialPrn->NewSendCommandToCom("Ctotcut") ? 1 : 0;
+    return m_link.m_pSerialPrn->NewSendCommandToCom("Ctotcut") ? 1 : 0;
 }
 
 // Parallel
 
-int CEmblazerView::PrintLogoParallel()
+int CLogoSender::PrintLogoParallel()
 {
     CEmblazerDoc* doc = GetDocument();
     if (!ShowPrintInitNotice())
         return 0;
-    const CString port = m_strLinkPort;
-    m_pParallelPrn = new CPvPComAm(port, 15, 30);
+    const CString port = LinkPort();
+    m_link.m_pParallelPrn = new CPvPComAm(port, 15, 30);
     auto close = [this](int why) {
-        Ui().HoldWhile([this] { CloseLptLink(); });
-        ReleaseParallelPrn();
+        Ui().HoldWhile([this] { m_link.CloseLptLink(); });
+        m_link.ReleaseParallelPrn();
         return why;
     };
-    if (!HeldPortWork(this, [this] { return OpenLptLink(); }))
-        return close(PrintFailed(ParallelNotOpened(port)));
+    if (!HeldPortWork([this] { return m_link.OpenLptLink(); }))
+        return close(PrintFailed(m_link.ParallelNotOpened(port)));
     if (models::IsSelectLineWarningModel(doc->m_strModel))
         BoxOwned(LoadStringResource(ids::IDS_SELECT_LINE), LoadStringResource(ids::IDS_APP_TITLE),
                  MB_OK | MB_ICONEXCLAMATION);
@@ -223,34 +216,34 @@ int CEmblazerView::PrintLogoParallel()
     return close(printed ? 1 : PrintFailed("The printer did not take the print command"));
 }
 
-int CEmblazerView::PrintStoredLogoLpt()
+int CLogoSender::PrintStoredLogoLpt()
 {
     CEmblazerDoc* doc = GetDocument();
-    if (!m_pParallelPrn || !doc)
+    if (!m_link.m_pParallelPrn || !doc)
         return 0;
     BYTE command[12] = {};
     DWORD length = 0;
     DWORD extra = 0;
     if (!doc->m_cfgPrn.GetCommandPrinters(DigitKey(m_nLogoNumber), command, length, extra)
-        || !m_pParallelPrn->SendCommandToComm(command, length) || !m_pParallelPrn->NLfOutput(6))
+        || !m_link.m_pParallelPrn->SendCommandToComm(command, length) || !m_link.m_pParallelPrn->NLfOutput(6))
         return 0;
-    return m_pParallelPrn->NewSendCommandToCom("Ctotcut") ? 1 : 0;
+    return m_link.m_pParallelPrn->NewSendCommandToCom("Ctotcut") ? 1 : 0;
 }
 
 // USB: the link stays open after the command.
 
-int CEmblazerView::PrintLogoUsb()
+int CLogoSender::PrintLogoUsb()
 {
     CEmblazerDoc* doc = GetDocument();
-    if (!m_pUsbPrn || m_strUsbPrinter.IsEmpty())
+    if (!m_link.m_pUsbPrn || m_link.m_strUsbPrinter.IsEmpty())
     {
-        if (!OpenUsbLink())
+        if (!m_link.OpenUsbLink())
         {
-            CloseUsbLink();
+            m_link.CloseUsbLink();
             return 0;
         }
     }
-    if (!CheckUsbPrinter())
+    if (!m_link.CheckUsbPrinter())
         return 0;
     if (!models::IsUsbModel(doc->m_strModel))
         return PrintFailed("The printer " + doc->m_strModel + " prints no stored logo on a USB port: nothing sent");
@@ -259,17 +252,17 @@ int CEmblazerView::PrintLogoUsb()
     return printed ? 1 : PrintFailed("The printer did not take the print command");
 }
 
-int CEmblazerView::PrintStoredLogoUsb()
+int CLogoSender::PrintStoredLogoUsb()
 {
     CEmblazerDoc* doc = GetDocument();
-    if (!m_pUsbPrn || !doc)
+    if (!m_link.m_pUsbPrn || !doc)
         return 0;
     BYTE command[12] = {};
     DWORD length = 0;
     DWORD extra = 0;
     DWORD written = 0;
     if (!doc->m_cfgPrn.GetCommandPrinters(DigitKey(m_nLogoNumber), command, length, extra)
-        || m_pUsbPrn->UsbWrite(command, length, written) != length || !m_pUsbPrn->NLfOutput(6))
+        || m_link.m_pUsbPrn->UsbWrite(command, length, written) != length || !m_link.m_pUsbPrn->NLfOutput(6))
         return 0;
     if (models::IsNoCutModel(doc->m_strModel))
         return 1;
@@ -277,6 +270,6 @@ int CEmblazerView::PrintStoredLogoUsb()
     if (!doc->m_cfgPrn.GetCommandPrinters("Ctotcut", cut, length, extra))
         return 0;
     // A cut that did not go out leaves the ticket uncut, not unprinted.
-    m_pUsbPrn->UsbWrite(cut, length, written);
+    m_link.m_pUsbPrn->UsbWrite(cut, length, written);
     return 1;
 }

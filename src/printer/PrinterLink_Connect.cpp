@@ -1,8 +1,6 @@
-#include "editor/EmblazerView.h"
-#include "editor/ToolId.h"
+#include "printer/PrinterLink.h"
 
 #include "app/EmblazerApp.h"
-#include "app/MainFrame.h"
 #include "dialogs/ImagePositionDlg.h"
 #include "dialogs/SelectPrinterDlg.h"
 #include "document/EmblazerDoc.h"
@@ -40,16 +38,7 @@ int RoadOf(const CString& port)
 
 } // namespace
 
-void CEmblazerView::RegisterConnectHandlers()
-{
-    using namespace cmd;
-    OnCommand(ID_CONNECT_PRINTER, [this] { OnConnectPrinter(); });
-    OnUpdateCommand(ID_CONNECT_PRINTER, [this](CCmdUI* ui) { OnUpdateConnectPrinter(ui); });
-    OnCommand(ID_CHANGE_COM_PORT, [this] { OnChangeComPort(); });
-    OnUpdateCommand(ID_CHANGE_COM_PORT, [this](CCmdUI* ui) { OnUpdateChangeComPort(ui); });
-}
-
-BOOL CEmblazerView::IsFiscalModel() const
+BOOL CPrinterLink::IsFiscalModel() const
 {
     const CEmblazerDoc* doc = GetDocument();
     return doc && models::IsFiscalModel(doc->m_strModel);
@@ -57,13 +46,13 @@ BOOL CEmblazerView::IsFiscalModel() const
 
 // The connect command
 
-void CEmblazerView::OnConnectPrinter()
+void CPrinterLink::OnConnectPrinter()
 {
     CEmblazerDoc* doc = GetDocument();
     // A job uses the document's model and port: they change only between jobs.
-    if (!doc || m_bThreadRunning)
+    if (!doc || m_job.m_bThreadRunning)
         return;
-    ChangeTool(toolNone);
+    Host().CommitEdits();
     if (!SelectComPort())
         return;
     CString model;
@@ -84,12 +73,12 @@ void CEmblazerView::OnConnectPrinter()
         FinishConnect(model, file);
 }
 
-int CEmblazerView::ConnectNamedPrinter(CString model, CString file)
+int CPrinterLink::ConnectNamedPrinter(CString model, CString file)
 {
     CEmblazerDoc* doc = GetDocument();
-    if (!doc || m_bThreadRunning)
+    if (!doc || m_job.m_bThreadRunning)
         return 0;
-    ChangeTool(toolNone); // a refit to the printer's size takes what the tool holds with it
+    Host().CommitEdits(); // a refit to the printer's size takes what the tool holds with it
     m_bCutBeforeSend = FALSE;
     m_bFlashAck = model == "PELTOGUX" ? TRUE : FALSE;
     if (!LoadPrinterFile(file))
@@ -97,7 +86,7 @@ int CEmblazerView::ConnectNamedPrinter(CString model, CString file)
     return FinishConnect(model, file);
 }
 
-int CEmblazerView::FinishConnect(const CString& model, const CString& file)
+int CPrinterLink::FinishConnect(const CString& model, const CString& file)
 {
     CEmblazerDoc* doc = GetDocument();
     if (!ApplyPrinter(model, file))
@@ -108,14 +97,13 @@ int CEmblazerView::FinishConnect(const CString& model, const CString& file)
         return 1;
     }
     int choice = CImagePositionDlg::kStartIndex;
-    CImagePositionDlg dialog(this, &choice);
+    CImagePositionDlg dialog(Window(), &choice);
     dialog.DoModal();
-    RefitLogo(int(doc->m_dwDotX), int(doc->m_dwDotY), choice + 1);
-    OnInitialUpdate();
+    Host().FitLogoToPrinter(int(doc->m_dwDotX), int(doc->m_dwDotY), choice + 1);
     return 1;
 }
 
-int CEmblazerView::ConnectSerial(CString& model, CString& file)
+int CPrinterLink::ConnectSerial(CString& model, CString& file)
 {
     CEmblazerDoc* doc = GetDocument();
     bool detected = false;
@@ -135,7 +123,7 @@ int CEmblazerView::ConnectSerial(CString& model, CString& file)
     return chosen && LoadPrinterFile(file) ? 1 : 0;
 }
 
-int CEmblazerView::AskJuv92()
+int CPrinterLink::AskJuv92()
 {
     // The answer stands for the port for the rest of the run: the same printer is not asked about
     // again on every Connect of an opened file.
@@ -151,7 +139,7 @@ int CEmblazerView::AskJuv92()
     return answer;
 }
 
-int CEmblazerView::DetectedOrChosenPrinter(bool detected, int road, CString& model, CString& file)
+int CPrinterLink::DetectedOrChosenPrinter(bool detected, int road, CString& model, CString& file)
 {
     CEmblazerDoc* doc = GetDocument();
     if (!detected)
@@ -176,7 +164,7 @@ int CEmblazerView::DetectedOrChosenPrinter(bool detected, int road, CString& mod
     return 1;
 }
 
-int CEmblazerView::ConnectParallel(CString& model, CString& file)
+int CPrinterLink::ConnectParallel(CString& model, CString& file)
 {
     CEmblazerDoc* doc = GetDocument();
     for (;;)
@@ -198,7 +186,7 @@ int CEmblazerView::ConnectParallel(CString& model, CString& file)
     }
 }
 
-int CEmblazerView::ConnectUsb(CString& model, CString& file)
+int CPrinterLink::ConnectUsb(CString& model, CString& file)
 {
     CEmblazerDoc* doc = GetDocument();
     const int chosen = DetectedOrChosenPrinter(AutodetectUsbPrinter() != 0, 2, model, file);
@@ -219,7 +207,7 @@ int CEmblazerView::ConnectUsb(CString& model, CString& file)
     return 1;
 }
 
-int CEmblazerView::RefuseUnusableFlag(const char* key)
+int CPrinterLink::RefuseUnusableFlag(const char* key)
 {
     CEmblazerDoc* doc = GetDocument();
     QString problem;
@@ -230,14 +218,14 @@ int CEmblazerView::RefuseUnusableFlag(const char* key)
     return 0;
 }
 
-int CEmblazerView::AskPrinter(CString& model, CString& file)
+int CPrinterLink::AskPrinter(CString& model, CString& file)
 {
     CEmblazerApp* app = TheApp();
     if (!app || !app->m_pCfgFileApp)
         return 0;
     CString chosenModel;
     CString chosenFile;
-    CSelectPrinterDlg dialog(this, app->m_pCfgFileApp->GetPrinterList(), chosenModel, chosenFile);
+    CSelectPrinterDlg dialog(Window(), app->m_pCfgFileApp->GetPrinterList(), chosenModel, chosenFile);
     if (dialog.DoModal() != IDOK)
         return 0;
     model = chosenModel;
@@ -245,7 +233,7 @@ int CEmblazerView::AskPrinter(CString& model, CString& file)
     return 1;
 }
 
-int CEmblazerView::LoadPrinterFile(CString& file)
+int CPrinterLink::LoadPrinterFile(CString& file)
 {
     CEmblazerDoc* doc = GetDocument();
     CEmblazerApp* app = TheApp();
@@ -260,11 +248,10 @@ int CEmblazerView::LoadPrinterFile(CString& file)
     return doc->m_cfgPrn.LoadPublicCfgFile(file) ? 1 : 0;
 }
 
-int CEmblazerView::ApplyPrinter(const CString& model, const CString& file)
+int CPrinterLink::ApplyPrinter(const CString& model, const CString& file)
 {
     CEmblazerDoc* doc = GetDocument();
-    if (CMainFrame* frame = MainFrame())
-        frame->ShowPrinter(model);
+    Host().ShowPrinter(model);
     doc->SetCfgFile(file);
     doc->SetModel(model);
     CLoadCfgPrnFile& cfg = doc->m_cfgPrn;
@@ -293,12 +280,12 @@ int CEmblazerView::ApplyPrinter(const CString& model, const CString& file)
 
 // Port choice
 
-int CEmblazerView::SelectComPort()
+int CPrinterLink::SelectComPort()
 {
     CEmblazerDoc* doc = GetDocument();
     if (!doc)
         return 0;
-    ChangeTool(toolNone);
+    Host().CommitEdits();
     if (doc->m_strModel == "AL2" || doc->m_strModel == "ALTOREX")
     {
         doc->m_strPortStatus = "USB";
@@ -307,7 +294,7 @@ int CEmblazerView::SelectComPort()
     {
         int parallel = 0;
         doc->m_cfgPrn.GetOptionPrintersToTest("ParallelInterface", parallel, FALSE);
-        CDiaologSelectComPort dialog(this, doc->m_strPortStatus, parallel > 0 ? TRUE : FALSE);
+        CDiaologSelectComPort dialog(Window(), doc->m_strPortStatus, parallel > 0 ? TRUE : FALSE);
         int usb = 0;
         doc->m_cfgPrn.GetOptionPrintersToTest("USBInterface", usb, FALSE);
         dialog.m_bUsbAllowed = TRUE;
@@ -317,25 +304,26 @@ int CEmblazerView::SelectComPort()
         doc->m_strPortStatus = dialog.GetComPort();
     }
     ShowPortPane(doc->m_strPortStatus);
-    m_bPrinterLogoCurrent = FALSE;
+    if (m_onPortChosen)
+        m_onPortChosen();
     m_bPortChosen = TRUE;
     return 1;
 }
 
-void CEmblazerView::OnChangeComPort()
+void CPrinterLink::OnChangeComPort()
 {
-    if (m_bThreadRunning)
+    if (m_job.m_bThreadRunning)
         return;
     SelectComPort();
 }
 
-void CEmblazerView::OnUpdateConnectPrinter(CCmdUI* pCmdUI)
+void CPrinterLink::OnUpdateConnectPrinter(CCmdUI* pCmdUI)
 {
     CEmblazerDoc* doc = GetDocument();
-    pCmdUI->Enable(!ConnectLocked() && !m_bThreadRunning && doc && doc->GetBitmap() != nullptr);
+    pCmdUI->Enable(!ConnectLocked() && !m_job.m_bThreadRunning && doc && doc->GetBitmap() != nullptr);
 }
 
-void CEmblazerView::OnUpdateChangeComPort(CCmdUI* pCmdUI)
+void CPrinterLink::OnUpdateChangeComPort(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(!ConnectLocked() && !m_bThreadRunning && m_bPortChosen);
+    pCmdUI->Enable(!ConnectLocked() && !m_job.m_bThreadRunning && m_bPortChosen);
 }

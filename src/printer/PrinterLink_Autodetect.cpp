@@ -1,4 +1,4 @@
-#include "editor/EmblazerView.h"
+#include "printer/PrinterLink.h"
 
 #include "app/EmblazerApp.h"
 #include "document/EmblazerDoc.h"
@@ -41,13 +41,13 @@ private:
 
 } // namespace
 
-std::vector<BYTE> CEmblazerView::AutodetectCodes() const
+std::vector<BYTE> CPrinterLink::AutodetectCodes() const
 {
     CEmblazerApp* app = TheApp();
     return app && app->m_pAutodetectCfg ? replies::DetectionCodes(*app->m_pAutodetectCfg) : std::vector<BYTE>();
 }
 
-int CEmblazerView::ConfirmDetected(int index, BYTE subModel)
+int CPrinterLink::ConfirmDetected(int index, BYTE subModel)
 {
     CEmblazerApp* app = TheApp();
     CEmblazerDoc* doc = GetDocument();
@@ -69,7 +69,7 @@ int CEmblazerView::ConfirmDetected(int index, BYTE subModel)
 
 // Serial
 
-int CEmblazerView::AutodetectSerialPrinter()
+int CPrinterLink::AutodetectSerialPrinter()
 {
     CEmblazerApp* app = TheApp();
     CEmblazerDoc* doc = GetDocument();
@@ -109,7 +109,7 @@ int CEmblazerView::AutodetectSerialPrinter()
 
     int confirmed = 0;
     {
-        DetectionWait wait(this);
+        DetectionWait wait(Window());
         const std::vector<BYTE> codes = AutodetectCodes();
         const BYTE count = BYTE(codes.size());
         BYTE flow = app->m_pCfgFileApp ? app->m_pCfgFileApp->m_bAutoBaudRateFlow : 0;
@@ -119,10 +119,10 @@ int CEmblazerView::AutodetectSerialPrinter()
         BOOL found = FALSE;
         Ui().HoldWhile([&] {
             m_pSerialPrn->GetStatusPrinter(0);
-            found = m_pSerialPrn->PubAutodetectBaudRateLightType(codes.data(), count, index, this, 0, 1, flow,
+            found = m_pSerialPrn->PubAutodetectBaudRateLightType(codes.data(), count, index, Window(), 0, 1, flow,
                                                                  WM_SER_CONFIG);
             if (!found)
-                found = m_pSerialPrn->PubAutodetectBaudRateLightType(codes.data(), count, index, this, 0, 1, 2,
+                found = m_pSerialPrn->PubAutodetectBaudRateLightType(codes.data(), count, index, Window(), 0, 1, 2,
                                                                      WM_SER_CONFIG);
         });
         if (found && index >= 0 && index < int(count))
@@ -138,7 +138,7 @@ int CEmblazerView::AutodetectSerialPrinter()
     return confirmed;
 }
 
-BYTE CEmblazerView::QuerySubModel()
+BYTE CPrinterLink::QuerySubModel()
 {
     BYTE reply[3] = {};
     DWORD length = 0;
@@ -163,7 +163,7 @@ BYTE CEmblazerView::QuerySubModel()
     return replies::SubModel(reply, length);
 }
 
-int CEmblazerView::SetReplyTimeout(DWORD ms)
+int CPrinterLink::SetReplyTimeout(DWORD ms)
 {
     const CString caption = LoadStringResource(ids::IDS_ERROR);
     if (!m_pSerialPrn || !m_pSerialPrn->GetCurrentTimeoutSystem(m_tmoSaved))
@@ -182,7 +182,7 @@ int CEmblazerView::SetReplyTimeout(DWORD ms)
     return 1;
 }
 
-int CEmblazerView::RestoreReplyTimeout()
+int CPrinterLink::RestoreReplyTimeout()
 {
     m_tmoWork = m_tmoSaved;
     if (!m_pSerialPrn || !m_pSerialPrn->SetNewTimeoutSystem(m_tmoWork))
@@ -196,12 +196,12 @@ int CEmblazerView::RestoreReplyTimeout()
 
 // USB
 
-int CEmblazerView::AutodetectUsbPrinter()
+int CPrinterLink::AutodetectUsbPrinter()
 {
     CEmblazerApp* app = TheApp();
     if (!GetDocument() || !app || !app->m_pAutodetectCfg)
         return 0;
-    DetectionWait wait(this);
+    DetectionWait wait(Window());
     const std::vector<BYTE> codes = AutodetectCodes();
     auto offline = [this] {
         BoxOwned(LoadStringResource(ids::IDS_PRINTER_OFFLINE), LoadStringResource(ids::IDS_ERROR), MB_OK | MB_ICONSTOP);

@@ -1,4 +1,5 @@
-#include "editor/EmblazerView.h"
+#include "transmission/LogoSender.h"
+#include "printer/PrinterLink.h"
 
 #include "libs/buffer/BufferUC.h"
 #include "libs/ports/ParallelPort.h"
@@ -19,9 +20,9 @@ constexpr int kLptSlice = 20;
 
 } // namespace
 
-int CEmblazerView::SendGlantoLogoLpt()
+int CLogoSender::SendGlantoLogoLpt()
 {
-    if (!m_pParallelPrn)
+    if (!m_link.m_pParallelPrn)
         return 0;
     PostMessage(WM_SER_CONFIG, 0, 1);
     CBufferUC data;
@@ -41,7 +42,7 @@ int CEmblazerView::SendGlantoLogoLpt()
     return result;
 }
 
-int CEmblazerView::SendDataToGlantoLpt(CBufferUC& data, const DWORD* starts, const DWORD* ends)
+int CLogoSender::SendDataToGlantoLpt(CBufferUC& data, const DWORD* starts, const DWORD* ends)
 {
     DWORD total = 0;
     for (int i = 0; i < 10 && starts[i] != 0; ++i)
@@ -57,17 +58,17 @@ int CEmblazerView::SendDataToGlantoLpt(CBufferUC& data, const DWORD* starts, con
     std::copy(data.GetpBuf(), data.GetpBuf() + std::min<size_t>(data.GetSize(), bytes.size()), bytes.begin());
 
     const std::array<BYTE, 8> command = family::MemoryCommand(start, end, false);
-    if (!m_pParallelPrn || !m_pParallelPrn->SendCommandToComm(command.data(), DWORD(command.size())))
+    if (!m_link.m_pParallelPrn || !m_link.m_pParallelPrn->SendCommandToComm(command.data(), DWORD(command.size())))
         return ReportBlockOutcome(int(family::Outcome::SendFailed), "SendDataToGlantoLpt()");
     // A closing view cuts the pause short; the next send then fails on the same event.
-    if (m_hCloseEvent)
-        m_hCloseEvent->Wait(kWriteCommandPauseMs);
+    if (m_job.m_hCloseEvent)
+        m_job.m_hCloseEvent->Wait(kWriteCommandPauseMs);
     else
         MySleep(kWriteCommandPauseMs);
     for (DWORD a = start; a < end; a += family::kBlockSize)
     {
         const std::array<BYTE, family::kBlockSize + 1> block = family::Block(bytes.data() + (a - start));
-        if (!m_pParallelPrn->SendPacketToCommSize(block.data(), DWORD(block.size()), kLptSlice))
+        if (!m_link.m_pParallelPrn->SendPacketToCommSize(block.data(), DWORD(block.size()), kLptSlice))
             return ReportBlockOutcome(int(family::Outcome::SendFailed), "SendDataToGlantoLpt()");
         PostMessage(WM_PROGRESS_STEP, 0, 0);
     }

@@ -1,4 +1,5 @@
-#include "editor/EmblazerView.h"
+#include "transmission/LogoSender.h"
+#include "printer/PrinterLink.h"
 
 #include "app/EmblazerApp.h"
 #include "dialogs/BaudRateDlg.h"
@@ -19,40 +20,40 @@
 
 // The serial route
 
-int CEmblazerView::SendDataToSerial()
+int CLogoSender::SendDataToSerial()
 {
     CEmblazerDoc* doc = GetDocument();
-    if (!m_pSerialPrn || !doc)
+    if (!m_link.m_pSerialPrn || !doc)
         return 0;
-    if (!OpenSerialLink(&doc->m_cfgPrn))
+    if (!m_link.OpenSerialLink(&doc->m_cfgPrn))
     {
-        CloseSerialLink();
+        m_link.CloseSerialLink();
         return 0;
     }
     auto abandon = [this](int) {
-        CloseSerialLink();
-        ReleaseSerialPrn();
+        m_link.CloseSerialLink();
+        m_link.ReleaseSerialPrn();
         return 0;
     };
-    if (m_bJuv92 && !PrepareJuv92Line())
+    if (m_link.m_bJuv92 && !m_link.PrepareJuv92Line())
         return abandon(Fail("[CEmblazerView::SendDataToSerial()] The JUV92 line could not be prepared"));
     // A printer that a previous job left at another speed does not answer at the opening speed:
     // it is looked for first, then asked again.
-    if (!m_pSerialPrn->GetStatusPrinter(0))
+    if (!m_link.m_pSerialPrn->GetStatusPrinter(0))
     {
-        if (!m_bJuv92 && !AutodetectJobSpeed())
+        if (!m_link.m_bJuv92 && !m_link.AutodetectJobSpeed())
             return abandon(Fail("Autodetect BaudRate NOT passed"));
-        if (!m_pSerialPrn->GetStatusPrinter(0))
+        if (!m_link.m_pSerialPrn->GetStatusPrinter(0))
             return abandon(Fail("[CEmblazerView::SendDataToSerial()] The printer does not answer the status query"));
     }
-    if (!m_bJuv92 && !AutodetectJobSpeed())
+    if (!m_link.m_bJuv92 && !m_link.AutodetectJobSpeed())
         return abandon(Fail("Autodetect BaudRate NOT passed"));
 
     const CString& model = doc->m_strModel;
     if (models::SerialFamily(model) != models::Family::None)
     {
         const int result = SendToFamily(int(models::SerialFamily(model)));
-        CloseSerialLink();
+        m_link.CloseSerialLink();
         return result;
     }
 
@@ -61,71 +62,41 @@ int CEmblazerView::SendDataToSerial()
     {
         if (JobCancelled() && !ViewClosing())
             LogStopped(DWORD(-1));
-        CloseSerialLink();
+        m_link.CloseSerialLink();
         return 0;
     }
-    const int messages = m_nJobMessages;
+    const int messages = m_job.m_nJobMessages;
     if (!m_bProgramMode)
     {
         if (PrintRamLogo())
         {
-            CloseSerialLink();
+            m_link.CloseSerialLink();
             return 1;
         }
-        RestoreBaud9600();
-        CloseSerialLink();
+        m_link.RestoreBaud9600();
+        m_link.CloseSerialLink();
         return CommandFailed(messages);
     }
     if (models::IsBitmapFileModel(model))
     {
-        CloseSerialLink();
+        m_link.CloseSerialLink();
         return 1;
     }
     int stored;
-    if (m_bFlashAck)
+    if (m_link.m_bFlashAck)
     {
         stored = ProgRamLogoToFlashAck();
-        RestoreBaud9600();
+        m_link.RestoreBaud9600();
     }
     else
     {
         stored = ProgRamLogoToFlash();
     }
-    CloseSerialLink();
+    m_link.CloseSerialLink();
     return stored ? 1 : CommandFailed(messages);
 }
 
-int CEmblazerView::PrepareJuv92Line(DWORD ctsFlag)
-{
-    _CalcTimeout timeouts;
-    if (!m_pSerialPrn || !m_pSerialPrn->GetCurrentTimeoutSystem(timeouts))
-        return 0;
-    timeouts.dwReplyTimeout *= 100;
-    timeouts.dwWritePerByte *= 10;
-    if (!m_pSerialPrn->SetNewTimeoutSystem(timeouts))
-        return 0;
-    DWORD status = 0;
-    return m_pSerialPrn->GetCtsStatusPrinter(status, ctsFlag) ? 0 : 1;
-}
-
-int CEmblazerView::AutodetectJobSpeed()
-{
-    CEmblazerApp* app = TheApp();
-    CEmblazerDoc* doc = GetDocument();
-    const std::vector<BYTE> codes =
-        app && app->m_pAutodetectCfg ? replies::DetectionCodes(*app->m_pAutodetectCfg) : std::vector<BYTE>();
-    m_pSerialPrn->GetStatusPrinter(0);
-    BYTE flow = app && app->m_pCfgFileApp ? app->m_pCfgFileApp->m_bAutoBaudRateFlow : 0;
-    if (doc->m_strModel == "RV7364Z")
-        flow = 2;
-    int index = 0;
-    return m_pSerialPrn->PubAutodetectBaudRateLightType(codes.data(), BYTE(codes.size()), index, this, 0, 1, flow,
-                                                        WM_SER_CONFIG)
-        ? 1
-        : 0;
-}
-
-int CEmblazerView::SendToFamily(int family)
+int CLogoSender::SendToFamily(int family)
 {
     switch (models::Family(family))
     {
@@ -148,93 +119,19 @@ int CEmblazerView::SendToFamily(int family)
 
 // The link
 
-void CEmblazerView::SetPortStatusFromWorker(const CString& text)
-{
-    CEmblazerDoc* doc = GetDocument();
-    if (!doc)
-        return;
-    // The user-interface thread reads the port name in its update handlers: it is written there. A
-    // post refused because the view is closing is dropped: the worker never writes the field itself.
-    if (gui::IsGuiThread())
-        doc->m_strPortStatus = text;
-    else
-        gui::Post(GetCallToken(), [doc, text] { doc->m_strPortStatus = text; });
-}
-
-int CEmblazerView::OpenSerialLink(CLoadCfgPrnFile* cfg)
-{
-    CEmblazerDoc* doc = GetDocument();
-    if (!m_pSerialPrn || !doc)
-        return 0;
-    // The notice's Cancel is the user's no to the job: no port is opened.
-    if (RunInitNotice(m_bJuv92 != FALSE) != IDOK)
-    {
-        CancelByUser("[CEmblazerView::OpenSerialLink()] Printer initialisation cancelled by user");
-        return 0;
-    }
-    const CString port = LinkPort();
-    CString title = LinkTitle();
-    CConversioni::CleanCharInCString(title, '.');
-    CEmblazerApp* app = TheApp();
-    const CString logFolder = app ? app->GetLogFolder() : CString();
-    const CString logFile = logFolder.IsEmpty() ? CString() : logFolder + title + ".log";
-    if (!m_pSerialPrn->InitThisObject(this, port, 1, logFile, cfg))
-    {
-        SetPortStatusFromWorker(LoadStringResource(ids::IDS_PORT_NOT_INIT));
-        PostMessage(WM_SER_CONFIG, 0, 0);
-        return Fail("[CEmblazerView::OpenSerialLink()] " + SerialNotOpened(port));
-    }
-    PostMessage(WM_SER_CONFIG, 0, 1);
-    if (!m_pSerialPrn->PubSetBaudRate(m_pSerialPrn->GetBaudRate()))
-    {
-        CloseSerialLink();
-        ReleaseSerialPrn();
-        return Fail("[CEmblazerView::OpenSerialLink()] The speed of the serial port " + port + " could not be set");
-    }
-    return 1;
-}
-
-CString CEmblazerView::SerialNotOpened(const CString& port) const
-{
-    const ports::OpenFailure failure = m_pSerialPrn ? m_pSerialPrn->LastOpenFailure() : ports::OpenFailure();
-    return "The serial port " + port + " could not be opened: "
-        + WhyNotOpened(failure, "a serial device", ports::kSerialGroup);
-}
-
-int CEmblazerView::CloseSerialLink()
-{
-    if (!m_pSerialPrn)
-        return 0;
-    Sleep(200);
-    if (!m_pSerialPrn->DeInitializePort())
-        return 0;
-    PostMessage(WM_SER_CONFIG, 0, 0);
-    return 1;
-}
-
-int CEmblazerView::RestoreBaud9600()
-{
-    if (!m_pSerialPrn || !m_pSerialPrn->SetAutomaticComPort("C9600XXnoP8bt", 0x184, this, 0, 1, WM_SER_CONFIG))
-    {
-        Log("Set com port baud rate NOT passed");
-        return 0;
-    }
-    return 1;
-}
-
 // The generic transfer
 
-int CEmblazerView::SetJobLineSpeed()
+int CLogoSender::SetJobLineSpeed()
 {
     CEmblazerDoc* doc = GetDocument();
     const CString& model = doc->m_strModel;
     auto setSpeed = [this](const CString& config) {
-        if (m_pSerialPrn->SetAutomaticComPort(config))
+        if (m_link.m_pSerialPrn->SetAutomaticComPort(config))
             return 1;
         return Fail("Set com port baud rate NOT passed");
     };
     auto setSpeedCoded = [this](const CString& config, WORD code) {
-        if (m_pSerialPrn->SetAutomaticComPort(config, code, this, 0, 1, WM_SER_CONFIG))
+        if (m_link.m_pSerialPrn->SetAutomaticComPort(config, code, Window(), 0, 1, WM_SER_CONFIG))
             return 1;
         return Fail("Set com port baud rate NOT passed");
     };
@@ -249,13 +146,13 @@ int CEmblazerView::SetJobLineSpeed()
             return 0;
         MySleep(100);
         BYTE code = 0xFF;
-        if (!m_pSerialPrn->GetModelToThePrinter(code))
+        if (!m_link.m_pSerialPrn->GetModelToThePrinter(code))
             return Fail("Unable to get Printer GSI");
         if (code != doc->m_bGSImodel)
             return Fail(CString::Formatted("[CEmblazerView::SendDataToGeneric()] The printer is not the logo's printer: "
                                            "its model code is %d, the logo's %d",
                                            int(code), int(doc->m_bGSImodel)));
-        m_bFlashAck = FALSE;
+        m_link.m_bFlashAck = FALSE;
         return 1;
     }
     case models::SpeedRow::Unchanged:
@@ -263,7 +160,7 @@ int CEmblazerView::SetJobLineSpeed()
     case models::SpeedRow::Fiscal:
     {
         // A window answered by a closing view leaves its preset speed: only OK chooses one.
-        CBaudRateDlg dialog(this);
+        CBaudRateDlg dialog(Window());
         if (dialog.DoModal() != IDOK)
         {
             CancelByUser("[CEmblazerView::SendDataToGeneric()] Select BaudRate cancelled by user");
@@ -283,12 +180,12 @@ int CEmblazerView::SetJobLineSpeed()
     case models::SpeedRow::Juv92:
     {
         CString release;
-        m_pSerialPrn->GetReleaseFirmwareJuv92(release);
+        m_link.m_pSerialPrn->GetReleaseFirmwareJuv92(release);
         if (!CConversioni::IsRelease(release))
         {
             BoxOwned("No valid release for Juv92.", LoadStringResource(ids::IDS_ERROR), MB_OK | MB_ICONSTOP);
-            CloseSerialLink();
-            ReleaseSerialPrn();
+            m_link.CloseSerialLink();
+            m_link.ReleaseSerialPrn();
             return 0;
         }
         CConversioni::CleanCharInCString(release, '.');
@@ -297,7 +194,7 @@ int CEmblazerView::SetJobLineSpeed()
         return 1;
     }
     case models::SpeedRow::PeltoGux:
-        m_bFlashAck = TRUE;
+        m_link.m_bFlashAck = TRUE;
         return setSpeedCoded("C38400XXnoP8bt", 0x286);
     case models::SpeedRow::Default:
         break;
@@ -305,10 +202,10 @@ int CEmblazerView::SetJobLineSpeed()
     return setSpeed("C0384XXnoP8bt");
 }
 
-int CEmblazerView::SendDataToGeneric()
+int CLogoSender::SendDataToGeneric()
 {
     CEmblazerDoc* doc = GetDocument();
-    if (!m_pSerialPrn || !doc)
+    if (!m_link.m_pSerialPrn || !doc)
         return 0;
     const CString model = doc->m_strModel;
 
@@ -317,7 +214,7 @@ int CEmblazerView::SendDataToGeneric()
     if (minimum)
     {
         CString release;
-        if (!m_pSerialPrn->GetReleaseSwStampante(release))
+        if (!m_link.m_pSerialPrn->GetReleaseSwStampante(release))
             return Fail("[CEmblazerView::SendDataToGeneric()] The printer did not answer: its firmware release could "
                         "not be read");
         if (std::strcmp(release.ToLatin1().constData(), minimum) < 0)
@@ -326,8 +223,8 @@ int CEmblazerView::SendDataToGeneric()
             const CString text("Incompatible Firmware Release, upgrade required ");
             if (CEmblazerApp* app = TheApp())
             {
-                ++m_nJobMessages;
-                app->ShowErrorBox(this, text, "error");
+                ++m_job.m_nJobMessages;
+                app->ShowErrorBox(Window(), text, "error");
             }
             else
                 BoxOwned(text, "error", MB_OK | MB_ICONSTOP);
@@ -337,18 +234,18 @@ int CEmblazerView::SendDataToGeneric()
 
     if (!SetJobLineSpeed())
         return 0;
-    if (!m_pSerialPrn)
+    if (!m_link.m_pSerialPrn)
         return 0;
     PostMessage(WM_SER_CONFIG, 0, 1);
 
-    if (m_bCutBeforeSend && !models::IsNoFeedBeforeSendModel(model))
+    if (m_link.m_bCutBeforeSend && !models::IsNoFeedBeforeSendModel(model))
     {
-        if (!m_pSerialPrn->NLfOutput(6)
-            || (!models::IsNoCutModel(model) && !m_pSerialPrn->NewSendCommandToCom("Ctotcut")))
+        if (!m_link.m_pSerialPrn->NLfOutput(6)
+            || (!models::IsNoCutModel(model) && !m_link.m_pSerialPrn->NewSendCommandToCom("Ctotcut")))
             return Fail("[CEmblazerView::SendDataToGeneric()] The printer did not take the feed and cut before the "
                         "transfer");
     }
-    m_bCutBeforeSend = FALSE;
+    m_link.m_bCutBeforeSend = FALSE;
 
     if (model == "OWS64" || model == "OWS64QZ")
         MySleep(1000);
@@ -357,7 +254,7 @@ int CEmblazerView::SendDataToGeneric()
                            [this](BYTE* p, DWORD n) { return CommandToSendLogo(p, n); });
 }
 
-void CEmblazerView::LogStopped(DWORD packet)
+void CLogoSender::LogStopped(DWORD packet)
 {
     if (packet != DWORD(-1))
         Log(CString::Formatted(
@@ -368,21 +265,21 @@ void CEmblazerView::LogStopped(DWORD packet)
 
 // One packet, waiting
 
-BYTE* CEmblazerView::CommandToSendLogo(BYTE* p, DWORD n)
+BYTE* CLogoSender::CommandToSendLogo(BYTE* p, DWORD n)
 {
-    if (!m_pSerialPrn)
+    if (!m_link.m_pSerialPrn)
         return nullptr;
-    if (!m_pSerialPrn->IsPrinterOn(0))
+    if (!m_link.m_pSerialPrn->IsPrinterOn(0))
     {
         Log("[CEmblazerView::CommandToSendLogo] Printer is OFF");
         return nullptr;
     }
-    if (!m_pSerialPrn->SendCommandToComm(p, n))
+    if (!m_link.m_pSerialPrn->SendCommandToComm(p, n))
         return nullptr;
     return p + n;
 }
 
-void CEmblazerView::MySleep(DWORD ms)
+void CLogoSender::MySleep(DWORD ms)
 {
     if (ms == 0)
         return;

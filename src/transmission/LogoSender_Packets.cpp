@@ -1,7 +1,8 @@
-#include "editor/EmblazerView.h"
+#include "transmission/LogoSender.h"
+#include "printer/PrinterLink.h"
 
 #include "document/EmblazerDoc.h"
-#include "document/PrinterData.h"
+#include "transmission/SendHost.h"
 #include "framework/GuiThread.h"
 #include "resources/StringTable.h"
 #include "transmission/ModelSets.h"
@@ -9,7 +10,7 @@
 
 #include <vector>
 
-int CEmblazerView::BuildTransferData(const CString& command, BOOL bitmapForm, CBufferUC& data, const CString& method)
+int CLogoSender::BuildTransferData(const CString& command, BOOL bitmapForm, CBufferUC& data, const CString& method)
 {
     CEmblazerDoc* doc = GetDocument();
     if (!doc)
@@ -30,30 +31,20 @@ int CEmblazerView::BuildTransferData(const CString& command, BOOL bitmapForm, CB
     return 1;
 }
 
-int CEmblazerView::BuildLogoData(BOOL bitmapForm, CBufferUC& data)
+int CLogoSender::BuildLogoData(BOOL bitmapForm, CBufferUC& data)
 {
     CEmblazerDoc* doc = GetDocument();
     if (!doc)
         return 0;
-    PrinterDataOptions options;
-    options.bReverseImage = m_bReverseImage;
-    options.bReverseRow = m_bReverseRow;
-    options.bReverseColor = m_bReverseColor;
-    options.bThinFrame = m_bThinFrame;
-    options.bBoldFrame = m_bBoldFrame;
-    options.bDoubleFrame = m_bDoubleFrame;
-    options.bExemptFromComplement = bitmapForm != FALSE;
-    options.bBitmapForm = bitmapForm != FALSE;
-    options.pOwner = this;
     // The logo is read where it is painted and edited: on the user-interface thread. Its edit count
     // goes with it, so that the RAM-logo shortcut knows which logo the printer got.
-    return gui::Call(GetCallToken(), [&] {
+    return gui::Call(Window()->GetCallToken(), [&] {
         m_nJobLogoEdits = doc->GetLogoEdits();
-        data = BuildPrinterData(*doc, &m_dcLogo, options);
+        data = Host().CaptureLogo(*doc, bitmapForm);
     }) ? 1 : 0;
 }
 
-int CEmblazerView::SendInPackets(CBufferUC& data, const TransferPackets& how)
+int CLogoSender::SendInPackets(CBufferUC& data, const TransferPackets& how)
 {
     const models::PacketPlan plan = models::PlanPacketsOfSize(data.GetSize(), how.size);
     const CString prefix = "[CEmblazerView::" + how.method + "] ";
@@ -75,7 +66,7 @@ int CEmblazerView::SendInPackets(CBufferUC& data, const TransferPackets& how)
         return 0;
     };
     // A closing view cuts the packet in flight short: that is its stop, not a send error.
-    auto closing = [this] { return m_hCloseEvent && m_hCloseEvent->IsSet(); };
+    auto closing = [this] { return m_job.m_hCloseEvent && m_job.m_hCloseEvent->IsSet(); };
     const QByteArray blockLine = (prefix + "Block data: %d succesfully send").ToLatin1();
     BYTE* p = data.GetpBuf();
     for (DWORD i = 0; i < plan.full; ++i)
@@ -107,7 +98,7 @@ int CEmblazerView::SendInPackets(CBufferUC& data, const TransferPackets& how)
     return 1;
 }
 
-int CEmblazerView::SendGenericData(BOOL numberedCommand, BOOL ramFlashModel, std::function<BYTE*(BYTE*, DWORD)> send)
+int CLogoSender::SendGenericData(BOOL numberedCommand, BOOL ramFlashModel, std::function<BYTE*(BYTE*, DWORD)> send)
 {
     CEmblazerDoc* doc = GetDocument();
     if (!doc)

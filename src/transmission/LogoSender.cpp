@@ -1,8 +1,7 @@
-#include "editor/EmblazerView.h"
-#include "editor/ToolId.h"
+#include "transmission/LogoSender.h"
+#include "printer/PrinterLink.h"
 
 #include "app/EmblazerApp.h"
-#include "app/MainFrame.h"
 #include "dialogs/ChooseLogoDlg.h"
 #include "document/EmblazerDoc.h"
 #include "framework/UserInterface.h"
@@ -24,79 +23,47 @@ constexpr DWORD kJoinSlowMs = 5000;
 
 } // namespace
 
-void CEmblazerView::RegisterSendHandlers()
+CLogoSender::CLogoSender(CSendJob& job, CPrinterLink& link) : CSendJobMember(job), m_link(link)
 {
-    using namespace cmd;
-    OnCommand(ID_PROGRAM_LOGO, [this] { OnProgramLogo(); });
-    OnCommand(ID_TEST_LOGO, [this] { OnTestLogo(); });
-    OnUpdateCommand(ID_PROGRAM_LOGO, [this](CCmdUI* ui) { OnUpdateProgramLogo(ui); });
-    OnUpdateCommand(ID_TEST_LOGO, [this](CCmdUI* ui) { OnUpdateTestLogo(ui); });
-    OnUpdateCommand(ID_PRINT_LOGO, [this](CCmdUI* ui) { OnUpdatePrintLogo(ui); });
-    RegisterPrintLogoHandlers();
-    RegisterConnectHandlers();
-
-    OnMessage(WM_SER_CONFIG, [this](WPARAM w, LPARAM l) { return OnSerialConfigChanged(w, l); });
-    OnMessage(WM_PROGRESS_OPEN, [this](WPARAM w, LPARAM l) { return OnProgressOpen(w, l); });
-    OnMessage(WM_PROGRESS_CLOSE, [this](WPARAM w, LPARAM l) { return OnProgressClose(w, l); });
-    OnMessage(WM_PROGRESS_STEP, [this](WPARAM w, LPARAM l) { return OnProgressStep(w, l); });
-    OnMessage(WM_PROGRESS_CANCEL, [this](WPARAM w, LPARAM l) { return OnProgressCancel(w, l); });
-    OnMessage(WM_WAIT_TIMED, [this](WPARAM w, LPARAM l) { return OnWaitTimed(w, l); });
-    OnMessage(WM_WAIT_OPEN, [this](WPARAM w, LPARAM l) { return OnWaitOpen(w, l); });
-    OnMessage(WM_WAIT_CLOSE, [this](WPARAM w, LPARAM l) { return OnWaitClose(w, l); });
-    OnMessage(WM_JOB_STATUS, [this](WPARAM w, LPARAM l) { return OnJobStatus(w, l); });
+    // A printer at another port may hold another logo in its RAM.
+    m_link.SetPortChosenHandler([this] { m_bPrinterLogoCurrent = FALSE; });
 }
 
-void CEmblazerView::Log(const CString& text)
+CLogoSender::~CLogoSender()
 {
-    if (CEmblazerApp* app = TheApp())
-        app->GetLogFile().LogToFile(text);
+    OnKillThread();
+    m_link.SetPortChosenHandler({});
 }
 
-void CEmblazerView::Log(const CString& text, long number)
+std::vector<std::pair<UINT, CWnd::MessageHandler>> CLogoSender::MessageHandlers()
 {
-    if (CEmblazerApp* app = TheApp())
-        app->GetLogFile().LogToFile(text, number);
+    return {
+        {WM_SER_CONFIG, [this](WPARAM w, LPARAM l) { return m_link.OnSerialConfigChanged(w, l); }},
+        {WM_PROGRESS_OPEN, [this](WPARAM w, LPARAM l) { return OnProgressOpen(w, l); }},
+        {WM_PROGRESS_CLOSE, [this](WPARAM w, LPARAM l) { return OnProgressClose(w, l); }},
+        {WM_PROGRESS_STEP, [this](WPARAM w, LPARAM l) { return OnProgressStep(w, l); }},
+        {WM_PROGRESS_CANCEL, [this](WPARAM w, LPARAM l) { return OnProgressCancel(w, l); }},
+        {WM_WAIT_TIMED, [this](WPARAM w, LPARAM l) { return OnWaitTimed(w, l); }},
+        {WM_WAIT_OPEN, [this](WPARAM w, LPARAM l) { return OnWaitOpen(w, l); }},
+        {WM_WAIT_CLOSE, [this](WPARAM w, LPARAM l) { return OnWaitClose(w, l); }},
+        {WM_JOB_STATUS, [this](WPARAM w, LPARAM l) { return OnJobStatus(w, l); }},
+    };
 }
 
-int CEmblazerView::BoxOwned(const CString& text, const CString& caption, UINT style)
+void CLogoSender::CancelJob()
 {
-    ++m_nJobMessages;
-    return Ui().MessageBox(this, text, caption, style);
+    if (m_job.m_hCancelEvent)
+        m_job.m_hCancelEvent->SetEvent();
 }
 
-int CEmblazerView::WarnOwned(const CString& text, const CString& caption, UINT style)
-{
-    return Ui().MessageBox(this, text, caption, style);
-}
-
-int CEmblazerView::Fail(const CString& logLine)
-{
-    Log(logLine);
-    m_strJobFailure = logLine;
-    return 0;
-}
-
-void CEmblazerView::CancelByUser(const CString& logLine)
-{
-    Log(logLine);
-    m_bUserCancelled = true;
-    if (m_hCancelEvent)
-        m_hCancelEvent->SetEvent();
-}
-
-bool CEmblazerView::JobCancelled() const
-{
-    return m_bUserCancelled || (m_hCancelEvent && m_hCancelEvent->IsSet());
-}
-
-void CEmblazerView::ShowSendError()
+void CLogoSender::ShowSendError()
 {
     BoxOwned(LoadStringResource(ids::IDS_SEND_LOGO_ERROR), LoadStringResource(ids::IDS_ERROR), MB_OK | MB_ICONSTOP);
 }
 
-int CEmblazerView::CommandFailed(int messagesBefore)
+int CLogoSender::CommandFailed(int messagesBefore)
 {
-    if (m_nJobMessages == messagesBefore && m_strJobFailure.IsEmpty() && !JobCancelled() && !ViewClosing())
+    if (m_job.m_nJobMessages == messagesBefore && m_job.m_strJobFailure.IsEmpty() && !JobCancelled() && !ViewClosing())
     {
         Log("[CEmblazerView::SendDataToSerial()] The printer did not take the print or store command");
         ShowSendError();
@@ -104,13 +71,13 @@ int CEmblazerView::CommandFailed(int messagesBefore)
     return 0;
 }
 
-void CEmblazerView::TellJobFailure()
+void CLogoSender::TellJobFailure()
 {
-    if (m_nJobMessages > 0 || JobCancelled() || ViewClosing())
+    if (m_job.m_nJobMessages > 0 || JobCancelled() || ViewClosing())
         return;
-    CString reason = m_strJobFailure.IsEmpty()
+    CString reason = m_job.m_strJobFailure.IsEmpty()
         ? CString("CEmblazerView::ThreadLogo() Error detected during TestOrProgRamLogo() phase...")
-        : m_strJobFailure;
+        : m_job.m_strJobFailure;
     // The user is told the log line's words, without the method that wrote it.
     if (reason.Left(1) == "[" && reason.Find(CString("] ")) > 0)
         reason = reason.Mid(reason.Find(CString("] ")) + 2);
@@ -118,7 +85,7 @@ void CEmblazerView::TellJobFailure()
              MB_OK | MB_ICONSTOP);
 }
 
-BOOL CEmblazerView::IsPrinterLogoCurrent() const
+BOOL CLogoSender::IsPrinterLogoCurrent() const
 {
     CEmblazerDoc* doc = GetDocument();
     return m_bPrinterLogoCurrent && doc && doc->GetLogoEdits() == m_nPrinterLogoEdits;
@@ -136,7 +103,7 @@ BOOL SendingLocked()
 
 } // namespace
 
-CString CEmblazerView::SendCommandUnavailable(UINT id) const
+CString CLogoSender::SendCommandUnavailable(UINT id) const
 {
     const CString command = id == cmd::ID_TEST_LOGO ? CString("Test Logo")
         : id == cmd::ID_PRINT_LOGO                  ? CString("Print Logo")
@@ -147,7 +114,7 @@ CString CEmblazerView::SendCommandUnavailable(UINT id) const
     const CEmblazerDoc* doc = GetDocument();
     if (id == cmd::ID_TEST_LOGO || id == cmd::ID_PRINT_LOGO)
     {
-        if (m_bFlashAck)
+        if (m_link.m_bFlashAck)
             return unavailable + "the printer acknowledges its flash store, so it takes Program Logo only";
     }
     if (id == cmd::ID_TEST_LOGO && doc)
@@ -160,112 +127,113 @@ CString CEmblazerView::SendCommandUnavailable(UINT id) const
     }
     if (!doc || doc->m_strPortStatus == LoadStringResource(ids::IDS_PORT_NOT_INIT))
         return unavailable + "no port is chosen for the logo (Connect to the Printer)";
-    if (m_bThreadRunning)
+    if (m_job.m_bThreadRunning)
         return unavailable + "a job runs on this logo";
     return CString();
 }
 
-void CEmblazerView::OnUpdateProgramLogo(CCmdUI* pCmdUI)
+void CLogoSender::OnUpdateProgramLogo(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(SendCommandUnavailable(cmd::ID_PROGRAM_LOGO).IsEmpty());
 }
 
-void CEmblazerView::OnUpdateTestLogo(CCmdUI* pCmdUI)
+void CLogoSender::OnUpdateTestLogo(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(SendCommandUnavailable(cmd::ID_TEST_LOGO).IsEmpty());
 }
 
-void CEmblazerView::OnUpdatePrintLogo(CCmdUI* pCmdUI)
+void CLogoSender::OnUpdatePrintLogo(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(SendCommandUnavailable(cmd::ID_PRINT_LOGO).IsEmpty());
 }
 
 // Commands and the worker
 
-void CEmblazerView::OnProgramLogo()
+void CLogoSender::OnProgramLogo()
 {
     // What the tool holds goes into the logo before the job captures it.
-    ChangeTool(toolNone);
-    if (m_bThreadRunning)
+    Host().CommitEdits();
+    if (m_job.m_bThreadRunning)
         return;
     m_bProgramMode = TRUE;
     StartThreadLogo();
 }
 
-void CEmblazerView::OnTestLogo()
+void CLogoSender::OnTestLogo()
 {
     // What the tool holds goes into the logo before the job captures it.
-    ChangeTool(toolNone);
-    if (m_bThreadRunning)
+    Host().CommitEdits();
+    if (m_job.m_bThreadRunning)
         return;
     m_bProgramMode = FALSE;
     StartThreadLogo();
 }
 
-BOOL CEmblazerView::StartThreadLogo()
+BOOL CLogoSender::StartThreadLogo()
 {
-    if (m_bThreadRunning)
-        return m_bThreadRunning;
+    if (m_job.m_bThreadRunning)
+        return m_job.m_bThreadRunning;
     if (!CreateThreadLogo())
         return FALSE;
-    TakeLinkTarget();
+    m_job.TakeLinkTarget();
     // Marked running before the worker starts, so that a quick worker cannot clear it first.
-    m_bThreadRunning = TRUE;
+    m_job.m_bThreadRunning = TRUE;
     m_pThreadLogo->ResumeThread();
-    return m_bThreadRunning;
+    return m_job.m_bThreadRunning;
 }
 
-BOOL CEmblazerView::CreateThreadLogo()
+BOOL CLogoSender::CreateThreadLogo()
 {
-    CWinThread* thread = AfxBeginThread(&CEmblazerView::ThreadLogo, this, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+    CWinThread* thread = AfxBeginThread(&CLogoSender::ThreadLogo, this, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
     if (!thread)
         return FALSE;
     thread->m_bAutoDelete = FALSE;
     // The previous job has ended (no job runs): its thread object and event go now.
     m_pThreadLogo.reset(thread);
-    m_hCancelEvent = std::make_unique<CEvent>(FALSE, TRUE);
-    m_hCloseEvent = std::make_shared<CEvent>(FALSE, TRUE);
+    m_job.m_hCancelEvent = std::make_unique<CEvent>(FALSE, TRUE);
+    m_job.m_hCloseEvent = std::make_shared<CEvent>(FALSE, TRUE);
     return TRUE;
 }
 
-UINT CEmblazerView::ThreadLogo(void* pParam)
+UINT CLogoSender::ThreadLogo(void* pParam)
 {
-    auto* view = static_cast<CEmblazerView*>(pParam);
-    view->m_nJobMessages = 0;
-    view->m_nJobBytesSent = 0;
-    view->m_bJobDataSent = FALSE;
-    view->m_bPrinterRefused = FALSE;
-    view->m_strJobFailure.Empty();
-    view->m_bUserCancelled = false;
-    const int result = view->TestOrProgRamLogo(view->m_bProgramMode ? 0 : 1);
+    auto* sender = static_cast<CLogoSender*>(pParam);
+    CSendJob& job = sender->m_job;
+    job.m_nJobMessages = 0;
+    sender->m_nJobBytesSent = 0;
+    sender->m_bJobDataSent = FALSE;
+    sender->m_bPrinterRefused = FALSE;
+    job.m_strJobFailure.Empty();
+    job.m_bUserCancelled = false;
+    const int result = sender->TestOrProgRamLogo(sender->m_bProgramMode ? 0 : 1);
     if (result)
     {
         // A printer that keeps no printable logo in RAM must not be offered the RAM-logo shortcut.
-        CEmblazerDoc* doc = view->GetDocument();
+        CEmblazerDoc* doc = sender->GetDocument();
         const BOOL ramHoldsLogo = doc && !models::IsNoRamLogoModel(doc->m_strModel);
-        view->m_bPrinterLogoCurrent = !view->m_bProgramMode && ramHoldsLogo ? TRUE : FALSE;
-        view->m_nPrinterLogoEdits = view->m_nJobLogoEdits;
+        sender->m_bPrinterLogoCurrent = !sender->m_bProgramMode && ramHoldsLogo ? TRUE : FALSE;
+        sender->m_nPrinterLogoEdits = sender->m_nJobLogoEdits;
         // A Program tells its success in its box; a Test has printed and says so in the status bar.
-        if (!view->m_bProgramMode && !view->ViewClosing())
+        if (!sender->m_bProgramMode && !sender->ViewClosing())
         {
             {
-                std::lock_guard lock(view->m_jobStatusMutex);
-                view->m_strJobStatus = view->PrintedMessage();
+                std::lock_guard lock(sender->m_jobStatusMutex);
+                sender->m_strJobStatus = sender->PrintedMessage();
             }
-            view->PostMessage(WM_JOB_STATUS, 0, 0);
+            sender->PostMessage(WM_JOB_STATUS, 0, 0);
         }
     }
     else
     {
-        view->Log("CEmblazerView::ThreadLogo() Error detected during TestOrProgRamLogo() phase...");
-        view->TellJobFailure();
+        sender->Log("CEmblazerView::ThreadLogo() Error detected during TestOrProgRamLogo() phase...");
+        sender->TellJobFailure();
     }
-    view->ReleaseLinkTarget();
-    view->m_bThreadRunning = FALSE;
+    job.ReleaseLinkTarget();
+    job.m_bThreadRunning = FALSE;
     return result ? 1 : 0;
 }
 
-int CEmblazerView::TestOrProgRamLogo(int bTest)
+int CLogoSender::TestOrProgRamLogo(int bTest)
 {
     CEmblazerDoc* doc = GetDocument();
     if (!doc)
@@ -277,7 +245,7 @@ int CEmblazerView::TestOrProgRamLogo(int bTest)
     }
     if (!bTest)
     {
-        CChooseLogoDlg dlg(this, int(doc->m_dwNLoghi));
+        CChooseLogoDlg dlg(Window(), int(doc->m_dwNLoghi));
         if (dlg.DoModal() != IDOK || dlg.m_nResult <= 0)
         {
             CancelByUser("[CEmblazerView::TestOrProgRamLogo()] Choose Logo cancelled by user");
@@ -294,13 +262,13 @@ int CEmblazerView::TestOrProgRamLogo(int bTest)
     if (port.Find(CString("COM")) >= 0)
     {
         if (doc->m_strModel == "JUV92")
-            m_bJuv92 = TRUE;
+            m_link.m_bJuv92 = TRUE;
         if (doc->m_strModel == "PELTOGUX")
-            m_bFlashAck = TRUE;
-        SetSerialPrn(new CCsGenericPrn);
+            m_link.m_bFlashAck = TRUE;
+        m_link.SetSerialPrn(new CCsGenericPrn);
         // The transmission buffer is prepared by the transfer itself, once, where the data is sent.
         const int result = IsPrinterLogoCurrent() ? SerialRamLogoShortcut(bTest) : SendDataToPrinter();
-        ReleaseSerialPrn();
+        m_link.ReleaseSerialPrn();
         return result;
     }
     if (port.Find(CString("LPT")) >= 0)
@@ -308,70 +276,70 @@ int CEmblazerView::TestOrProgRamLogo(int bTest)
     return UsbRoute(bTest);
 }
 
-int CEmblazerView::SerialRamLogoShortcut(int bTest)
+int CLogoSender::SerialRamLogoShortcut(int bTest)
 {
     CEmblazerDoc* doc = GetDocument();
     // No progress window is up here, so only a closing view sets the event and cuts the pause short.
-    if (m_hCancelEvent)
-        m_hCancelEvent->Wait(1500);
+    if (m_job.m_hCancelEvent)
+        m_job.m_hCancelEvent->Wait(1500);
     else
         Sleep(1500);
     if (ViewClosing())
         return 0;
     auto abandon = [this](int) {
-        CloseSerialLink();
+        m_link.CloseSerialLink();
         return 0;
     };
-    if (!OpenSerialLink(&doc->m_cfgPrn) || !m_pSerialPrn)
+    if (!m_link.OpenSerialLink(&doc->m_cfgPrn) || !m_link.m_pSerialPrn)
         return abandon(0);
-    if (m_bJuv92 && !PrepareJuv92Line())
+    if (m_link.m_bJuv92 && !m_link.PrepareJuv92Line())
         return abandon(Fail("[CEmblazerView::TestOrProgRamLogo()] The JUV92 line could not be prepared"));
-    auto detect = [this, doc] { return m_pSerialPrn->PubAutodetectBaudRate(doc->m_bGSImodel, this, 0, 1, WM_SER_CONFIG); };
+    auto detect = [this, doc] { return m_link.m_pSerialPrn->PubAutodetectBaudRate(doc->m_bGSImodel, Window(), 0, 1, WM_SER_CONFIG); };
     // The printer still runs at the speed the previous job set: it is looked for before the status.
-    if (!m_pSerialPrn->GetStatusPrinter(0))
+    if (!m_link.m_pSerialPrn->GetStatusPrinter(0))
     {
-        if (!m_bJuv92 && !detect())
+        if (!m_link.m_bJuv92 && !detect())
             return abandon(Fail("Autodetect BaudRate NOT passed"));
-        if (!m_pSerialPrn->GetStatusPrinter(0))
+        if (!m_link.m_pSerialPrn->GetStatusPrinter(0))
             return abandon(Fail("[CEmblazerView::TestOrProgRamLogo()] The printer does not answer the status query"));
     }
-    if (!m_bJuv92 && !detect())
+    if (!m_link.m_bJuv92 && !detect())
         return abandon(Fail("Autodetect BaudRate NOT passed"));
     if (ViewClosing() || JobCancelled())
         return abandon(0);
-    const int messages = m_nJobMessages;
+    const int messages = m_job.m_nJobMessages;
     const int result = bTest ? PrintRamLogo() : ProgRamLogoToFlash();
-    CloseSerialLink();
+    m_link.CloseSerialLink();
     return result ? 1 : CommandFailed(messages);
 }
 
-int CEmblazerView::ParallelRoute(int bTest)
+int CLogoSender::ParallelRoute(int bTest)
 {
     const CString port = LinkPort();
-    m_pParallelPrn = new CPvPComAm(port, 15, 30);
-    m_pParallelPrn->SetCancelEvent(m_hCloseEvent);
+    m_link.m_pParallelPrn = new CPvPComAm(port, 15, 30);
+    m_link.m_pParallelPrn->SetCancelEvent(m_job.m_hCloseEvent);
     int result = 0;
     if (IsPrinterLogoCurrent())
     {
-        if (!OpenLptLink() || ViewClosing())
+        if (!m_link.OpenLptLink() || ViewClosing())
         {
-            const CString why = ParallelNotOpened(port);
-            CloseLptLink();
-            ReleaseParallelPrn();
+            const CString why = m_link.ParallelNotOpened(port);
+            m_link.CloseLptLink();
+            m_link.ReleaseParallelPrn();
             return ViewClosing() || JobCancelled() ? 0 : Fail("[CEmblazerView::TestOrProgRamLogo()] " + why);
         }
         result = bTest ? PrintRamLogoLpt() : ProgRamLogoToFlashLpt();
-        m_pParallelPrn->CloseLptPort();
+        m_link.m_pParallelPrn->CloseLptPort();
     }
     else
     {
         result = SendDataToPrinter();
     }
-    ReleaseParallelPrn();
+    m_link.ReleaseParallelPrn();
     return result;
 }
 
-int CEmblazerView::SendDataToPrinter()
+int CLogoSender::SendDataToPrinter()
 {
     CEmblazerDoc* doc = GetDocument();
     const CString appName = LoadStringResource(ids::IDS_APP_TITLE);
@@ -382,55 +350,33 @@ int CEmblazerView::SendDataToPrinter()
     if (LinkPort().Find(CString("COM")) >= 0)
     {
         const int result = SendDataToSerial();
-        ReleaseSerialPrn();
+        m_link.ReleaseSerialPrn();
         return result;
     }
     if (models::IsSelectLineWarningModel(doc->m_strModel))
         WarnOwned(LoadStringResource(ids::IDS_SELECT_LINE), appName, MB_OK | MB_ICONEXCLAMATION);
     const int result = SendDataToParallel();
-    ReleaseParallelPrn();
+    m_link.ReleaseParallelPrn();
     return result;
 }
 
 // Port objects
 
-void CEmblazerView::SetSerialPrn(CCsGenericPrn* pPrn)
-{
-    if (pPrn)
-        pPrn->SetCancelEvent(m_hCloseEvent);
-    std::lock_guard lock(m_portMutex);
-    delete m_pSerialPrn;
-    m_pSerialPrn = pPrn;
-}
-
-void CEmblazerView::ReleaseSerialPrn()
-{
-    SetSerialPrn(nullptr);
-}
-
-void CEmblazerView::ReleaseParallelPrn()
-{
-    delete m_pParallelPrn;
-    m_pParallelPrn = nullptr;
-}
-
 // View messages (user-interface thread)
 
-void CEmblazerView::ShowStatusMessage(const CString& text)
+void CLogoSender::ShowStatusMessage(const CString& text)
 {
     m_strStatusMessage = text;
-    CWinApp* app = AfxGetApp();
-    if (auto* frame = app ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr)
-        frame->SetMessageText(text);
+    Host().ShowStatusMessage(text);
 }
 
-CString CEmblazerView::PrintedMessage() const
+CString CLogoSender::PrintedMessage() const
 {
     const CString port = LinkPort();
-    return "Logo printed on " + (port == "USB" && !m_strUsbPrinter.IsEmpty() ? m_strUsbPrinter : port);
+    return "Logo printed on " + (port == "USB" && !m_link.m_strUsbPrinter.IsEmpty() ? m_link.m_strUsbPrinter : port);
 }
 
-LRESULT CEmblazerView::OnJobStatus(WPARAM, LPARAM)
+LRESULT CLogoSender::OnJobStatus(WPARAM, LPARAM)
 {
     CString text;
     {
@@ -442,41 +388,18 @@ LRESULT CEmblazerView::OnJobStatus(WPARAM, LPARAM)
     return 0;
 }
 
-void CEmblazerView::ShowPortPane(const CString& text)
-{
-    m_strPortPane = text;
-    CWinApp* app = AfxGetApp();
-    if (auto* frame = app ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr)
-        frame->ShowComPort(text);
-}
-
-LRESULT CEmblazerView::OnSerialConfigChanged(WPARAM, LPARAM lParam)
-{
-    CString text;
-    {
-        std::lock_guard lock(m_portMutex);
-        if (m_pSerialPrn && lParam == 1)
-            text = m_pSerialPrn->Get_m_strSerConfig();
-    }
-    if (text.IsEmpty())
-        if (CEmblazerDoc* doc = GetDocument())
-            text = doc->m_strPortStatus;
-    ShowPortPane(text);
-    return 0;
-}
-
-LRESULT CEmblazerView::OnProgressOpen(WPARAM, LPARAM lParam)
+LRESULT CLogoSender::OnProgressOpen(WPARAM, LPARAM lParam)
 {
     if (m_pProgressDialog)
         return 0;
-    m_pProgressDialog = new CDialogThreadStatus(this, LoadStringResource(ids::IDS_SEND_LOGO_CAPTION),
+    m_pProgressDialog = new CDialogThreadStatus(Window(), LoadStringResource(ids::IDS_SEND_LOGO_CAPTION),
                                                 "Please wait: sending operation in progress...", WM_PROGRESS_CANCEL);
-    m_pProgressDialog->Create(CDialogThreadStatus::IDD, this);
+    m_pProgressDialog->Create(CDialogThreadStatus::IDD, Window());
     m_pProgressDialog->InitPcThread(0, int(lParam), 1, 0);
     return 0;
 }
 
-LRESULT CEmblazerView::OnProgressClose(WPARAM, LPARAM)
+LRESULT CLogoSender::OnProgressClose(WPARAM, LPARAM)
 {
     if (CDialogThreadStatus* dialog = m_pProgressDialog)
     {
@@ -487,19 +410,19 @@ LRESULT CEmblazerView::OnProgressClose(WPARAM, LPARAM)
     return 0;
 }
 
-LRESULT CEmblazerView::OnProgressStep(WPARAM, LPARAM)
+LRESULT CLogoSender::OnProgressStep(WPARAM, LPARAM)
 {
     if (m_pProgressDialog)
         m_pProgressDialog->StepIt();
     return 0;
 }
 
-LRESULT CEmblazerView::OnProgressCancel(WPARAM, LPARAM)
+LRESULT CLogoSender::OnProgressCancel(WPARAM, LPARAM)
 {
-    if (!m_bThreadRunning)
+    if (!m_job.m_bThreadRunning)
         return 0;
-    if (m_hCancelEvent)
-        m_hCancelEvent->SetEvent();
+    if (m_job.m_hCancelEvent)
+        m_job.m_hCancelEvent->SetEvent();
     BoxOwned(LoadStringResource(ids::IDS_TURN_OFF_ON), LoadStringResource(ids::IDS_SEND_LOGO_CAPTION),
              MB_OK | MB_ICONEXCLAMATION);
     return 0;
@@ -514,10 +437,10 @@ CString WaitText(WPARAM wParam)
 
 } // namespace
 
-LRESULT CEmblazerView::OnWaitTimed(WPARAM wParam, LPARAM lParam)
+LRESULT CLogoSender::OnWaitTimed(WPARAM wParam, LPARAM lParam)
 {
-    CDialogMessage dialog(this, "Please wait...", WaitText(wParam));
-    dialog.Create(CDialogMessage::IDD, this);
+    CDialogMessage dialog(Window(), "Please wait...", WaitText(wParam));
+    dialog.Create(CDialogMessage::IDD, Window());
     Ui().BeginWaitCursor();
     Ui().HoldFor(DWORD(lParam));
     dialog.DestroyWindow();
@@ -525,17 +448,17 @@ LRESULT CEmblazerView::OnWaitTimed(WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-LRESULT CEmblazerView::OnWaitOpen(WPARAM wParam, LPARAM)
+LRESULT CLogoSender::OnWaitOpen(WPARAM wParam, LPARAM)
 {
     if (m_pWaitDialog)
         OnWaitClose(0, 0);
-    m_pWaitDialog = new CDialogMessage(this, "Please wait...", WaitText(wParam));
-    m_pWaitDialog->Create(CDialogMessage::IDD, this);
+    m_pWaitDialog = new CDialogMessage(Window(), "Please wait...", WaitText(wParam));
+    m_pWaitDialog->Create(CDialogMessage::IDD, Window());
     Ui().BeginWaitCursor();
     return 0;
 }
 
-LRESULT CEmblazerView::OnWaitClose(WPARAM, LPARAM)
+LRESULT CLogoSender::OnWaitClose(WPARAM, LPARAM)
 {
     if (CDialogMessage* dialog = m_pWaitDialog)
     {
@@ -549,7 +472,7 @@ LRESULT CEmblazerView::OnWaitClose(WPARAM, LPARAM)
 
 // View destruction
 
-void CEmblazerView::OnKillThread()
+void CLogoSender::OnKillThread()
 {
     if (!m_pThreadLogo)
     {
@@ -560,17 +483,17 @@ void CEmblazerView::OnKillThread()
     OnProgressClose(0, 0);
     if (m_pThreadLogo->IsRunning())
     {
-        if (m_hCancelEvent)
-            m_hCancelEvent->SetEvent();
-        if (m_hCloseEvent)
-            m_hCloseEvent->SetEvent();
+        if (m_job.m_hCancelEvent)
+            m_job.m_hCancelEvent->SetEvent();
+        if (m_job.m_hCloseEvent)
+            m_job.m_hCloseEvent->SetEvent();
         // Answers every box, modal window and synchronous message the worker waits for, and
         // refuses later ones, so that it runs to its end without the user-interface thread. The
         // close event wakes every wait of the job's port objects, so the worker ends within its
         // close pause. A worker still running after kJoinSlowMs is a wait that does not wake (the
         // tests close views on every road's waits within it): it is logged, and still joined,
         // since the worker uses this view until its last line.
-        AbortPendingCalls();
+        Window()->AbortPendingCalls();
         if (m_pThreadLogo->Join(kJoinSlowMs) != WAIT_OBJECT_0)
         {
             Log("CEmblazerView::OnKillThread() worker did not end on the cancel, waiting for it");
@@ -578,9 +501,9 @@ void CEmblazerView::OnKillThread()
         }
     }
     m_pThreadLogo.reset();
-    m_hCancelEvent.reset();
-    m_hCloseEvent.reset();
-    m_bThreadRunning = FALSE;
+    m_job.m_hCancelEvent.reset();
+    m_job.m_hCloseEvent.reset();
+    m_job.m_bThreadRunning = FALSE;
     OnWaitClose(0, 0);
     Log("CEmblazerView::OnKillThread() thread killed !!!!");
 }

@@ -1,4 +1,5 @@
-#include "editor/EmblazerView.h"
+#include "transmission/LogoSender.h"
+#include "printer/PrinterLink.h"
 
 #include "document/EmblazerDoc.h"
 #include "framework/UserInterface.h"
@@ -26,25 +27,25 @@ constexpr DWORD kRv996InfoStart = 0x0480;
 
 } // namespace
 
-int CEmblazerView::FamilyStart(BOOL purge, CBufferUC& data)
+int CLogoSender::FamilyStart(BOOL purge, CBufferUC& data)
 {
-    if (!m_pSerialPrn)
+    if (!m_link.m_pSerialPrn)
         return 0;
     PostMessage(WM_SER_CONFIG, 0, 1);
-    if (m_bCutBeforeSend)
+    if (m_link.m_bCutBeforeSend)
     {
         // Consumed whether or not the printer takes the feed.
-        m_bCutBeforeSend = FALSE;
-        if (!m_pSerialPrn->NLfOutput(6))
+        m_link.m_bCutBeforeSend = FALSE;
+        if (!m_link.m_pSerialPrn->NLfOutput(6))
             return Fail("[CEmblazerView::FamilyStart()] The printer did not take the feed before the transfer");
     }
     if (purge)
-        m_pSerialPrn->PurgeComm();
-    m_bCutBeforeSend = FALSE;
+        m_link.m_pSerialPrn->PurgeComm();
+    m_link.m_bCutBeforeSend = FALSE;
     return BuildLogoData(FALSE, data);
 }
 
-int CEmblazerView::SendGlantoLogo()
+int CLogoSender::SendGlantoLogo()
 {
     CBufferUC data;
     if (!FamilyStart(FALSE, data))
@@ -57,7 +58,7 @@ int CEmblazerView::SendGlantoLogo()
     BYTE reply[family::kInfoBlockSize + 1] = {};
     DWORD length = 1;
     DWORD value = 0;
-    if (!m_pSerialPrn->SendCommandToComm(kModelQuery, DWORD(sizeof kModelQuery), reply, length, value))
+    if (!m_link.m_pSerialPrn->SendCommandToComm(kModelQuery, DWORD(sizeof kModelQuery), reply, length, value))
         return Fail("[CEmblazerView::SendGlantoLogo()] The printer did not answer the model query");
     const int result = family::IsPackModel(reply[0]) ? SendDataToGlantoPack(data, starts, ends)
                                                      : SendDataToGlanto(data, starts, ends);
@@ -66,7 +67,7 @@ int CEmblazerView::SendGlantoLogo()
     return result;
 }
 
-int CEmblazerView::SendRv996Logo()
+int CLogoSender::SendRv996Logo()
 {
     CBufferUC data;
     if (!FamilyStart(FALSE, data))
@@ -81,7 +82,7 @@ int CEmblazerView::SendRv996Logo()
     return result;
 }
 
-int CEmblazerView::SendRv29Logo()
+int CLogoSender::SendRv29Logo()
 {
     CBufferUC data;
     if (!FamilyStart(TRUE, data))
@@ -92,7 +93,7 @@ int CEmblazerView::SendRv29Logo()
     return result;
 }
 
-int CEmblazerView::ReadLogoArea(DWORD infoStart, DWORD infoEnd, DWORD dataSize, DWORD* starts, DWORD* ends)
+int CLogoSender::ReadLogoArea(DWORD infoStart, DWORD infoEnd, DWORD dataSize, DWORD* starts, DWORD* ends)
 {
     const std::array<BYTE, 8> command = family::MemoryCommand(infoStart, infoEnd, true);
     BYTE reply[family::kInfoBlockSize + 1] = {};
@@ -101,7 +102,7 @@ int CEmblazerView::ReadLogoArea(DWORD infoStart, DWORD infoEnd, DWORD dataSize, 
     {
         DWORD length = sizeof reply;
         DWORD value = 0;
-        answered = m_pSerialPrn->SendCommandToComm(command.data(), DWORD(command.size()), reply, length, value)
+        answered = m_link.m_pSerialPrn->SendCommandToComm(command.data(), DWORD(command.size()), reply, length, value)
             && reply[0] == family::kAccepted;
     }
     if (!answered)
@@ -130,17 +131,17 @@ int CEmblazerView::ReadLogoArea(DWORD infoStart, DWORD infoEnd, DWORD dataSize, 
     return 1;
 }
 
-int CEmblazerView::SendDataToGlanto(CBufferUC& data, const DWORD* starts, const DWORD* ends)
+int CLogoSender::SendDataToGlanto(CBufferUC& data, const DWORD* starts, const DWORD* ends)
 {
     return SendBlocksSerial(data, starts, ends, false);
 }
 
-int CEmblazerView::SendDataToGlantoPack(CBufferUC& data, const DWORD* starts, const DWORD* ends)
+int CLogoSender::SendDataToGlantoPack(CBufferUC& data, const DWORD* starts, const DWORD* ends)
 {
     return SendBlocksSerial(data, starts, ends, true);
 }
 
-int CEmblazerView::SendBlocksSerial(CBufferUC& data, const DWORD* starts, const DWORD* ends, bool pack)
+int CLogoSender::SendBlocksSerial(CBufferUC& data, const DWORD* starts, const DWORD* ends, bool pack)
 {
     DWORD total = 0;
     for (int i = 0; i < 10 && starts[i] != 0; ++i)
@@ -148,7 +149,7 @@ int CEmblazerView::SendBlocksSerial(CBufferUC& data, const DWORD* starts, const 
     PostMessage(WM_PROGRESS_OPEN, 0, LPARAM(total / family::kBlockSize));
     Log("--- [CEmblazerView::SendDataToGlanto()] Log file for send data operation is initialized ---");
     Log("[CEmblazerView::SendDataToGlanto()] Begin send logo to printer");
-    if (!m_pSerialPrn)
+    if (!m_link.m_pSerialPrn)
         return ReportBlockOutcome(int(family::Outcome::SendFailed), "SendDataToGlanto()");
 
     const std::vector<BYTE> bytes = family::PadToBlocks(data.GetpBuf(), data.GetSize());
@@ -156,14 +157,14 @@ int CEmblazerView::SendBlocksSerial(CBufferUC& data, const DWORD* starts, const 
     port.sendWrite = [this](const BYTE* command, DWORD length, BYTE* reply) {
         DWORD replyLength = 3;
         DWORD value = 0;
-        return m_pSerialPrn->SendCommandToComm(command, length, reply, replyLength, value) != FALSE;
+        return m_link.m_pSerialPrn->SendCommandToComm(command, length, reply, replyLength, value) != FALSE;
     };
     port.sendBlock = [this, pack](const BYTE* block, DWORD length, BYTE* reply) {
         DWORD replyLength = 3;
         DWORD value = 0;
         if (pack)
-            return m_pSerialPrn->SendCommandToCommPack(block, length, length, reply, replyLength, value) != FALSE;
-        return m_pSerialPrn->SendCommandToComm(block, length, reply, replyLength, value) != FALSE;
+            return m_link.m_pSerialPrn->SendCommandToCommPack(block, length, length, reply, replyLength, value) != FALSE;
+        return m_link.m_pSerialPrn->SendCommandToComm(block, length, reply, replyLength, value) != FALSE;
     };
     port.step = [this] { PostMessage(WM_PROGRESS_STEP, 0, 0); };
     const family::BlockResult result = family::RunBlockTransfer(bytes, starts[0], ends[0], port);
@@ -182,7 +183,7 @@ int CEmblazerView::SendBlocksSerial(CBufferUC& data, const DWORD* starts, const 
     return ReportBlockOutcome(int(result.outcome), "SendDataToGlanto()");
 }
 
-int CEmblazerView::ReportBlockOutcome(int outcome, const CString& method)
+int CLogoSender::ReportBlockOutcome(int outcome, const CString& method)
 {
     switch (family::Outcome(outcome))
     {
@@ -210,29 +211,29 @@ int CEmblazerView::ReportBlockOutcome(int outcome, const CString& method)
     return 0;
 }
 
-void CEmblazerView::ShowCommunicationError()
+void CLogoSender::ShowCommunicationError()
 {
     BoxOwned(LoadStringResource(ids::IDS_FAMILY_COMM_ERROR), LoadStringResource(ids::IDS_ERROR), MB_OK | MB_ICONWARNING);
 }
 
-void CEmblazerView::ShowChecksumError()
+void CLogoSender::ShowChecksumError()
 {
     BoxOwned(LoadStringResource(ids::IDS_FAMILY_REPEAT), LoadStringResource(ids::IDS_FAMILY_CHECKSUM_CAPTION),
              MB_OK | MB_ICONWARNING);
 }
 
-int CEmblazerView::LoadLogoByteByByte(CBufferUC& data, DWORD length, int)
+int CLogoSender::LoadLogoByteByByte(CBufferUC& data, DWORD length, int)
 {
-    if (!m_pSerialPrn)
+    if (!m_link.m_pSerialPrn)
         return 0;
     length = std::min(length, data.GetSize());
-    if (!m_pSerialPrn->SendCommandToComm(kModelQuery, DWORD(sizeof kModelQuery)))
+    if (!m_link.m_pSerialPrn->SendCommandToComm(kModelQuery, DWORD(sizeof kModelQuery)))
         return Fail("[CEmblazerView::LoadLogoByteByByte()] The model query could not be sent");
     BYTE model = 0;
     DWORD count = 1;
     DWORD got = 0;
     DWORD missing = 0;
-    if (!m_pSerialPrn->WaitTimeoutReadNBytes(&model, count, got, missing))
+    if (!m_link.m_pSerialPrn->WaitTimeoutReadNBytes(&model, count, got, missing))
         return Fail("[CEmblazerView::LoadLogoByteByByte()] The printer did not answer the model query");
     const DWORD trailer = family::ByteLoadTrailer(model);
 
@@ -248,13 +249,13 @@ int CEmblazerView::LoadLogoByteByByte(CBufferUC& data, DWORD length, int)
                 port->SetNewTimeoutSystem(saved);
         }
         ~ReplyTime() { Restore(); }
-    } replyTime{m_pSerialPrn, {}};
-    if (m_pSerialPrn->GetCurrentTimeoutSystem(replyTime.saved)
+    } replyTime{m_link.m_pSerialPrn, {}};
+    if (m_link.m_pSerialPrn->GetCurrentTimeoutSystem(replyTime.saved)
         && replyTime.saved.dwReplyTimeout < kByteLoadReplyMs)
     {
         _CalcTimeout longer = replyTime.saved;
         longer.dwReplyTimeout = kByteLoadReplyMs;
-        replyTime.changed = m_pSerialPrn->SetNewTimeoutSystem(longer) != FALSE;
+        replyTime.changed = m_link.m_pSerialPrn->SetNewTimeoutSystem(longer) != FALSE;
     }
     auto broken = [this](const CString& line) {
         PostMessage(WM_PROGRESS_CLOSE, 0, 0);
@@ -265,11 +266,11 @@ int CEmblazerView::LoadLogoByteByByte(CBufferUC& data, DWORD length, int)
         PostMessage(WM_PROGRESS_CLOSE, 0, 0);
         return 0;
     };
-    if (!m_pSerialPrn->SendCommandToComm(kByteLoadStart, DWORD(sizeof kByteLoadStart)))
+    if (!m_link.m_pSerialPrn->SendCommandToComm(kByteLoadStart, DWORD(sizeof kByteLoadStart)))
         return broken("The start of the load could not be sent");
     BYTE ack = 0;
     count = 1;
-    if (!m_pSerialPrn->WaitTimeoutReadNBytes(&ack, count, got, missing))
+    if (!m_link.m_pSerialPrn->WaitTimeoutReadNBytes(&ack, count, got, missing))
         return broken("The printer did not answer the start of the load");
     if (ack != family::kAccepted)
         return rejected();
@@ -281,7 +282,7 @@ int CEmblazerView::LoadLogoByteByByte(CBufferUC& data, DWORD length, int)
         BYTE reply = 0;
         DWORD replyLength = 1;
         DWORD value = 0;
-        if (!m_pSerialPrn->SendCommandToComm(&byte, 1, &reply, replyLength, value))
+        if (!m_link.m_pSerialPrn->SendCommandToComm(&byte, 1, &reply, replyLength, value))
             return broken(CString::Formatted("The printer did not acknowledge byte %d", int(position)));
         if (reply != family::kAccepted)
             return rejected();
