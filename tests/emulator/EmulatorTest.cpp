@@ -1,6 +1,7 @@
 #include "ports/PortTestRig.h"
 #include "SimEngine.h"
 #include "libs/ports/SerialLine.h"
+#include "libs/ports/TcpLine.h"
 
 #include <QImage>
 #include <QProcess>
@@ -518,6 +519,50 @@ TEST(EmulatorToolTest, RunsAsAProgramOnAPseudoTerminalAndStopsOnSigterm)
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("tty")));
 }
 
+TEST(EmulatorToolTest, NetworkRoadListensOnAFreePortAndServesOneClientAtATime)
+{
+    const QString tool = QStringLiteral(EMBLAZER_BINARY_DIR) + "/tools/printer-emulator/emblazer-printer-sim";
+    QTemporaryDir dir;
+    testing_support::WriteFile(dir.filePath("BRIX744.cfg"), rig::Brix744Config());
+    for (const bool closeSecond : {false, true})
+    {
+        QProcess sim;
+        QStringList args = {"--config", dir.filePath("BRIX744.cfg"), "--road", "tcp", "--listen", "127.0.0.1:0"};
+        if (closeSecond)
+            args << "--fault-close-second";
+        sim.start(tool, args);
+        ASSERT_TRUE(sim.waitForReadyRead(5000));
+        const QString url = QString::fromLocal8Bit(sim.readLine()).trimmed();
+        ASSERT_TRUE(url.startsWith("tcp://127.0.0.1:")) << url.toStdString();
+        EXPECT_NE(url, QString("tcp://127.0.0.1:0"));
+        const auto address = ports::ParseNetAddress(url);
+        ASSERT_TRUE(address);
+        const BYTE query[] = {0x1D, 0x49, 0x01};
+        TcpLine first, second;
+        ASSERT_TRUE(first.Resolve(*address, 1000) && first.Connect(1000));
+        ASSERT_TRUE(first.Write(query, 3, 1000));
+        BYTE code = 0;
+        EXPECT_EQ(first.Read(&code, 1, 2000, -1, 2000), 1u);
+        EXPECT_EQ(code, 0x4A);
+        // The second client is refused service: closed at once, or left waiting.
+        ASSERT_TRUE(second.Resolve(*address, 1000) && second.Connect(1000));
+        second.Write(query, 3, 1000);
+        EXPECT_EQ(second.Read(&code, 1, 300, -1, 300), 0u);
+        EXPECT_EQ(second.LastFailure(), closeSecond ? TcpLine::Failure::Busy : TcpLine::Failure::NoReply);
+        // Once the first has gone, the next client is served.
+        first.Close();
+        if (closeSecond)
+        {
+            ASSERT_TRUE(second.Connect(1000));
+            ASSERT_TRUE(second.Write(query, 3, 1000));
+        }
+        EXPECT_EQ(second.Read(&code, 1, 2000, -1, 2000), 1u);
+        sim.terminate();
+        ASSERT_TRUE(sim.waitForFinished(5000));
+        EXPECT_EQ(sim.exitCode(), 0);
+    }
+}
+
 TEST(EmulatorToolTest, FilesThatAreNoRegularFilesAreRefusedUnopened)
 {
     const QString tool = QStringLiteral(EMBLAZER_BINARY_DIR) + "/tools/printer-emulator/emblazer-printer-sim";
@@ -536,6 +581,9 @@ TEST(EmulatorToolTest, FilesThatAreNoRegularFilesAreRefusedUnopened)
         {{"--config", cfg, "--state", fifo}, "--state: " + fifo + " is not a regular file (a FIFO)"},
         {{"--config", cfg, "--state", dir.path()}, "--state: " + dir.path() + " is a directory"},
         {{"--config", cfg, "--byte-log", fifo}, "--byte-log: " + fifo + " is not a regular file (a FIFO)"},
+        {{"--config", cfg, "--road", "ethernet"}, "--road is serial, usb or tcp"},
+        {{"--config", cfg, "--road", "tcp", "--listen", "127.0.0.1"}, "--listen wants HOST:PORT or [IPv6]:PORT (port 0: any free one)"},
+        {{"--config", cfg, "--road", "tcp", "--listen", "[::1]:70000"}, "--listen wants HOST:PORT or [IPv6]:PORT (port 0: any free one)"},
     };
     for (const Case& c : cases)
     {

@@ -64,12 +64,14 @@ TEST(RunScript, StartsTheEmulatorsAndTheEditorWithAnAbsoluteBuildFolder)
     const QString run = dir.filePath("run");
     const ScriptRun result = RunScript(run, dir.path(), {});
     ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
-    for (const char* line : {"Printer emulator: ZT544 on COM9", "Printer emulator: MUX64 on LPT1", "Printer emulator: MUX64 on USB1"})
+    for (const char* line : {"Printer emulator: ZT544 on COM9", "Printer emulator: MUX64 on LPT1", "Printer emulator: MUX64 on USB1",
+                             "Printer emulator: MUX64 on NET1 (tcp://127.0.0.1:"})
         EXPECT_TRUE(result.output.contains(line)) << line << "\n" << result.output.toStdString();
     const QString registry = QString::fromUtf8(ReadFile(run + "/registry.ini"));
     EXPECT_TRUE(registry.contains("Path=" + run + "/\n")) << registry.toStdString();
     for (const QString& port : {QString("COM9=%1/tty-com9"), QString("LPT1=%1/lpt1"), QString("USB1=%1/usb1")})
         EXPECT_TRUE(registry.contains(port.arg(run))) << port.toStdString();
+    EXPECT_TRUE(registry.contains("\nNET1=tcp://127.0.0.1:")) << registry.toStdString();
     EXPECT_TRUE(QFile::exists(run + "/EZDbgRel.log")) << "the editor ran in the run folder";
     EXPECT_TRUE(QFile::exists(run + "/Emblazer.log")) << "and read its installation there";
 }

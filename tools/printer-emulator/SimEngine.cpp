@@ -760,6 +760,20 @@ void SimEngine::PowerCycle()
     Log(QStringLiteral("power off"), QByteArray());
 }
 
+void SimEngine::ConnectionClosed()
+{
+    const bool cut = !m_pending.isEmpty() || m_mode != Mode::Command;
+    m_pending.clear();
+    m_mode = Mode::Command;
+    m_raster.clear();
+    m_rasterHeader.clear();
+    m_byteLoad.clear();
+    m_deadRasterLeft = 0;
+    Log(cut ? QStringLiteral("connection closed (the command in progress dropped)") : QStringLiteral("connection closed"),
+        QByteArray());
+    SaveState();
+}
+
 void SimEngine::Finish()
 {
     FlushUnknown();

@@ -94,6 +94,9 @@ public:
     void FilesWritten(const std::vector<PendingFile>& files);
     static bool WriteFileAtomically(const QString& path, const QByteArray& bytes);
     static bool WritePendingFile(const PendingFile& file);
+    // The network road's client went: a command or raster cut off with it is dropped (never taken
+    // as the start of the next client's bytes); RAM and flash stay.
+    void ConnectionClosed();
     // The power went: RAM, the half-read command and the line speed are gone; flash stays.
     void PowerCycle();
     // The power-loss fault fired during the last feed: the runner is to cut the line now (once).

@@ -1,11 +1,15 @@
 #include "SimRunner.h"
 
 #include <QElapsedTimer>
+#include <arpa/inet.h>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
@@ -41,6 +45,10 @@ DWORD FromSpeed(speed_t s)
 // A reply that the program does not read for this long is dropped, as a printer's buffer overflows.
 constexpr int kReplyWriteLimitMs = 10000;
 
+// A printer's network interface holds a few kilobytes: a printer that stops reading stalls its
+// sender soon, as a real one out of paper does.
+constexpr int kTcpReceiveBuffer = 8192;
+
 } // namespace
 
 SimRunner::SimRunner(SimEngine& engine, RunnerOptions options) : m_engine(engine), m_opt(std::move(options))
@@ -62,6 +70,9 @@ SimRunner::~SimRunner()
         if (m_fifoKeep >= 0)
             ::close(m_fifoKeep);
         m_fifo = m_fifoKeep = -1;
+        if (m_listener >= 0)
+            ::close(m_listener);
+        m_listener = -1;
         files = TakeFilesLocked();
         m_engine.DeferFiles(false);
     }
@@ -73,6 +84,8 @@ SimRunner::~SimRunner()
 bool SimRunner::Open(QString* error)
 {
     std::lock_guard lock(m_mutex);
+    if (m_opt.tcp)
+        return OpenListener(error);
     if (!m_opt.fifo)
         return OpenPty(error);
     const QByteArray path = m_opt.fifoPath.toLocal8Bit();
@@ -148,6 +161,123 @@ bool SimRunner::OpenPty(QString* error)
     return true;
 }
 
+bool SimRunner::OpenListener(QString* error)
+{
+    const auto fail = [&](const QString& why) {
+        if (error)
+            *error = QStringLiteral("cannot listen on %1:%2: %3").arg(m_opt.listenHost).arg(m_opt.listenPort).arg(why);
+        if (m_listener >= 0)
+            ::close(m_listener);
+        m_listener = -1;
+        return false;
+    };
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    const QByteArray host = m_opt.listenHost.toLocal8Bit();
+    const QByteArray port = QByteArray::number(m_opt.listenPort);
+    if (const int r = ::getaddrinfo(host.constData(), port.constData(), &hints, &found); r != 0)
+        return fail(QString::fromLocal8Bit(::gai_strerror(r)));
+    const addrinfo chosen = *found;
+    sockaddr_storage address{};
+    std::memcpy(&address, found->ai_addr, found->ai_addrlen);
+    const socklen_t addressLength = found->ai_addrlen;
+    ::freeaddrinfo(found);
+    m_listener = ::socket(chosen.ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (m_listener < 0)
+        return fail(QString::fromLocal8Bit(strerror(errno)));
+    const int one = 1;
+    ::setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    const int receive = kTcpReceiveBuffer;
+    ::setsockopt(m_listener, SOL_SOCKET, SO_RCVBUF, &receive, sizeof receive);
+    if (::bind(m_listener, reinterpret_cast<const sockaddr*>(&address), addressLength) != 0)
+        return fail(QString::fromLocal8Bit(strerror(errno)));
+    // A port that is bound without listening answers every connect with a reset: refused.
+    if (!m_opt.refuseConnections && ::listen(m_listener, 4) != 0)
+        return fail(QString::fromLocal8Bit(strerror(errno)));
+    sockaddr_storage bound{};
+    socklen_t boundLength = sizeof bound;
+    ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&bound), &boundLength);
+    char text[INET6_ADDRSTRLEN] = {};
+    if (bound.ss_family == AF_INET6)
+    {
+        const auto* v6 = reinterpret_cast<const sockaddr_in6*>(&bound);
+        ::inet_ntop(AF_INET6, &v6->sin6_addr, text, sizeof text);
+        m_boundPort = ntohs(v6->sin6_port);
+        m_device = QStringLiteral("[%1]:%2").arg(QString::fromLatin1(text)).arg(m_boundPort);
+    }
+    else
+    {
+        const auto* v4 = reinterpret_cast<const sockaddr_in*>(&bound);
+        ::inet_ntop(AF_INET, &v4->sin_addr, text, sizeof text);
+        m_boundPort = ntohs(v4->sin_port);
+        m_device = QStringLiteral("%1:%2").arg(QString::fromLatin1(text)).arg(m_boundPort);
+    }
+    return true;
+}
+
+quint16 SimRunner::ListenPort() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_boundPort;
+}
+
+int SimRunner::Connections() const
+{
+    return m_connections;
+}
+
+void SimRunner::AcceptClient()
+{
+    const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (client < 0)
+        return;
+    ++m_connections;
+    if (m_master >= 0)
+    {
+        // Raw print ports serve one client at a time; this one is turned away.
+        ::close(client);
+        return;
+    }
+    std::lock_guard lock(m_mutex);
+    m_master = client;
+    m_connReceived = 0;
+}
+
+void SimRunner::CloseClient(bool reset)
+{
+    std::vector<PendingFile> files;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_master < 0)
+            return;
+        if (reset)
+        {
+            const linger abort{1, 0};
+            ::setsockopt(m_master, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+        }
+        ::close(m_master);
+        m_master = -1;
+        m_engine.ConnectionClosed();
+        files = TakeFilesLocked();
+    }
+    WriteFiles(std::move(files));
+}
+
+size_t SimRunner::ReadAllowance(size_t want) const
+{
+    if (!m_opt.tcp)
+        return want;
+    qint64 allowed = qint64(want);
+    if (m_opt.stopReadingAfter >= 0)
+        allowed = std::min(allowed, m_opt.stopReadingAfter - m_connReceived);
+    if (m_opt.resetAfter >= 0)
+        allowed = std::min(allowed, std::max<qint64>(1, m_opt.resetAfter - m_connReceived));
+    return size_t(std::max<qint64>(0, allowed));
+}
+
 void SimRunner::ClosePty()
 {
     if (m_slave >= 0)
@@ -176,6 +306,8 @@ void SimRunner::CloseWatch()
 bool SimRunner::IsLineOpenByProgram()
 {
     std::lock_guard lock(m_mutex);
+    if (m_opt.tcp)
+        return m_master >= 0;
     alignas(inotify_event) char buffer[4096];
     for (;;)
     {
@@ -322,7 +454,7 @@ void SimRunner::CatchUp()
     for (;;)
     {
         const int fd = m_opt.fifo ? m_fifo : m_master;
-        if (fd < 0)
+        if (fd < 0 || ReadAllowance(4096) == 0)
             return;
         // A read of a pseudo-terminal's master first moves what the slave's writes have queued into
         // its buffer, so only an empty read followed by an empty buffer means nothing is waiting.
@@ -331,6 +463,8 @@ void SimRunner::CatchUp()
         const ssize_t n = FeedRead(fd, 4096, speed);
         if (n > 0 || (n < 0 && errno == EINTR))
             continue;
+        if (m_opt.tcp)
+            return; // the client has gone, or nothing is waiting
         if (LineIdle(fd))
             return;
     }
@@ -342,7 +476,18 @@ ssize_t SimRunner::FeedRead(int fd, size_t want, DWORD speed)
     want = std::min(want, sizeof buffer);
     if (m_opt.powerLossAfter >= 0)
         want = size_t(std::max<qint64>(1, std::min<qint64>(qint64(want), m_opt.powerLossAfter - m_received)));
+    want = ReadAllowance(want);
+    if (want == 0)
+    {
+        errno = EAGAIN;
+        return -1;
+    }
     const ssize_t n = ::read(fd, buffer, want);
+    if (m_opt.tcp && (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)))
+    {
+        CloseClient(false); // the client closed its end, or its connection broke
+        return n;
+    }
     if (n <= 0)
         return n;
     const qint64 now = NowMs();
@@ -352,8 +497,14 @@ ssize_t SimRunner::FeedRead(int fd, size_t want, DWORD speed)
         powerLossDue = m_engine.TakePowerLossDue();
     });
     m_received += n;
+    m_connReceived += n;
     m_lastInput = now;
     m_idleDone = false;
+    if (m_opt.tcp && m_opt.resetAfter >= 0 && m_connReceived >= m_opt.resetAfter)
+    {
+        CloseClient(true);
+        return n;
+    }
     if ((m_opt.powerLossAfter >= 0 && m_received >= m_opt.powerLossAfter) || powerLossDue)
         CutPower();
     return n;
@@ -378,7 +529,8 @@ void SimRunner::WriteToLine(const QByteArray& bytes)
     qsizetype done = 0;
     while (done < bytes.size() && m_master >= 0 && !m_stop)
     {
-        const ssize_t n = ::write(m_master, bytes.constData() + done, size_t(bytes.size() - done));
+        const ssize_t n = m_opt.tcp ? ::send(m_master, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL)
+                                    : ::write(m_master, bytes.constData() + done, size_t(bytes.size() - done));
         if (n > 0)
         {
             done += n;
@@ -439,6 +591,35 @@ void SimRunner::Answer(const std::function<void(QByteArray&)>& step)
 void SimRunner::Pump(int waitMs)
 {
     ServeRequests();
+    if (m_opt.tcp)
+    {
+        const bool listen = m_listener >= 0 && !m_opt.refuseConnections && (m_master < 0 || m_opt.closeSecond);
+        const bool read = m_master >= 0 && ReadAllowance(4096) > 0;
+        pollfd p[3] = {{m_wake, POLLIN, 0}, {listen ? m_listener : -1, POLLIN, 0}, {read ? m_master : -1, POLLIN, 0}};
+        if (::poll(p, 3, std::max(waitMs, 0)) > 0 && p[0].revents)
+            ClearWake();
+        ServeRequests();
+        if (p[1].revents & POLLIN)
+            AcceptClient();
+        if ((p[2].revents & (POLLIN | POLLHUP | POLLERR)) && m_master >= 0 && read)
+        {
+            size_t want = 4096;
+            if (m_opt.tcpRate > 0)
+                want = size_t(std::max<qint64>(1, std::min<qint64>(qint64(want), m_opt.tcpRate / 100))); // 10 ms of data
+            const ssize_t n = FeedRead(m_master, want, 0);
+            if (n > 0 && m_opt.tcpRate > 0)
+                WaitLine(-1, 0, int(std::max<qint64>(1, qint64(n) * 1000 / m_opt.tcpRate)));
+            return;
+        }
+        const qint64 now = NowMs();
+        if (!m_idleDone && now - m_lastInput >= m_opt.idleMs)
+        {
+            Answer([&](QByteArray& out) { m_engine.Idle(now, out); });
+            m_idleDone = true;
+        }
+        Answer([&](QByteArray& out) { m_engine.Tick(now, out); });
+        return;
+    }
     const int fd = m_opt.fifo ? m_fifo : m_master;
     if (fd < 0)
     {

@@ -1,6 +1,7 @@
 #pragma once
-// The emulator's line: a pseudo-terminal (serial and USB roads) or a FIFO (parallel road), read with
-// poll() and fed to a SimEngine. It can run on its own thread (tests) or in the caller's (the tool).
+// The emulator's line: a pseudo-terminal (serial and USB roads), a FIFO (parallel road) or a TCP
+// connection on a listening socket (network road, one client at a time), read with poll() and fed to
+// a SimEngine. It can run on its own thread (tests) or in the caller's (the tool).
 // The runner alone opens, reads, writes and closes the line while it runs; other threads reach it
 // by requests that it carries out between two polls. Its lock guards the engine and is never held
 // across a blocking write to the line or a file write.
@@ -24,6 +25,16 @@ struct RunnerOptions {
     qint64 powerLossAfter = -1; // bytes received before the power goes (the pseudo-terminal closes)
     int powerBackMs = -1;       // after a power loss, come back on a new pseudo-terminal after this time
     int idleMs = 30;            // quiet time after which a pending command is taken as it is
+    // The network road: a raw print port on listenHost:listenPort (port 0: any free one). One client
+    // is served at a time; a second one waits in the backlog unless closeSecond is set.
+    bool tcp = false;
+    QString listenHost = QStringLiteral("127.0.0.1");
+    quint16 listenPort = 0;
+    qint64 tcpRate = 0;             // bytes a second the printer takes (0: as fast as they come)
+    bool refuseConnections = false; // the port is bound but nothing listens: connects are refused
+    bool closeSecond = false;       // a second client is accepted and closed at once
+    qint64 resetAfter = -1;         // bytes received on a connection before the printer resets it
+    qint64 stopReadingAfter = -1;   // bytes received on a connection after which it reads no more (0: never reads)
 };
 
 class SimRunner {
@@ -35,8 +46,13 @@ public:
 
     // Creates the line; false with a reason when it cannot.
     bool Open(QString* error = nullptr);
-    // The device the program opens: the slave's path (or the FIFO's).
+    // The device the program opens: the slave's path (or the FIFO's); on the network road the
+    // address it connects to, HOST:PORT ([HOST]:PORT for IPv6) with the port actually bound.
     QString DevicePath() const;
+    // The network road's bound port.
+    quint16 ListenPort() const;
+    // Network road: connections accepted so far (second clients closed at once included).
+    int Connections() const;
     // Runs until Stop(); returns at once when the line is closed for good.
     void Run();
     // Any thread, also a signal handler: Run() returns after its current step.
@@ -58,7 +74,7 @@ public:
     bool IsPoweredOn() const
     {
         std::lock_guard lock(m_mutex);
-        return m_master >= 0 || m_fifo >= 0;
+        return m_master >= 0 || m_fifo >= 0 || m_listener >= 0;
     }
     int PowerLossCount() const { return m_powerLosses; }
     // Whether the program holds the line open now, as the printer's side sees it: the opens and
@@ -68,6 +84,11 @@ public:
 
 private:
     bool OpenPty(QString* error);
+    bool OpenListener(QString* error);
+    void CloseClient(bool reset);
+    void AcceptClient();
+    // The most bytes the line may be read for now (the network road's faults stop or cut reading).
+    size_t ReadAllowance(size_t want) const;
     void ClosePty();
     void WatchLine(const QByteArray& path);
     void CloseWatch();
@@ -119,6 +140,10 @@ private:
     qint64 m_powerOffAt = -1;
     bool m_idleDone = true;
     std::atomic<int> m_powerLosses{0};
+    int m_listener = -1;
+    quint16 m_boundPort = 0;
+    qint64 m_connReceived = 0;      // bytes received on the current connection
+    std::atomic<int> m_connections{0};
 };
 
 } // namespace sim

@@ -27,8 +27,9 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(EMBLAZER_VERSION));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Plays one printer model, taken from its configuration file, on a pseudo-terminal (serial and USB roads)\n"
-        "or a FIFO (parallel road). Prints the device path the program should open on the first line of\n"
+        "Plays one printer model, taken from its configuration file, on a pseudo-terminal (serial and USB roads),\n"
+        "a FIFO (parallel road) or a raw TCP print port (network road, --road tcp --listen HOST:PORT; one client\n"
+        "at a time). Prints the device path (tcp://HOST:PORT) the program should open on the first line of\n"
         "standard output, then runs until SIGINT or SIGTERM. It answers the status (10 04 n), identification\n"
         "(1D 49 n) and speed (1B FE 53 n) commands of docs/port-protocol.md and the configured logo commands;\n"
         "each printed ticket, from one cut to the next, is written as a PNG; flash slots survive in the state file."));
@@ -39,6 +40,16 @@ int main(int argc, char** argv)
     const QCommandLineOption link({"l", "link"}, "Create a symbolic link to the pseudo-terminal at this path.", "path");
     const QCommandLineOption fifo({"f", "fifo"}, "Parallel road: read from a FIFO at this path (created when missing).", "path");
     const QCommandLineOption usb("usb", "USB road: a pseudo-terminal without line speed.");
+    const QCommandLineOption road("road", "The road: serial (default), usb (as --usb) or tcp (a raw print port, see --listen).",
+                                  "serial|usb|tcp", "serial");
+    const QCommandLineOption listen("listen", "Network road: the address to listen on, HOST:PORT or [IPv6]:PORT; port 0\n"
+                                    "takes any free one (the first line printed names it). Default 127.0.0.1:9100.",
+                                    "address", "127.0.0.1:9100");
+    const QCommandLineOption rate("rate", "Network road: take at most this many bytes a second (a real interface's pace).", "bytes");
+    const QCommandLineOption refuseConnect("fault-refuse-connections", "Fault (network road): the port is bound but nothing listens: connects are refused.");
+    const QCommandLineOption resetAfter("fault-reset-after", "Fault (network road): reset the connection after N bytes received on it.", "n");
+    const QCommandLineOption stopReading("fault-stop-reading", "Fault (network road): read no more after N bytes of a connection (0: accept and never read).", "n");
+    const QCommandLineOption closeSecond("fault-close-second", "Fault (network road): a second client is accepted and closed at once (else it waits).");
     const QCommandLineOption out({"o", "output"}, "Folder for the printed tickets (ticket-NNNN.png).", "dir");
     const QCommandLineOption state({"s", "state"}, "State file: flash slots and write counters.", "file");
     const QCommandLineOption log("byte-log", "Log of every byte received, in hex, one command a line.", "file");
@@ -72,7 +83,8 @@ int main(int argc, char** argv)
     const QCommandLineOption slowByte("fault-slow-byte", "Fault: answer byte N (from 0) of the byte-by-byte load after 2 s.", "n");
     const QCommandLineOption status("fault-status", "Fault: the status reports the printer off line or out of paper, and nothing prints.",
                                     "offline|paper-out");
-    parser.addOptions({config, model, link, fifo, usb, out, state, log, baud, reset, release, juv, second, sub, noAnswer,
+    parser.addOptions({config, model, link, fifo, usb, road, listen, rate, refuseConnect, resetAfter, stopReading,
+                       closeSecond, out, state, log, baud, reset, release, juv, second, sub, noAnswer,
                        wrong, checksum, serious, power, powerBack, throttle, refuse, status, writeNext, neverEnds, noLogos,
                        areaEnd, silentInfo, silentRelease, writeStatus, replyNext, lastStatus, refuseLoad, refuseByte,
                        rasterLoss, silentModel, slowByte});
@@ -152,8 +164,38 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    const QString roadName = parser.value(road);
+    if (roadName != QLatin1String("serial") && roadName != QLatin1String("usb") && roadName != QLatin1String("tcp"))
+    {
+        std::fprintf(stderr, "emblazer-printer-sim: --road is serial, usb or tcp\n");
+        return 2;
+    }
+    const bool tcp = roadName == QLatin1String("tcp");
+    if (tcp && parser.isSet(fifo))
+    {
+        std::fprintf(stderr, "emblazer-printer-sim: --fifo is the parallel road; it does not go with --road tcp\n");
+        return 2;
+    }
+    QString listenHost;
+    int listenPort = -1;
+    if (tcp)
+    {
+        // HOST:PORT, or [IPv6]:PORT; the port is needed (0: any free one).
+        const QString address = parser.value(listen);
+        const int colon = int(address.lastIndexOf(QLatin1Char(':')));
+        listenHost = colon > 0 ? address.left(colon) : QString();
+        if (listenHost.startsWith(QLatin1Char('[')) && listenHost.endsWith(QLatin1Char(']')))
+            listenHost = listenHost.mid(1, listenHost.size() - 2);
+        bool ok = false;
+        listenPort = colon > 0 ? address.mid(colon + 1).toInt(&ok) : -1;
+        if (listenHost.isEmpty() || !ok || listenPort < 0 || listenPort > 65535)
+        {
+            std::fprintf(stderr, "emblazer-printer-sim: --listen wants HOST:PORT or [IPv6]:PORT (port 0: any free one)\n");
+            return 2;
+        }
+    }
     options.parallel = parser.isSet(fifo);
-    options.lineSpeed = !parser.isSet(fifo) && !parser.isSet(usb);
+    options.lineSpeed = !parser.isSet(fifo) && !parser.isSet(usb) && roadName == QLatin1String("serial");
 
     sim::SimEngine engine(options);
     QString error;
@@ -169,13 +211,24 @@ int main(int argc, char** argv)
     ro.throttle = parser.isSet(throttle);
     ro.powerLossAfter = number(power, -1);
     ro.powerBackMs = int(number(powerBack, -1));
+    ro.tcp = tcp;
+    if (tcp)
+    {
+        ro.listenHost = listenHost;
+        ro.listenPort = quint16(listenPort);
+        ro.tcpRate = number(rate, 0);
+        ro.refuseConnections = parser.isSet(refuseConnect);
+        ro.resetAfter = number(resetAfter, -1);
+        ro.stopReadingAfter = number(stopReading, -1);
+        ro.closeSecond = parser.isSet(closeSecond);
+    }
     sim::SimRunner runner(engine, ro);
     if (!runner.Open(&error))
     {
         std::fprintf(stderr, "emblazer-printer-sim: %s\n", qPrintable(error));
         return 1;
     }
-    std::printf("%s\n", qPrintable(runner.DevicePath()));
+    std::printf("%s%s\n", tcp ? "tcp://" : "", qPrintable(runner.DevicePath()));
     std::fflush(stdout);
     std::fprintf(stderr, "emblazer-printer-sim: %s (code 0x%02X, %ux%u dots) on %s at %u baud\n",
                  qPrintable(engine.Model()), engine.ModelCode(), engine.DotX(), engine.DotY(),

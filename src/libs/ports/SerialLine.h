@@ -5,6 +5,7 @@
 // Every wait also wakes on the cancel event handed to the line: once it is set, reads, writes and
 // drains fail at once, without marking the line lost.
 
+#include "ByteLine.h"
 #include "framework/Types.h"
 #include <QByteArray>
 #include <QString>
@@ -13,13 +14,13 @@
 
 class CEvent;
 
-class SerialLine {
+class SerialLine : public ByteLine {
 public:
     // NotAPort: the path is neither a character device nor a FIFO (a regular file is never written).
     enum class OpenResult { Ok, NoDevice, NoPermission, Busy, NotAPort, Failed };
 
     SerialLine() = default;
-    ~SerialLine() { Close(); }
+    ~SerialLine() override { Close(); }
     SerialLine(const SerialLine&) = delete;
     SerialLine& operator=(const SerialLine&) = delete;
 
@@ -28,18 +29,18 @@ public:
     // program holds (its lock, or its exclusive mode) is Busy, and while this line holds it, others
     // find it so (flock and TIOCEXCL, which Close() lifts).
     OpenResult Open(const QString& path, bool writeOnly, DWORD baud, int* error = nullptr, bool exclusive = false);
-    void Close();
-    bool IsOpen() const { return m_fd >= 0; }
+    void Close() override;
+    bool IsOpen() const override { return m_fd >= 0; }
     bool IsTerminal() const { return m_bTerminal; }
     // A write on a terminal lasts at least its bytes' line time (on by default). Off for a line
     // that has no speed: a pseudo-terminal standing in for a USB printer.
     void SetLineTimed(bool on) { m_bLineTimed = on; }
-    bool IsLost() const { return m_bLost; }
+    bool IsLost() const override { return m_bLost; }
     int LastError() const { return m_nLastError; }
     QString Path() const { return m_path; }
 
     // The event that cuts every wait short (a job's cancel); none: the waits run their time-outs.
-    void SetCancel(std::shared_ptr<CEvent> cancel);
+    void SetCancel(std::shared_ptr<CEvent> cancel) override;
     bool Cancelled() const;
     // Pauses for ms unless the cancel is set first; false when cancelled.
     bool Pause(int ms);
@@ -62,14 +63,14 @@ public:
     // what is being written. It fails when the device takes no
     // byte for timeoutMs + the line time of kRefillChunk, and in any case after that + the line
     // time of kMaxBufferedAhead.
-    bool Write(const BYTE* bytes, size_t length, int timeoutMs);
+    bool Write(const BYTE* bytes, size_t length, int timeoutMs) override;
     // Reads up to length bytes: the first within firstMs, each later one within gapMs of the one
     // before (gapMs < 0: no gap limit), all within totalMs. Returns the count read.
-    size_t Read(BYTE* buffer, size_t length, int firstMs, int gapMs, int totalMs);
+    size_t Read(BYTE* buffer, size_t length, int firstMs, int gapMs, int totalMs) override;
     // Discards unread input. On a device that is no terminal it reads the input away: at most
     // kMaxDrainBytes, for at most kMaxDrainMs, and not once the cancel is set, so a device that
     // never runs dry (/dev/zero) ends the drain too.
-    void FlushInput();
+    void FlushInput() override;
     static constexpr size_t kMaxDrainBytes = 64 * 1024;
     static constexpr int kMaxDrainMs = 200;
     // Discards unread input and output not yet sent.
@@ -78,7 +79,7 @@ public:
     // Modem lines (TIOCM_* bits). 1 read, 0 not available (a pseudo-terminal answers ENOTTY), -1 failed.
     int ModemLines(int& lines);
     // False when the peer is gone (hang-up seen without reading).
-    bool CheckAlive();
+    bool CheckAlive() override;
 
     // Time the bytes take on the line at the current speed, in ms (10 bits a byte).
     int LineTimeMs(size_t bytes) const;

@@ -7,27 +7,28 @@
 
 
 namespace {
-constexpr int kWriteTimeoutMs = 10000;
-constexpr int kReplyTimeoutMs = 1000;
 constexpr int kReplyGapMs = 50;
 } // namespace
 
 struct CPvComAm::Impl {
-    SerialLine line;
+    SerialLine usb;
+    ByteLine* line = &usb;
     CString name;
     CString device;
     ports::OpenFailure openFailure; // why the last BindPrinter failed
+    int writeTimeoutMs = CPvComAm::kDefaultWriteTimeoutMs;
+    int replyTimeoutMs = CPvComAm::kDefaultReplyTimeoutMs;
 
     // Sends a command and reads up to capacity reply bytes; the count read, or -1 when the command
     // could not be sent.
     long Exchange(const BYTE* command, size_t length, BYTE* reply, size_t capacity)
     {
-        if (!line.IsOpen() || line.IsLost())
+        if (!line->IsOpen() || line->IsLost())
             return -1;
-        line.FlushInput();
-        if (!line.Write(command, length, kWriteTimeoutMs))
+        line->FlushInput();
+        if (!line->Write(command, length, writeTimeoutMs))
             return -1;
-        return capacity ? long(line.Read(reply, capacity, kReplyTimeoutMs, kReplyGapMs, kReplyTimeoutMs)) : 0;
+        return capacity ? long(line->Read(reply, capacity, replyTimeoutMs, kReplyGapMs, replyTimeoutMs)) : 0;
     }
 
     bool Query(BYTE which, BYTE& answer)
@@ -40,14 +41,14 @@ struct CPvComAm::Impl {
 CPvComAm::CPvComAm() : d(std::make_unique<Impl>())
 {
     // A USB printer has no line speed: a pseudo-terminal standing in for one is not held to one.
-    d->line.SetLineTimed(false);
+    d->usb.SetLineTimed(false);
 }
 
 CPvComAm::~CPvComAm() = default;
 
 BOOL CPvComAm::BindPrinter(const CString& printerName)
 {
-    d->line.Close();
+    d->usb.Close();
     d->name = printerName;
     d->openFailure = ports::OpenFailure();
     d->device = ports::UsbDeviceForPrinter(printerName);
@@ -58,7 +59,7 @@ BOOL CPvComAm::BindPrinter(const CString& printerName)
     }
     int error = 0;
     ports::OpenFailure::Kind kind = ports::OpenFailure::Kind::None;
-    switch (d->line.Open(d->device.ToQString(), false, 9600, &error))
+    switch (d->usb.Open(d->device.ToQString(), false, 9600, &error))
     {
     case SerialLine::OpenResult::Ok:
         return TRUE;
@@ -93,7 +94,7 @@ CString CPvComAm::GetDevicePath() const
 
 BOOL CPvComAm::IsBound()
 {
-    return d->line.IsOpen() && !d->line.IsLost() && d->line.CheckAlive() ? TRUE : FALSE;
+    return d->line->IsOpen() && !d->line->IsLost() && d->line->CheckAlive() ? TRUE : FALSE;
 }
 
 DWORD CPvComAm::UsbWrite(const BYTE* bytes, DWORD length, DWORD& written)
@@ -101,7 +102,7 @@ DWORD CPvComAm::UsbWrite(const BYTE* bytes, DWORD length, DWORD& written)
     written = 0;
     if (!bytes && length)
         return 0;
-    if (d->line.Write(bytes, length, kWriteTimeoutMs))
+    if (d->line->Write(bytes, length, d->writeTimeoutMs))
         written = length;
     return written;
 }
@@ -156,5 +157,24 @@ BOOL CPvComAm::NLfOutput(int count)
 
 void CPvComAm::SetCancelEvent(std::shared_ptr<CEvent> cancel)
 {
-    d->line.SetCancel(std::move(cancel));
+    d->line->SetCancel(std::move(cancel));
+}
+
+void CPvComAm::SetTimeouts(int writeMs, int replyMs)
+{
+    d->writeTimeoutMs = writeMs > 0 ? writeMs : kDefaultWriteTimeoutMs;
+    d->replyTimeoutMs = replyMs > 0 ? replyMs : kDefaultReplyTimeoutMs;
+}
+
+void CPvComAm::UseLine(ByteLine* line)
+{
+    d->usb.Close();
+    d->line = line ? line : &d->usb;
+}
+
+void CPvComAm::SetBinding(const CString& name, const CString& device)
+{
+    d->name = name;
+    d->device = device;
+    d->openFailure = ports::OpenFailure();
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The USB printer library: a printer on a usblp device (/dev/usb/lp*), readable and writable.
-// The installed-printer window binds an object to one printer before it is used.
+// The installed-printer window binds an object to one printer before it is used. The printer's
+// protocol runs on a ByteLine: a network printer (CPvNetComAm) speaks it over TCP.
 
 #include "PortAccess.h"
+#include "ByteLine.h"
 #include "framework/CString.h"
 #include <memory>
 
@@ -17,7 +19,7 @@ public:
 
     // Binds the object to an installed printer by name (as the printer list shows it).
     // The device must be a character device or a FIFO (never a regular file).
-    BOOL BindPrinter(const CString& printerName);
+    virtual BOOL BindPrinter(const CString& printerName);
     // Why the last BindPrinter failed (kind None after a successful open).
     ports::OpenFailure LastOpenFailure() const;
     CString GetPrinterName() const;
@@ -38,11 +40,22 @@ public:
     BOOL SendCommandWithReply(const BYTE* bytes, DWORD length, BYTE* reply, DWORD capacity, DWORD& replyLength);
     BOOL NLfOutput(int count);
 
+    // The bounds of a write (while the printer takes no byte) and of a reply's first byte, ms.
+    static constexpr int kDefaultWriteTimeoutMs = 10000;
+    static constexpr int kDefaultReplyTimeoutMs = 1000;
+    void SetTimeouts(int writeMs, int replyMs);
+
     // A job's cancel: while it is set, every write and query fails at once, and one that is
     // waiting wakes and fails. The object outlives jobs: each job hands it its own event.
     void SetCancelEvent(std::shared_ptr<CEvent> cancel);
 
 protected:
+    // The line the protocol runs on from now on (the object's own usblp line until then); the
+    // caller keeps it alive as long as this object.
+    void UseLine(ByteLine* line);
+    // What GetPrinterName and GetDevicePath answer.
+    void SetBinding(const CString& name, const CString& device);
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };
