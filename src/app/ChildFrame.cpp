@@ -1,5 +1,6 @@
 #include "ChildFrame.h"
 #include "MainFrame.h"
+#include "WindowLayout.h"
 #include "resources/ButtonPictures.h"
 
 #include <QCloseEvent>
@@ -76,11 +77,11 @@ void CChildFrame::UpdateTitle()
     m_subWindow->setWindowModified(m_pDocument->IsModified());
 }
 
-void CChildFrame::FitToView()
+QSize CChildFrame::FittedSize(QSize room) const
 {
     auto* scroll = m_subWindow ? qobject_cast<QScrollArea*>(m_subWindow->widget()) : nullptr;
     if (!scroll || !scroll->widget())
-        return;
+        return m_subWindow ? m_subWindow->size() : QSize();
     if (QLayout* layout = m_subWindow->layout())
         layout->activate();
     const int frame = 2 * scroll->frameWidth();
@@ -88,16 +89,41 @@ void CChildFrame::FitToView()
     // What the window adds around its widget: title bar and borders.
     QSize decoration = m_subWindow->size() - scroll->size();
     if (decoration.width() < 0 || decoration.height() < 0 || scroll->size().isEmpty())
-        decoration = QSize(8, 8 + m_subWindow->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, m_subWindow));
-    QSize wanted = content + decoration;
-    if (QMdiArea* area = m_subWindow->mdiArea())
-    {
-        const QSize room = area->viewport()->size();
-        if (room.width() > 0 && room.height() > 0)
-            wanted = wanted.boundedTo(room);
-    }
+        decoration = QSize(8, 8 + TitleHeight());
+    if (room.width() <= 0 || room.height() <= 0)
+        return content + decoration;
+    return winlayout::FitSize(content, decoration, scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll),
+                              room);
+}
+
+int CChildFrame::TitleHeight() const
+{
+    if (!m_subWindow)
+        return 0;
+    if (QWidget* widget = m_subWindow->widget(); widget && !widget->size().isEmpty() && widget->y() > 0)
+        return widget->y();
+    return m_subWindow->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, m_subWindow);
+}
+
+void CChildFrame::FitToView()
+{
+    if (!m_subWindow)
+        return;
+    QMdiArea* area = m_subWindow->mdiArea();
+    const QSize room = area ? area->viewport()->size() : QSize();
+    const QSize wanted = FittedSize(room);
     // Fixed: only the view changes the frame's size, never the user's drag.
     m_subWindow->setFixedSize(wanted);
+    if (room.width() > 0 && room.height() > 0)
+        m_subWindow->move(winlayout::KeepInside(m_subWindow->pos(), wanted, QRect(QPoint(0, 0), room)));
+}
+
+void CChildFrame::PlaceAt(const QRect& place)
+{
+    if (!m_subWindow)
+        return;
+    m_subWindow->setFixedSize(place.size());
+    m_subWindow->move(place.topLeft());
 }
 
 void CChildFrame::EnableClose(BOOL bEnable)

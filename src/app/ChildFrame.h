@@ -19,8 +19,15 @@ public:
     // Title "name[*]" with the modified mark shown while the document is modified.
     void UpdateTitle();
     // Sizes the window to show the view's content exactly, shrinking only where the main frame's
-    // client area is too small.
+    // work area is too small (the view scrolls then), and keeps the window inside that area.
     void FitToView();
+    // The window's size for showing the view's content within room (see winlayout::FitSize).
+    QSize FittedSize(QSize room) const;
+    // Puts the window at a place of the work area with a size of its own (Cascade, Tile): the
+    // logo shows at the top left, the rest of a larger window grey, and it scrolls where smaller.
+    void PlaceAt(const QRect& place);
+    // The height of the title bar and top border above the view: how far Cascade steps.
+    int TitleHeight() const;
     // Allows or refuses closing the window by its system menu and its close button (a view
     // refuses it while its magnified edits are not yet in the logo).
     void EnableClose(BOOL bEnable);

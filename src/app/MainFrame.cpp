@@ -1,5 +1,6 @@
 #include "MainFrame.h"
 #include "ChildFrame.h"
+#include "WindowLayout.h"
 #include "EmblazerApp.h"
 #include "resources/Accelerators.h"
 #include "resources/CommandIds.h"
@@ -63,6 +64,8 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (m_frame && event->type() == QEvent::Resize && m_frame->m_mdiArea && watched == m_frame->m_mdiArea->viewport())
+            m_frame->KeepLogoWindowsInside();
         if (!m_frame || (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress))
             return false;
         auto* widget = qobject_cast<QWidget*>(watched);
@@ -484,8 +487,8 @@ void CMainFrame::RegisterCommands()
     OnUpdateCommand(ID_VIEW_STATUS_BAR, [this](CCmdUI* ui) {
         ui->SetCheck(m_wndStatusBar && m_window && m_wndStatusBar->isVisibleTo(m_window) ? 1 : 0);
     });
-    OnCommand(ID_WINDOW_CASCADE, [this] { m_mdiArea->cascadeSubWindows(); });
-    OnCommand(ID_WINDOW_TILE_HORZ, [this] { m_mdiArea->tileSubWindows(); });
+    OnCommand(ID_WINDOW_CASCADE, [this] { CascadeLogoWindows(); });
+    OnCommand(ID_WINDOW_TILE_HORZ, [this] { TileLogoWindows(); });
     auto anyChild = [this](CCmdUI* ui) { ui->Enable(!m_children.empty()); };
     OnUpdateCommand(ID_WINDOW_CASCADE, anyChild);
     OnUpdateCommand(ID_WINDOW_TILE_HORZ, anyChild);
@@ -502,6 +505,61 @@ void CMainFrame::RegisterCommands()
         CWinApp* app = AfxGetApp();
         ui->Enable(app && int(ui->m_nID - ID_FILE_MRU_FILE1) < app->GetProfile().GetRecentFiles().GetSize());
     });
+}
+
+std::vector<CChildFrame*> CMainFrame::ShownChildFrames() const
+{
+    std::vector<CChildFrame*> shown;
+    if (!m_mdiArea)
+        return shown;
+    // In the order the windows were opened, as the Window menu numbers them.
+    for (QMdiSubWindow* sub : m_mdiArea->subWindowList(QMdiArea::CreationOrder))
+        for (CChildFrame* frame : m_children)
+            if (frame->GetSubWindow() == sub && !sub->isHidden())
+                shown.push_back(frame);
+    return shown;
+}
+
+void CMainFrame::KeepLogoWindowsInside()
+{
+    const QRect area(QPoint(0, 0), m_mdiArea->viewport()->size());
+    if (area.isEmpty())
+        return;
+    for (CChildFrame* frame : ShownChildFrames())
+        if (!area.contains(frame->GetSubWindow()->geometry()))
+            frame->FitToView();
+}
+
+void CMainFrame::CascadeLogoWindows()
+{
+    std::vector<CChildFrame*> frames = ShownChildFrames();
+    if (frames.empty())
+        return;
+    // The active logo goes last, on top, and stays the active one.
+    if (auto active = std::find(frames.begin(), frames.end(), m_pActiveChild); active != frames.end())
+        std::rotate(active, active + 1, frames.end());
+    const QSize area = m_mdiArea->viewport()->size();
+    const int step = frames.front()->TitleHeight();
+    // A window keeps at least its title bar and a little of its logo in sight before the cascade
+    // starts again at the top.
+    const QSize minimum(8 * step, 3 * step);
+    const std::vector<QRect> places = winlayout::Cascade(int(frames.size()), area, QPoint(step, step), minimum);
+    for (size_t i = 0; i < frames.size(); ++i)
+    {
+        frames[i]->PlaceAt(QRect(places[i].topLeft(), frames[i]->FittedSize(places[i].size())));
+        frames[i]->GetSubWindow()->raise();
+    }
+    ActivateSubWindow(frames.back()->GetSubWindow());
+}
+
+void CMainFrame::TileLogoWindows()
+{
+    const std::vector<CChildFrame*> frames = ShownChildFrames();
+    if (frames.empty())
+        return;
+    const std::vector<QRect> places = winlayout::Tile(int(frames.size()), m_mdiArea->viewport()->size());
+    for (size_t i = 0; i < frames.size(); ++i)
+        frames[i]->PlaceAt(places[i]);
 }
 
 void CMainFrame::OnDropFiles(const QStringList& paths)

@@ -47,6 +47,17 @@ public:
     QMdiArea* GetMdiArea() const { return m_mdiArea; }
     CChildFrame* FindChildFrame(CDocument* doc) const;
     std::vector<CChildFrame*> GetChildFrames() const { return m_children; }
+    // The logo windows on show, in the order they were opened.
+    std::vector<CChildFrame*> ShownChildFrames() const;
+    // Window > Cascade: each window a title bar's height right of and below the one before, none
+    // covering another's title bar, each cut to the work area (scrolling then) and the last one on
+    // top. Window > Tile: the windows share the whole work area, each logo at its window's top
+    // left with the rest grey.
+    void CascadeLogoWindows();
+    // A window that no longer lies inside the work area (the main window became smaller) is
+    // fitted to it again.
+    void KeepLogoWindowsInside();
+    void TileLogoWindows();
 
     // Status panes. Each Show* composes its pane's text ("Position: X:001, Y:001" for (0, 0), dot
     // coordinates from 0) and fits the pane's width to it; callable before any document exists.
