@@ -29,6 +29,10 @@ install(FILES ${CMAKE_SOURCE_DIR}/data/linux/emblazer.svg DESTINATION ${CMAKE_IN
         RENAME ${EMBLAZER_APP_ID}.svg)
 install(FILES ${CMAKE_SOURCE_DIR}/data/completion/emblazer-cli.bash
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME emblazer-cli)
+install(FILES ${CMAKE_SOURCE_DIR}/data/completion/emblazer-cli.zsh
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions RENAME _emblazer-cli)
+install(FILES ${CMAKE_SOURCE_DIR}/data/completion/emblazer-cli.fish
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
 # The licence as a Debian copyright file, and the release history compressed as packages keep it.
 execute_process(COMMAND gzip -9 -n -c ${CMAKE_SOURCE_DIR}/data/linux/changelog
                 OUTPUT_FILE ${CMAKE_BINARY_DIR}/generated/changelog.gz)
@@ -55,3 +59,23 @@ install(CODE [[
     endforeach()
   endif()
 ]])
+
+# Manual pages, written from each program's own help texts once the programs are built (the page
+# and its gzip-compressed copy).
+set(EMBLAZER_MAN_PAGES "")
+# Each entry: the page's program, then the programs whose help texts it holds.
+foreach(page IN ITEMS "emblazer" "emblazer-cli;emblazer-cli-full" "emblazer-printer-sim")
+  list(GET page 0 name)
+  set(output ${CMAKE_BINARY_DIR}/man/${name}.1)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${name}> -DNAME=${name} -DVERSION=${PROJECT_VERSION}
+            -DTEMPLATE=${CMAKE_SOURCE_DIR}/data/man/${name}.1.in -DOUTPUT=${output} -P ${CMAKE_SOURCE_DIR}/cmake/ManPage.cmake
+    DEPENDS ${page} ${CMAKE_SOURCE_DIR}/data/man/${name}.1.in ${CMAKE_SOURCE_DIR}/data/man/files.roff
+            ${CMAKE_SOURCE_DIR}/data/man/environment.roff ${CMAKE_SOURCE_DIR}/cmake/ManPage.cmake
+    COMMENT "Manual page ${name}(1)" VERBATIM)
+  list(APPEND EMBLAZER_MAN_PAGES ${output})
+endforeach()
+add_custom_target(man_pages ALL DEPENDS ${EMBLAZER_MAN_PAGES})
+# Installed compressed, as packages keep them.
+list(TRANSFORM EMBLAZER_MAN_PAGES APPEND .gz)
+install(FILES ${EMBLAZER_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

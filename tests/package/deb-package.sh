@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # cpack -G DEB of this build: the package installs under /usr, its desktop entry names /usr/bin,
-# its programs are stripped, its dependencies name the Qt libraries they link, and lintian (when
-# installed) finds no error.
+# its programs are stripped, its dependencies name the Qt libraries they link, it carries the manual
+# pages and the completions, and lintian (when installed) finds no error and no program without its
+# manual page.
 # Usage: deb-package.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -19,7 +20,10 @@ done
 
 dpkg-deb -x "$deb" "$work/root"
 for f in usr/bin/emblazer usr/bin/emblazer-cli usr/bin/emblazer-printer-sim usr/libexec/emblazer/emblazer-cli-full \
-         usr/share/doc/emblazer/copyright usr/share/emblazer/install/Emblazer.cfg; do
+         usr/share/doc/emblazer/copyright usr/share/emblazer/install/Emblazer.cfg \
+         usr/share/man/man1/emblazer.1.gz usr/share/man/man1/emblazer-cli.1.gz usr/share/man/man1/emblazer-printer-sim.1.gz \
+         usr/share/bash-completion/completions/emblazer-cli usr/share/zsh/vendor-completions/_emblazer-cli \
+         usr/share/fish/vendor_completions.d/emblazer-cli.fish; do
   [[ -f $work/root/$f ]] || fail "missing /$f"
 done
 for f in "$work"/root/usr/bin/* "$work"/root/usr/libexec/emblazer/*; do
@@ -31,5 +35,6 @@ grep -qx 'Exec="/usr/bin/emblazer" %f' "$work"/root/usr/share/applications/*.des
 if command -v lintian >/dev/null; then
   lintian "$deb" >"$work/lintian.log" 2>&1 || true
   if grep -q '^E:' "$work/lintian.log"; then cat "$work/lintian.log"; fail "lintian errors"; fi
+  if grep -q 'no-manual-page' "$work/lintian.log"; then cat "$work/lintian.log"; fail "a program without its manual page"; fi
 fi
 echo "package ok: $(basename "$deb")"

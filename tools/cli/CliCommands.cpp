@@ -3,6 +3,7 @@
 #include "CommandOptions.h"
 #include "ConsoleUserInterface.h"
 #include "InputFiles.h"
+#include "ModelsCommand.h"
 #include "OutputFile.h"
 #include "PswCommand.h"
 #include "SendCommand.h"
@@ -37,6 +38,7 @@ const char* const kMainHelp =
     "  tobw     any picture -> a one-bit BMP by error diffusion\n"
     "  info     size, bits per pixel and whether a picture is monochrome\n"
     "  psw      list, extract and insert the logo slots of printer upgrade files, or make one\n"
+    "  models   the printers of the installation, the names --model takes\n"
     "  ports    the ports of this machine, as the port window lists them\n"
     "  detect   find a printer's speed and model at a port\n"
     "  test     send a logo to printers and print it once\n"
@@ -320,6 +322,8 @@ int RunCommand(const QStringList& args, std::FILE* out, std::FILE* err)
         return Info(s, rest);
     if (command == "psw")
         return RunPsw(rest, out, err);
+    if (command == "models")
+        return RunModels(rest, out, err);
     if (IsSendCommand(command))
         return RunSend(command, rest, out, err);
     std::fprintf(err, "emblazer-cli: unknown command %s\n\n%s", command.toLocal8Bit().constData(), kMainHelp);
