@@ -72,7 +72,11 @@ protected:
         if (!widget || !BelongsHere(widget->window()))
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (!res::FindAccelerator(key->keyCombination()))
+        if (!res::FindAccelerator(key->keyCombination(), m_frame->GetKeySet()))
+            return false;
+        // A key with no Ctrl, Alt or Meta is text while a text box has the focus.
+        const Qt::KeyboardModifiers commandMods = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+        if (!(key->modifiers() & commandMods) && widget->testAttribute(Qt::WA_InputMethodEnabled))
             return false;
         if (event->type() == QEvent::ShortcutOverride)
         {
@@ -163,6 +167,7 @@ int CMainFrame::OnCreate()
 {
     ReadWindowPlacement();
     ReadPaletteSettings();
+    ReadKeySet();
     if (!CreateToolBarAndBanner() || !CreateStatusBar() || !CreatePalettes())
         return -1;
     DockPalettes();
@@ -280,7 +285,7 @@ void CMainFrame::BuildMenuBar(bool documentMenu)
     QMenuBar* bar = new QMenuBar(m_window);
     for (const res::MenuPopup& popup : res::FrameMenu(documentMenu ? IDR_EMBLAZTYPE : IDR_MAINFRAME))
     {
-        QMenu* menu = bar->addMenu(QString::fromUtf8(popup.title));
+        QMenu* menu = bar->addMenu(MenuTitleText(popup.title));
         bool hasRecent = false;
         bool hasWindows = false;
         for (const res::MenuItem& item : popup.items)
@@ -306,8 +311,7 @@ void CMainFrame::BuildMenuBar(bool documentMenu)
                 hasWindows = true;
                 continue;
             }
-            QAction* action =
-                menu->addAction(item.text ? QString::fromUtf8(item.text) : m_strWebAddress.ToQString());
+            QAction* action = menu->addAction(item.text ? MenuItemText(item.text, item.id) : m_strWebAddress.ToQString());
             m_actionIds[action] = item.id;
             const UINT id = item.id;
             QObject::connect(action, &QAction::triggered, m_window, [this, id] { RunCommand(id); });
@@ -323,6 +327,10 @@ void CMainFrame::BuildMenuBar(bool documentMenu)
         });
     }
     m_window->setMenuBar(bar); // deletes the previous bar
+    // A bar put into a shown window is shown later, and only then takes its titles' Alt keys: show
+    // it now, so that a switched key set holds from the next key on.
+    if (m_window->isVisible())
+        bar->show();
     UpdateMenuStates();
 }
 
@@ -458,7 +466,7 @@ void CMainFrame::ShowPrompt(UINT id)
 
 BOOL CMainFrame::TranslateAccelerator(QKeyCombination keys)
 {
-    const UINT id = res::FindAccelerator(keys);
+    const UINT id = res::FindAccelerator(keys, m_keySet);
     return id ? RunCommand(id) : FALSE;
 }
 
@@ -471,6 +479,7 @@ BOOL CMainFrame::RunCommand(UINT id)
 
 void CMainFrame::RegisterCommands()
 {
+    RegisterKeySetCommand();
     OnCommand(ID_APP_EXIT, [this] {
         if (m_window)
             m_window->close();
@@ -581,6 +590,7 @@ BOOL CMainFrame::OnClose()
         app->GetProfile().BeginBatch();
     SaveBarState(CString("General"));
     WritePaletteSettings();
+    WriteKeySet();
     WriteWindowPlacement();
     if (app)
         app->GetProfile().EndBatch();

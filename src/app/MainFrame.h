@@ -12,6 +12,7 @@
 // written back at close.
 
 #include "PaletteBar.h"
+#include "resources/Accelerators.h"
 #include "framework/DocTemplate.h"
 #include "framework/Frame.h"
 #include "framework/ToolBar.h"
@@ -76,6 +77,11 @@ public:
     int GetPaneWidth(UINT id) const;
     // Reads the caps, num and scroll lock states again into their indicators.
     void UpdateLockIndicators();
+
+    // The key set in force ("General"/"DesktopKeys" in the profile, View > Desktop Keys). Setting
+    // it rebinds the keys at once and shows the set's keys and menu-title letters in the menus.
+    res::KeySet GetKeySet() const { return m_keySet; }
+    void SetKeySet(res::KeySet set);
 
     // Runs a command if its update handlers leave it enabled; FALSE when it did not run.
     BOOL RunCommand(UINT id);
@@ -169,6 +175,13 @@ private:
     void WriteWindowPlacement();
     void ReadPaletteSettings();
     void WritePaletteSettings();
+    void ReadKeySet();
+    void WriteKeySet();
+    void RegisterKeySetCommand();
+    // A menu title with its underlined letter only where the key set lets Alt open menus.
+    QString MenuTitleText(const char* title) const;
+    // A menu item's text with the key its command has in the key set in force.
+    QString MenuItemText(const char* text, UINT id) const;
     void SaveBarState(const CString& profileName);
 
     friend class MainWindow;
@@ -192,6 +205,7 @@ private:
     std::map<QAction*, UINT> m_actionIds;
     CDocTemplate* m_pTemplate = nullptr;
     CString m_strWebAddress;
+    res::KeySet m_keySet = res::KeySet::Program;
     bool m_bDocumentMenu = false;
     bool m_bClosing = false;
     bool m_bUpdatingBars = false;

@@ -13,7 +13,7 @@ const std::vector<MenuPopup>& MainMenu()
     static const std::vector<MenuPopup> menu = {
         {"&File", {{"&New\tCtrl+N", ID_FILE_NEW}, {"&Open...\tCtrl+O", ID_FILE_OPEN}, {nullptr, kMenuRecentFiles},
                    {"E&xit", ID_APP_EXIT}}},
-        {"&View", {{"&Toolbar", ID_VIEW_TOOLBAR}, {"&Status Bar", ID_VIEW_STATUS_BAR}}},
+        {"&View", {{"&Toolbar", ID_VIEW_TOOLBAR}, {"&Status Bar", ID_VIEW_STATUS_BAR}, {nullptr, kMenuSeparator}, {"Desktop &Keys", ID_DESKTOP_KEYS}}},
         {"&?", {{"&Html Help", ID_HTML_HELP}, {nullptr, kMenuSeparator}, {"&About Emblazer...", ID_APP_ABOUT}, {nullptr, kMenuSeparator}, {nullptr, ID_WEB_LINK}}},
     };
     return menu;
@@ -94,7 +94,9 @@ const std::vector<MenuPopup>& DocumentMenu()
           {"&Frames", ID_PALETTE_FRAMES},
           {"&Actions", ID_PALETTE_ACTIONS},
           {"&Draw", ID_PALETTE_DRAW},
-          {"&Pattern", ID_PALETTE_PATTERN}}},
+          {"&Pattern", ID_PALETTE_PATTERN},
+          {nullptr, kMenuSeparator},
+          {"Desktop &Keys", ID_DESKTOP_KEYS}}},
         {"&Window", {{"&Cascade", ID_WINDOW_CASCADE}, {"&Tile", ID_WINDOW_TILE_HORZ}, {nullptr, kMenuWindowList}}},
         {"&?", {{"&Html Help", ID_HTML_HELP}, {nullptr, kMenuSeparator}, {"&About Emblazer...", ID_APP_ABOUT}, {nullptr, kMenuSeparator}, {nullptr, ID_WEB_LINK}}},
     };

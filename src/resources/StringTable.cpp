@@ -72,6 +72,7 @@ const std::unordered_map<UINT, const char*>& Table()
         {32782, "Select the whole logo\nSelect All Pixels"},
         {32783, "Draw the logo again\nRefresh View"},
         {32784, "Open the help\nHelp"},
+        {32840, "Use the desktop's keys: Ctrl+W closes the logo, Ctrl+Q quits, Alt and a letter opens a menu\nDesktop Keys"},
         {32789, "Store the logo in a flash slot of the printer\nProgram Logo"},
         {32790, "Send the logo to the printer's memory and print it once\nTest Logo"},
         {32791, "Find the printer and connect the logo to it\nConnect to the Printer"},

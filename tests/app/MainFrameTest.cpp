@@ -103,33 +103,33 @@ protected:
 TEST_F(MainFrameTest, MenuOfTheMainFrameWithoutADocumentAndOfTheDocumentFrameWithOne)
 {
     ASSERT_TRUE(Start());
-    EXPECT_EQ(Frame()->MenuTitles(), (QStringList{"&File", "&View", "&?"}));
+    EXPECT_EQ(Frame()->MenuTitles(), (QStringList{"File", "View", "?"}));
     auto items = MenuItems();
-    EXPECT_EQ(ItemsOf(items, "&File"), (QList<QString>{"&New\tCtrl+N=57600", "&Open...\tCtrl+O=57601", "E&xit=57665"}));
-    EXPECT_EQ(ItemsOf(items, "&View"), (QList<QString>{"&Toolbar=59392", "&Status Bar=59393"}));
-    EXPECT_EQ(ItemsOf(items, "&?"), (QList<QString>{"&Html Help=32784", "&About Emblazer...=57664",
+    EXPECT_EQ(ItemsOf(items, "File"), (QList<QString>{"&New\tCtrl+N=57600", "&Open...\tCtrl+O=57601", "E&xit=57665"}));
+    EXPECT_EQ(ItemsOf(items, "View"), (QList<QString>{"&Toolbar=59392", "&Status Bar=59393", "Desktop &Keys=32840"}));
+    EXPECT_EQ(ItemsOf(items, "?"), (QList<QString>{"&Html Help=32784", "&About Emblazer...=57664",
                                                    "https://www.parvex.example/=32819"}));
 
     CEmblazerDoc* doc = NewLogo();
     ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(Frame()->MenuTitles(), (QStringList{"&File", "&Edit", "&Send to Printer", "&Image Options", "&Tools",
-                                                  "&Zoom", "&View", "&Window", "&?"}));
+    EXPECT_EQ(Frame()->MenuTitles(), (QStringList{"File", "Edit", "Send to Printer", "Image Options", "Tools",
+                                                  "Zoom", "View", "Window", "?"}));
     items = MenuItems();
-    EXPECT_EQ(ItemsOf(items, "&File"),
+    EXPECT_EQ(ItemsOf(items, "File"),
               (QList<QString>{"&New\tCtrl+N=57600", "&Open...\tCtrl+O=57601", "&Close=57602", "&Save\tCtrl+S=57603",
                               "Save &As...=57604", "Load Logo from *.psw=32821", "Save Logo on *.psw=32822",
                               "E&xit=57665"}));
-    EXPECT_EQ(ItemsOf(items, "&Edit"), (QList<QString>{"&Undo\tCtrl+Z=57643", "Cu&t\tCtrl+X=57635", "&Copy\tCtrl+C=57634",
+    EXPECT_EQ(ItemsOf(items, "Edit"), (QList<QString>{"&Undo\tCtrl+Z=57643", "Cu&t\tCtrl+X=57635", "&Copy\tCtrl+C=57634",
                                                       "&Paste\tCtrl+V=57637", "Paste Special\tCtrl+Alt+V=57639"}));
-    EXPECT_EQ(ItemsOf(items, "&Send to Printer"),
+    EXPECT_EQ(ItemsOf(items, "Send to Printer"),
               (QList<QString>{"Conn&ect to the Printer\tCtrl+E=32791", "&Test Logo\tCtrl+T=32790",
                               "Program &Logo\tCtrl+L=32789", "&Print Logo\tCtrl+Q=32799",
                               "Change Co&m Port\tCtrl+M=32792"}));
-    EXPECT_EQ(ItemsOf(items, "&Image Options"),
+    EXPECT_EQ(ItemsOf(items, "Image Options"),
               (QList<QString>{"Reverse &Image\tCtrl+I=32793", "Reverse &Row\tCtrl+W=32795",
                               "Reverse &Color\tCtrl+R=32797", "Thin &Frame\tCtrl+F=32812", "&Bold Frame\tCtrl+B=32813",
                               "&Double Frame\tCtrl+D=32814"}));
-    EXPECT_EQ(ItemsOf(items, "&Tools"),
+    EXPECT_EQ(ItemsOf(items, "Tools"),
               (QList<QString>{"Select All Pi&xels\tAlt+X=32782", "Refresh &View\tAlt+V=32783",
                               "&Clear All Pixels\tAlt+C=32781", "To Black White\tAlt+Q=32826",
                               "Invert All Pixels\tAlt+D=32823", "Flip Pixel Horizontal \tAlt+M=32824",
@@ -138,12 +138,12 @@ TEST_F(MainFrameTest, MenuOfTheMainFrameWithoutADocumentAndOfTheDocumentFrameWit
                               "Select F&ill\tAlt+I=32776", "Select &Area\tAlt+A=32774", "Select &Text\tAlt+T=61470",
                               "Select &Line\tAlt+L=32777", "Select &Rectangle\tAlt+R=32778",
                               "Select Ellip&se\tAlt+S=61491", "Select &Font\tAlt+F=61473"}));
-    EXPECT_EQ(ItemsOf(items, "&Zoom"), (QList<QString>{"&Large Size\tAlt+Z=61485", "&Normal Size\tAlt+N=61486",
+    EXPECT_EQ(ItemsOf(items, "Zoom"), (QList<QString>{"&Large Size\tAlt+Z=61485", "&Normal Size\tAlt+N=61486",
                                                       "&Custom Size\tAlt+U=61487", "Show &Grid\tAlt+G=61480"}));
-    EXPECT_EQ(ItemsOf(items, "&View"),
+    EXPECT_EQ(ItemsOf(items, "View"),
               (QList<QString>{"&Toolbar=59392", "&Status Bar=59393", "&Image Options=103", "&Frames=104",
-                              "&Actions=102", "&Draw=101", "&Pattern=61493"}));
-    EXPECT_EQ(ItemsOf(items, "&Window"), (QList<QString>{"&Cascade=57650", "&Tile=57651"}));
+                              "&Actions=102", "&Draw=101", "&Pattern=61493", "Desktop &Keys=32840"}));
+    EXPECT_EQ(ItemsOf(items, "Window"), (QList<QString>{"&Cascade=57650", "&Tile=57651"}));
 
     // A new logo offers what can be done with it; what needs a selection, a picture on the
     // clipboard, a connected printer, a coloured logo or magnified mode is greyed.
@@ -564,7 +564,7 @@ TEST_F(MainFrameTest, TitleAndMenuNameOnlyALogoWhoseWindowIsShown)
     });
     Frame()->RunCommand(cmd::ID_FILE_NEW);
     EXPECT_EQ(titleDuringQuestion, "Emblazer");
-    EXPECT_EQ(menusDuringQuestion, (QStringList{"&File", "&View", "&?"}));
+    EXPECT_EQ(menusDuringQuestion, (QStringList{"File", "View", "?"}));
     EXPECT_EQ(window->windowTitle(), "Emblazer");
 
     CEmblazerDoc* first = NewLogo();
@@ -584,7 +584,7 @@ TEST_F(MainFrameTest, TitleAndMenuNameOnlyALogoWhoseWindowIsShown)
     EXPECT_EQ(window->windowTitle(), "Emblazer - " + first->GetTitle().ToQString());
     Frame()->RunCommand(57602);
     EXPECT_EQ(window->windowTitle(), "Emblazer");
-    EXPECT_EQ(Frame()->MenuTitles(), (QStringList{"&File", "&View", "&?"}));
+    EXPECT_EQ(Frame()->MenuTitles(), (QStringList{"File", "View", "?"}));
 }
 
 TEST_F(MainFrameTest, WindowMenuListsTheOpenLogosAndSwitchesBetweenThem)
@@ -597,7 +597,7 @@ TEST_F(MainFrameTest, WindowMenuListsTheOpenLogosAndSwitchesBetweenThem)
     QMainWindow* window = Frame()->GetMainWindow();
     auto windowMenu = [window]() -> QMenu* {
         for (QAction* popup : window->menuBar()->actions())
-            if (popup->text() == "&Window")
+            if (popup->text() == "Window")
                 return popup->menu();
         return nullptr;
     };

@@ -85,7 +85,7 @@ TEST_F(ShellTest, StatusPanesShowTheirTexts)
 
 TEST_F(ShellTest, MenusFollowTheActiveDocumentAndItsUpdateHandlers)
 {
-    EXPECT_EQ(Frame()->MenuTitles(), (QStringList{"&File", "&View", "&?"}));
+    EXPECT_EQ(Frame()->MenuTitles(), (QStringList{"File", "View", "?"}));
     Frame()->UpdateMenuStates();
     ASSERT_NE(Frame()->FindMenuAction(cmd::ID_FILE_NEW), nullptr);
     EXPECT_TRUE(Frame()->FindMenuAction(cmd::ID_FILE_NEW)->isEnabled());
@@ -108,8 +108,8 @@ TEST_F(ShellTest, MenusFollowTheActiveDocumentAndItsUpdateHandlers)
     CEmblazerDoc* doc = NewLogo();
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(Frame()->MenuTitles(),
-              (QStringList{"&File", "&Edit", "&Send to Printer", "&Image Options", "&Tools", "&Zoom", "&View", "&Window",
-                           "&?"}));
+              (QStringList{"File", "Edit", "Send to Printer", "Image Options", "Tools", "Zoom", "View", "Window",
+                           "?"}));
     Frame()->UpdateMenuStates();
     EXPECT_TRUE(Frame()->FindMenuAction(cmd::ID_FILE_SAVE)->isEnabled());
     EXPECT_TRUE(Frame()->FindMenuAction(cmd::ID_WINDOW_CASCADE)->isEnabled());

@@ -119,7 +119,7 @@ TEST_F(NewLogoTest, ALogoOfThePrintersSizeAllWhiteWithItsHeader)
     const QImage shown = view->GetCanvas()->RenderContent();
     EXPECT_EQ(shown.size(), QSize(64, 32));
     EXPECT_EQ(shown.pixel(10, 10) & 0xFFFFFF, 0xFFFFFFu);
-    EXPECT_EQ(Frame()->MenuTitles().first(), "&File");
+    EXPECT_EQ(Frame()->MenuTitles().first(), "File");
     EXPECT_EQ(Frame()->MenuTitles().size(), 9) << "the document frame's menu";
 }
 
