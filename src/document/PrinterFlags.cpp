@@ -16,6 +16,12 @@ logolimits::Read ReadFlag(const CLoadCfgPrnFile& cfg, const char* key, DWORD& va
                                                                                       : logolimits::Read::Unusable;
 }
 
+logolimits::Read ReadNetInterface(const CLoadCfgPrnFile& cfg, DWORD& value, QString& problem)
+{
+    const logolimits::Read net = ReadFlag(cfg, "NetInterface", value, problem);
+    return net == logolimits::Read::Missing ? ReadFlag(cfg, "USBInterface", value, problem) : net;
+}
+
 bool FindUnusableFlag(const CLoadCfgPrnFile& cfg, QString& problem)
 {
     for (const char* key : kKeys)

@@ -1,9 +1,13 @@
 #include "DiaologSelectComPort.h"
+#include "DialogAddNetPrn.h"
 #include "ListChoice.h"
+#include "framework/UserInterface.h"
+#include "libs/ports/NetAddress.h"
 
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 CDiaologSelectComPort::CDiaologSelectComPort(CWnd* pParent, const CString& currentPort, BOOL bParallelAllowed)
@@ -20,6 +24,8 @@ void CDiaologSelectComPort::RefreshPorts()
             m_ports.push_back(p);
     if (m_bUsbAllowed)
         m_ports.push_back({CString("USB"), CString(), CString("the USB printers, chosen when connecting"), CString()});
+    for (const ports::NetPrinter& p : ports::ListNetPrinters())
+        m_ports.push_back({p.name, CString(p.address), CString("network printer"), CString()});
     m_nSelected = -1;
     for (size_t i = 0; i < m_ports.size(); ++i)
         if (m_ports[i].name == m_strComPort)
@@ -30,7 +36,7 @@ void CDiaologSelectComPort::RefreshPorts()
 
 bool CDiaologSelectComPort::IsDeviceMissing(const ports::PortInfo& port)
 {
-    return !port.device.IsEmpty() && !QFileInfo::exists(port.device.ToQString());
+    return !port.device.IsEmpty() && !ports::IsNetPortName(port.name) && !QFileInfo::exists(port.device.ToQString());
 }
 
 CString CDiaologSelectComPort::LineText(const ports::PortInfo& port)
@@ -69,9 +75,41 @@ QDialog* CDiaologSelectComPort::CreateQtDialog(QWidget* parent)
         layout->addWidget(new QLabel(QStringLiteral("No serial port was found. A port can be named in the "
                                                     "[Ports] section of the registry file (COM9=/dev/...)."),
                                      dialog));
+    auto* add = new QPushButton(QStringLiteral("Add network printer…"), dialog);
+    add->setObjectName(QStringLiteral("addNetPrinter"));
+    layout->addWidget(add, 0, Qt::AlignLeft);
+    QObject::connect(add, &QPushButton::clicked, dialog, [this, list] {
+        if (!AddNetworkPrinter())
+            return;
+        list->clear();
+        for (const ports::PortInfo& p : m_ports)
+            new QListWidgetItem(LineText(p).ToQString(), list);
+        list->setCurrentRow(m_nSelected);
+    });
     AddListChoiceButtons(dialog, layout, list, &m_nSelected);
     dialog->resize(520, 300);
     return dialog;
+}
+
+BOOL CDiaologSelectComPort::AddNetworkPrinter()
+{
+    CDialogAddNetPrn add(this, ports::NextNetPortName());
+    for (;;)
+    {
+        if (add.DoModal() != IDOK)
+            return FALSE;
+        QString why;
+        if (ports::SaveNetPrinter(add.m_strName, add.m_strAddress, add.m_nPort, &why))
+            break;
+        AfxMessageBox(CString(QStringLiteral("The network printer could not be added: %1").arg(why)),
+                      MB_OK | MB_ICONEXCLAMATION, GetSafeHwnd(), add.GetTitle());
+    }
+    // The new printer is the line selected; the port chosen changes only with OK.
+    RefreshPorts();
+    for (size_t i = 0; i < m_ports.size(); ++i)
+        if (m_ports[i].name == add.m_strName)
+            m_nSelected = int(i);
+    return TRUE;
 }
 
 void CDiaologSelectComPort::OnModalEnded(int result)

@@ -1,7 +1,8 @@
 #pragma once
 // The maker's port-choice window: the serial ports (each with its device and, where the system knows
 // them, the adapter's name and its stable /dev/serial/by-id path), the parallel ports when the printer
-// has one, and the USB printers.
+// has one, the USB printers, and the network printers (NETn, with their addresses), to which
+// "Add network printer…" adds one.
 
 #include "framework/Dialog.h"
 #include "libs/ports/PortMap.h"
@@ -30,6 +31,10 @@ public:
     CString m_strComPort;
 
     void RefreshPorts();
+    // "Add network printer…": asks for the name, address and port (through the user-interface
+    // service) and writes them into the [Ports] section; a refused entry is said in a box and asked
+    // again. TRUE when one was added: it becomes the selected line.
+    BOOL AddNetworkPrinter();
     // The text of one line of the list; a port mapped to a device that is not there says so.
     static CString LineText(const ports::PortInfo& port);
     static bool IsDeviceMissing(const ports::PortInfo& port);

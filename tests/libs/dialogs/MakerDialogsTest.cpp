@@ -2,13 +2,16 @@
 #include "framework/ScriptedUserInterface.h"
 #include "libs/dialogs/DialogInitDevice.h"
 #include "libs/dialogs/DialogInitGenericPrn.h"
+#include "libs/dialogs/DialogAddNetPrn.h"
 #include "libs/dialogs/DialogSelPrn.h"
 #include "libs/dialogs/DiaologSelectComPort.h"
 #include "libs/ports/UsbPort.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QSpinBox>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -117,6 +120,74 @@ TEST(SelectComPortDialogTest, ScriptedAnswerGoesThroughTheUserInterfaceService)
     EXPECT_EQ(d.GetComPort(), CString("COM9"));
     ASSERT_EQ(ui->Records(UiRecord::Kind::Modal).size(), 1u);
     EXPECT_EQ(ui->Records(UiRecord::Kind::Modal)[0].caption, CString("Select Com Port"));
+}
+
+TEST(SelectComPortDialogTest, AddNetworkPrinterWritesThePortsSectionAndSelectsIt)
+{
+    rig::SimRig rig; // [Ports] maps COM9, USB1 and LPT3
+    ScopedScriptedUi ui;
+    CDiaologSelectComPort d(nullptr, CString("COM9"), FALSE);
+    std::unique_ptr<QDialog> widget(d.CreateQtDialog(nullptr));
+    auto* list = widget->findChild<QListWidget*>("portList");
+    auto* add = widget->findChild<QPushButton*>("addNetPrinter");
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add->text(), QString("Add network printer…"));
+    EXPECT_EQ(RowOf(list, "NET"), -1);
+
+    // A refused address is said and asked again with what was typed; then a good one is written.
+    ui->QueueDialogAnswer(IDOK, [](CDialog& dlg) {
+        auto& a = static_cast<CDialogAddNetPrn&>(dlg);
+        EXPECT_EQ(a.m_strName, CString("NET1"));
+        EXPECT_EQ(a.m_nPort, 9100);
+        a.m_strAddress = "fe80::1%eth0";
+    });
+    ui->QueueDialogAnswer(IDOK, [](CDialog& dlg) {
+        auto& a = static_cast<CDialogAddNetPrn&>(dlg);
+        EXPECT_EQ(a.m_strAddress, QString("fe80::1%eth0"));
+        a.m_strAddress = "192.168.1.50";
+        a.m_nPort = 9101;
+    });
+    QTest::mouseClick(add, Qt::LeftButton);
+    ASSERT_EQ(ui->Boxes().size(), 1u);
+    EXPECT_TRUE(ui->Boxes()[0].text.ToQString().startsWith("The network printer could not be added: "));
+    EXPECT_EQ(ui->Boxes()[0].caption, CString("Add network printer"));
+    EXPECT_EQ(ui->Boxes()[0].Icon(), UINT(MB_ICONEXCLAMATION));
+    EXPECT_TRUE(testing_support::ReadFile(rig.Path("registry.ini")).contains("\nNET1=tcp://192.168.1.50:9101\n"));
+    const int row = RowOf(list, "NET1");
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(list->currentRow(), row);
+    EXPECT_TRUE(list->item(row)->text().contains("tcp://192.168.1.50:9101"));
+    EXPECT_FALSE(list->item(row)->text().contains("[device missing]"));
+    EXPECT_EQ(d.GetComPort(), CString("COM9")) << "chosen only with OK";
+    Click(widget.get(), QDialogButtonBox::Ok);
+    EXPECT_EQ(Finish(d, widget.get()), IDOK);
+    EXPECT_EQ(d.GetComPort(), CString("NET1"));
+
+    // Cancelled: nothing is written.
+    const QByteArray before = testing_support::ReadFile(rig.Path("registry.ini"));
+    EXPECT_FALSE(d.AddNetworkPrinter());
+    EXPECT_EQ(testing_support::ReadFile(rig.Path("registry.ini")), before);
+}
+
+TEST(AddNetPrinterDialogTest, OkNeedsANameAndAnAddressAndReadsTheFields)
+{
+    CDialogAddNetPrn d(nullptr, CString("NET4"));
+    std::unique_ptr<QDialog> widget(d.CreateQtDialog(nullptr));
+    auto* box = widget->findChild<QDialogButtonBox*>();
+    auto* address = widget->findChild<QLineEdit*>("address");
+    auto* name = widget->findChild<QLineEdit*>("name");
+    ASSERT_TRUE(box && address && name);
+    EXPECT_EQ(name->text(), QString("NET4"));
+    EXPECT_FALSE(box->button(QDialogButtonBox::Ok)->isEnabled());
+    QTest::keyClicks(address, " printer.example ");
+    EXPECT_TRUE(box->button(QDialogButtonBox::Ok)->isEnabled());
+    name->setText("net5");
+    widget->findChild<QSpinBox*>("port")->setValue(9105);
+    Click(widget.get(), QDialogButtonBox::Ok);
+    EXPECT_EQ(Finish(d, widget.get()), IDOK);
+    EXPECT_EQ(d.m_strName, CString("NET5"));
+    EXPECT_EQ(d.m_strAddress, QString("printer.example"));
+    EXPECT_EQ(d.m_nPort, 9105);
 }
 
 TEST(SelectPrinterDialogTest, ChoosingAPrinterBindsThePortObject)
