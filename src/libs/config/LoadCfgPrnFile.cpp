@@ -77,13 +77,16 @@ BOOL CLoadCfgPrnFile::GetOptionPrintersToTest(int index, CString& model, char& k
 
 QByteArray CLoadCfgPrnFile::GetCommand(const CString& key) const
 {
-    auto text = m_file.Value(key);
-    if (!text)
-        return QByteArray();
-    return CConfigFile::ParseBytes(*text).value_or(QByteArray());
+    QString problem;
+    return GetCommand(key, problem);
 }
 
 QByteArray CLoadCfgPrnFile::GetCommand(const CString& key, QString& problem) const
+{
+    return GetCommand(key, TemplateValuesFor(key), problem);
+}
+
+QByteArray CLoadCfgPrnFile::GetCommand(const CString& key, const TemplateValues& values, QString& problem) const
 {
     const auto text = m_file.Value(key);
     if (!text)
@@ -91,14 +94,69 @@ QByteArray CLoadCfgPrnFile::GetCommand(const CString& key, QString& problem) con
         problem = QStringLiteral("%1 has no %2 command").arg(GetFilePath().ToQString(), key.ToQString());
         return QByteArray();
     }
-    const auto bytes = CConfigFile::ParseBytes(*text);
-    if (!bytes || bytes->isEmpty())
+    // A plain byte list is read as it always was; only a list with fields goes through the filler.
+    if (const auto bytes = CConfigFile::ParseBytes(*text); bytes && !bytes->isEmpty())
+        return *bytes;
+    QString why;
+    const auto parsed = CCommandTemplate::Parse(*text, &why);
+    if (!parsed || !parsed->HasFields())
     {
         problem = QStringLiteral("%1 = %2 in %3 is not a list of hexadecimal bytes")
                       .arg(key.ToQString(), text->ToQString(), GetFilePath().ToQString());
         return QByteArray();
     }
-    return *bytes;
+    const auto filled = parsed->Fill(values, &why);
+    if (!filled)
+    {
+        problem = QStringLiteral("%1 = %2 in %3 cannot be filled: %4")
+                      .arg(key.ToQString(), text->ToQString(), GetFilePath().ToQString(), why);
+        return QByteArray();
+    }
+    return *filled;
+}
+
+TemplateValues CLoadCfgPrnFile::TemplateValuesFor(const CString& key) const
+{
+    TemplateValues v;
+    auto number = [this](const char* name) -> qint64 {
+        const auto text = m_file.Value(CString(name));
+        const auto n = text ? CConfigFile::ParseNumber(*text) : std::nullopt;
+        return n && *n >= 0 && *n <= 0xFFFFFFFFLL ? *n : -1;
+    };
+    v.width = number("DotX");
+    v.height = number("DotY");
+    const bool once = key == CString("CmdPrintOnce");
+    v.length = printerform::DataLength(v.width, v.height, once ? printerform::Layout::Rows : GetLogoLayout());
+    // The numbered keys carry their logo: "CmdTxLogo" or "CmdPrtLogo" and the character 48 + n, or
+    // "CmdPrtLogo" and n in two digits, with a sub-logo's two digits after it.
+    const QString k = key.ToQString();
+    for (const QLatin1String prefix : {QLatin1String("CmdTxLogo"), QLatin1String("CmdPrtLogo")})
+    {
+        if (!k.startsWith(prefix))
+            continue;
+        const QString rest = k.mid(prefix.size());
+        bool digits = !rest.isEmpty();
+        for (const QChar c : rest)
+            digits = digits && c.isDigit();
+        if (rest.size() == 1 && rest[0].unicode() > '0')
+            v.slot = rest[0].unicode() - '0';
+        else if (prefix == QLatin1String("CmdPrtLogo") && digits && (rest.size() == 2 || rest.size() == 4))
+            v.slot = rest.left(2).toInt();
+    }
+    return v;
+}
+
+printerform::Form CLoadCfgPrnFile::GetLogoForm() const
+{
+    const auto text = m_file.Value(CString("LogoForm"));
+    return text ? printerform::ParseForm(text->ToQString()).value_or(printerform::Form::Maker) : printerform::Form::Maker;
+}
+
+printerform::Layout CLoadCfgPrnFile::GetLogoLayout() const
+{
+    const auto text = m_file.Value(CString("LogoLayout"));
+    return text ? printerform::ParseLayout(text->ToQString()).value_or(printerform::Layout::Rows)
+                : printerform::Layout::Rows;
 }
 
 BOOL CLoadCfgPrnFile::GetBoundedOption(const CString& key, DWORD min, DWORD max, const char* what, DWORD& value,

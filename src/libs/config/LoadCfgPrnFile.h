@@ -2,7 +2,9 @@
 // A printer configuration file (one model's options and command bytes), or the autodetection
 // list (the printers to try, with their model codes, and the sub-model query).
 
+#include "CommandTemplate.h"
 #include "ConfigFile.h"
+#include "PrinterForm.h"
 #include <cstddef>
 
 class CWnd;
@@ -42,11 +44,23 @@ public:
     BOOL GetBoundedOption(const CString& key, DWORD min, DWORD max, const char* what, DWORD& value,
                           QString& problem) const;
 
-    // The command bytes themselves, or an empty array when missing.
+    // The command bytes themselves, or an empty array when missing. A command with fields is
+    // filled with this file's values for that key (TemplateValuesFor).
     QByteArray GetCommand(const CString& key) const;
     // The same; an empty array comes with a sentence in problem: "FILE has no KEY command", or
-    // "KEY = TEXT in FILE is not a list of hexadecimal bytes".
+    // "KEY = TEXT in FILE is not a list of hexadecimal bytes", or why a field cannot be filled.
     QByteArray GetCommand(const CString& key, QString& problem) const;
+    // The command with its fields filled from values.
+    QByteArray GetCommand(const CString& key, const TemplateValues& values, QString& problem) const;
+    // What this file fills a command's fields with: DotX and DotY, the length of a DotX x DotY logo
+    // in the file's layout (rows for the one-time print "CmdPrintOnce"), and the slot the key itself
+    // numbers (CmdTxLogo3, CmdPrtLogo03, CmdPrtLogo0302: 3), if any.
+    TemplateValues TemplateValuesFor(const CString& key) const;
+    // "LogoForm" and "LogoLayout"; a missing or unreadable key reads as the maker's form and rows.
+    printerform::Form GetLogoForm() const;
+    printerform::Layout GetLogoLayout() const;
+    // The entries of the file as read, for the checker.
+    const CConfigFile& File() const { return m_file; }
     // The raw text of any key.
     BOOL GetValueText(const CString& key, CString& value) const;
 
