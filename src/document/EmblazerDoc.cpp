@@ -1,4 +1,5 @@
 #include "EmblazerDoc.h"
+#include "printer/PrinterFileCheck.h"
 #include "LogoLimits.h"
 #include "PrinterFlags.h"
 #include "app/EmblazerApp.h"
@@ -159,6 +160,13 @@ BOOL CEmblazerDoc::InitPrinterAttributes(CWnd* pParent)
         || printerflags::FindUnusableFlag(m_cfgPrn, problem))
     {
         ShowError(CString(problem), LoadStringResource(ids::IDS_APP_TITLE));
+        return FALSE;
+    }
+    // The rest of what check-config checks: a file it rejects is named with its first problem.
+    if (const auto problems = printerfilecheck::Check(m_cfgPrn); !problems.empty())
+    {
+        ShowError(CString(printerfilecheck::Describe(m_cfgPrn.GetFilePath().ToQString(), problems.front())),
+                  LoadStringResource(ids::IDS_APP_TITLE));
         return FALSE;
     }
     m_dwDotX = dotX;

@@ -2,6 +2,7 @@
 
 #include "EmblazerDoc.h"
 #include "RasterCanvas.h"
+#include "raw/ColumnLayout.h"
 
 CBufferUC BuildPrinterData(CEmblazerDoc& doc, CDC* pSurface, const PrinterDataOptions& options)
 {
@@ -26,6 +27,13 @@ CBufferUC BuildPrinterDataFromCanvas(CEmblazerDoc& doc, CBufferUC canvas, const 
     CBufferUC data = doc.m_logoData;
     if (!options.bReverseColor && !options.bExemptFromComplement)
         data = ~data;
+    if (options.bColumns && !options.bBitmapForm)
+    {
+        const QByteArray columns = columnlayout::FromRows(data.GetpBuf(), int(doc.m_dwDotX / 8), int(doc.m_dwDotY));
+        CBufferUC out(DWORD(columns.size()), 0);
+        out.SetBytes(reinterpret_cast<const BYTE*>(columns.constData()), DWORD(columns.size()), 0);
+        return out;
+    }
     if (!options.bBitmapForm)
         return data;
 

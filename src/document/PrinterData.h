@@ -13,6 +13,7 @@ struct PrinterDataOptions {
     BOOL bThinFrame = FALSE, bBoldFrame = FALSE, bDoubleFrame = FALSE;
     bool bExemptFromComplement = false; // the road exempts this model from the complement
     bool bBitmapForm = false;           // 62-byte header + bottom-up rows
+    bool bColumns = false;              // columns of 8-dot bands instead of rows (not with bBitmapForm)
     CWnd* pOwner = nullptr;             // owner of the frame warning
 };
 
@@ -20,7 +21,7 @@ struct PrinterDataOptions {
 // stores the canvas in m_logoData, applies Reverse Image and Reverse Row to it, then returns a copy
 // complemented into printer polarity (unless Reverse Color or the road's exemption), in the bitmap
 // form when asked: the header describes the canvas that follows (the printer's size) and the rows
-// go bottom-up.
+// go bottom-up. In the column layout the data (after the complement) goes column by column.
 CBufferUC BuildPrinterData(CEmblazerDoc& doc, CDC* pSurface, const PrinterDataOptions& options);
 // The same from a canvas already captured (raster::Capture of the logo's m_nWidth x m_nHeight dots).
 CBufferUC BuildPrinterDataFromCanvas(CEmblazerDoc& doc, CBufferUC canvas, const PrinterDataOptions& options);

@@ -11,6 +11,10 @@ using namespace testing_support;
 
 namespace {
 
+// A complete printer file of a 64 x 32 logo.
+constexpr const char* kTest64 = "NLoghi = 2\nDotX = 64\nDotY = 32\nGSImodel = 0x141\nCmdTxLogo = 1D 2A 08 04\n"
+                                "CmdPrtLogo1 = 1C 70 01 00\nCmdPrtLogo2 = 1C 70 02 00\nCtotcut = 1D 56 00\n";
+
 // An installation whose printer list offers, from entry 9 on, a 64 x 32 printer, one whose file
 // lacks GSImodel and one whose file does not exist.
 class NewLogoTest : public AppFixture {
@@ -25,7 +29,7 @@ protected:
                "Printer = Gone|CfgFile\\GONE.cfg\nPrinter = juv92|CfgFile\\TEST64.cfg\n"
                "Printer = Odd|CfgFile\\ODD.cfg\n";
         ASSERT_TRUE(WriteFile(m_install + "Emblazer.cfg", app));
-        ASSERT_TRUE(WriteFile(m_install + "CfgFile/TEST64.cfg", "NLoghi = 2\nDotX = 64\nDotY = 32\nGSImodel = 0x141\n"));
+        ASSERT_TRUE(WriteFile(m_install + "CfgFile/TEST64.cfg", kTest64));
         ASSERT_TRUE(WriteFile(m_install + "CfgFile/NOGSI.cfg", "DotX = 64\nDotY = 32\n"));
         ASSERT_TRUE(Start());
         m_ui->ClearRecords();
@@ -166,6 +170,21 @@ TEST_F(NewLogoTest, APrinterFileValueThatCannotBeUsedIsNamedAndNothingIsAllocate
         EXPECT_EQ(boxes[0].caption, "Emblazer");
         EXPECT_EQ(boxes[0].Icon(), UINT(MB_ICONSTOP));
     }
+}
+
+// The rest of what check-config checks is checked too: a file it rejects is named with its first
+// problem and its line, and no logo is made.
+TEST_F(NewLogoTest, AFileThatCheckConfigRejectsIsRefusedWithItsFirstProblem)
+{
+    const QString file = m_install + "CfgFile/ODD.cfg";
+    ASSERT_TRUE(WriteFile(file, QByteArray(kTest64) + "Colour = red\nCtotcut = 1D 56 00 00 00 00 00 00 00 00 00 00 00\n"));
+    EXPECT_EQ(FileNew(4), nullptr);
+    EXPECT_EQ(SubWindows(), 0);
+    const auto boxes = m_ui->Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text.ToQString(), file + ":9: Colour is not a key of a printer file");
+    EXPECT_EQ(boxes[0].caption, "Emblazer");
+    EXPECT_EQ(boxes[0].Icon(), UINT(MB_ICONSTOP));
 }
 
 TEST_F(NewLogoTest, AMissingHeaderTemplateIsReportedWithItsPath)

@@ -78,6 +78,27 @@ TEST(PrinterData, BitmapFormIsHeaderThenBottomUpRows)
     EXPECT_EQ(std::vector<int>(bytes.begin() + 62, bytes.end()), (std::vector<int>{0xFF, 0xFF, 0x7F, 0xFF}));
 }
 
+// The column layout of the legacy stored images: each column top to bottom in bands of 8 dots, the
+// top dot of a band in the high bit, the rows below the logo in the last band not printed. A
+// diagonal over an all-black last row tells a transposed or mirrored layout from the right one.
+TEST(PrinterData, ColumnLayoutGoesColumnByColumnInBandsOfEightDots)
+{
+    RasterLogo logo(8, 10, 8, 10);
+    logo.Draw({"#.......", ".#......", "..#.....", "...#....", "....#...", ".....#..", "......#.", ".......#",
+               "#.......", "########"});
+    PrinterDataOptions options;
+    options.bColumns = true;
+    EXPECT_EQ(Bytes(BuildPrinterData(logo.doc, &logo.dc, options)),
+              (std::vector<int>{0x80, 0xC0, 0x40, 0x40, 0x20, 0x40, 0x10, 0x40, 0x08, 0x40, 0x04, 0x40, 0x02, 0x40,
+                                0x01, 0x40}));
+    // A logo smaller than the printer is centred first: 8 x 8 on 24 x 8 sits in the second byte.
+    RasterLogo small(8, 8, 24, 8);
+    small.Draw({"#"});
+    std::vector<int> expected(24, 0);
+    expected[8] = 0x80;
+    EXPECT_EQ(Bytes(BuildPrinterData(small.doc, &small.dc, options)), expected);
+}
+
 TEST(PrinterData, BitmapFormRereadsTheTemplateAndKeepsTheLastHeaderWhenItIsGone)
 {
     QTemporaryDir dir;

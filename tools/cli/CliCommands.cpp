@@ -1,5 +1,6 @@
 #include "CliCommands.h"
 
+#include "CheckConfigCommand.h"
 #include "CommandOptions.h"
 #include "ConsoleUserInterface.h"
 #include "InputFiles.h"
@@ -39,6 +40,7 @@ const char* const kMainHelp =
     "  info     size, bits per pixel and whether a picture is monochrome\n"
     "  psw      list, extract and insert the logo slots of printer upgrade files, or make one\n"
     "  models   the printers of the installation, the names --model takes\n"
+    "  check-config  the problems of printer configuration files, each with its line\n"
     "  ports    the ports of this machine, as the port window lists them\n"
     "  detect   find a printer's speed and model at a port\n"
     "  test     send a logo to printers and print it once\n"
@@ -324,6 +326,8 @@ int RunCommand(const QStringList& args, std::FILE* out, std::FILE* err)
         return RunPsw(rest, out, err);
     if (command == "models")
         return RunModels(rest, out, err);
+    if (command == "check-config")
+        return RunCheckConfig(rest, out, err);
     if (IsSendCommand(command))
         return RunSend(command, rest, out, err);
     std::fprintf(err, "emblazer-cli: unknown command %s\n\n%s", command.toLocal8Bit().constData(), kMainHelp);

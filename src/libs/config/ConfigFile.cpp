@@ -6,6 +6,7 @@
 void CConfigFile::Clear()
 {
     m_entries.clear();
+    m_skipped.clear();
     m_nSkipped = 0;
     m_bLoaded = false;
 }
@@ -29,6 +30,7 @@ bool CConfigFile::Load(const CString& path)
 bool CConfigFile::Parse(const QByteArray& bytes)
 {
     m_entries.clear();
+    m_skipped.clear();
     m_nSkipped = 0;
     CString section;
     int lineNumber = 0;
@@ -43,9 +45,13 @@ bool CConfigFile::Parse(const QByteArray& bytes)
         ++lineNumber;
         if (line.endsWith('\r'))
             line.chop(1);
+        auto skip = [&](const char* why) {
+            ++m_nSkipped;
+            m_skipped.push_back({lineNumber, why});
+        };
         if (line.size() > kMaxLineLength)
         {
-            ++m_nSkipped;
+            skip("is longer than 1024 bytes");
             continue;
         }
         const bool hasControl = std::any_of(line.begin(), line.end(), [](char c) {
@@ -54,7 +60,7 @@ bool CConfigFile::Parse(const QByteArray& bytes)
         });
         if (hasControl)
         {
-            ++m_nSkipped;
+            skip("holds a control byte");
             continue;
         }
         line = line.trimmed();
@@ -68,13 +74,13 @@ bool CConfigFile::Parse(const QByteArray& bytes)
         const qsizetype eq = line.indexOf('=');
         if (eq <= 0)
         {
-            ++m_nSkipped;
+            skip("is not 'Key = Value'");
             continue;
         }
         const QByteArray key = line.left(eq).trimmed();
         if (key.isEmpty())
         {
-            ++m_nSkipped;
+            skip("is not 'Key = Value'");
             continue;
         }
         m_entries.push_back({section, CString::FromLatin1(key), CString::FromLatin1(line.mid(eq + 1).trimmed()), lineNumber});

@@ -30,6 +30,11 @@ public:
     CString GetPath() const { return m_strPath; }
     const std::vector<Entry>& Entries() const { return m_entries; }
     int SkippedLines() const { return m_nSkipped; }
+    struct Skipped {
+        int line = 0;
+        const char* why = ""; // "is longer than 1024 bytes", ...
+    };
+    const std::vector<Skipped>& SkippedEntries() const { return m_skipped; }
 
     // The first value of a key (keys compare with case), in any section.
     std::optional<CString> Value(const CString& key) const;
@@ -43,6 +48,7 @@ public:
 
 private:
     std::vector<Entry> m_entries;
+    std::vector<Skipped> m_skipped;
     CString m_strPath;
     int m_nSkipped = 0;
     bool m_bLoaded = false;
