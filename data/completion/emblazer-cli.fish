@@ -4,7 +4,7 @@
 
 function __emblazer_cli_commands
     set -l line (commandline -opc)
-    $line[1] --help 2>/dev/null | sed -n '/^Commands:/,/^$/s/^  \([a-z][a-z]*\)  *\(.*\)/\1\t\2/p'
+    $line[1] --help 2>/dev/null | sed -n '/^Commands:/,/^$/s/^  \([a-z][a-z-]*\)  *\(.*\)/\1\t\2/p'
 end
 
 function __emblazer_cli_options

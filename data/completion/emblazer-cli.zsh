@@ -7,7 +7,7 @@ _emblazer_cli() {
   local program=${words[1]} option=${words[CURRENT-1]}
   if (( CURRENT == 2 )); then
     local -a commands
-    commands=(${(f)"$($program --help 2>/dev/null | sed -n '/^Commands:/,/^$/s/^  \([a-z][a-z]*\)  *\(.*\)/\1:\2/p')"})
+    commands=(${(f)"$($program --help 2>/dev/null | sed -n '/^Commands:/,/^$/s/^  \([a-z][a-z-]*\)  *\(.*\)/\1:\2/p')"})
     _describe -t commands 'emblazer-cli command' commands
     return
   fi

@@ -34,7 +34,7 @@ cli=$build/tools/cli/emblazer-cli
 rendered=$(render "$build/man/emblazer-cli.1")
 help=$("$cli" --help)
 check emblazer-cli "$rendered" "$help"
-commands=$(sed -n '/^Commands:/,/^$/s/^  \([a-z][a-z]*\) .*/\1/p' <<<"$help")
+commands=$(sed -n '/^Commands:/,/^$/s/^  \([a-z][a-z-]*\) .*/\1/p' <<<"$help")
 [[ -n $commands ]] || fail "no commands in emblazer-cli --help"
 for command in $commands; do
   grep -q -- "Usage: emblazer-cli $command" <<<"$rendered" || grep -q -- "emblazer-cli $command " <<<"$rendered" \
