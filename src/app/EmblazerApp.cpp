@@ -1,4 +1,5 @@
 #include "EmblazerApp.h"
+#include "document/PictureFormats.h"
 #include "ChildFrame.h"
 #include "MainFrame.h"
 #include "document/EmblazerDoc.h"
@@ -358,7 +359,7 @@ void CEmblazerApp::OnFileNew()
 void CEmblazerApp::OnFileOpen()
 {
     CFileDialog dlg(TRUE, CString(".bmp"), CString(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
-                    CString("BMP files (*.bmp)|*.bmp|All Files (*.*)|*.*||"), nullptr);
+                    pictureformats::OpenFilter(), nullptr);
     if (dlg.DoModal() == IDOK)
         OpenDocumentFile(dlg.GetPathName());
 }

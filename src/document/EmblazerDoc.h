@@ -132,6 +132,8 @@ public:
     CString m_strPortStatus;
     CBufferUC m_logoData;
     CBufferUC m_bmpHeader;
+    // The folder of the picture a logo was made from (PNG, JPEG, ...), where its Save starts.
+    CString m_strPictureFolder;
     CDC* m_pMemDC = nullptr;
     BOOL m_bRefusedFirst = FALSE;
     BOOL m_bFileOpDone = FALSE;

@@ -76,6 +76,7 @@ BOOL CEmblazerDoc::OnOpenDocument(const CString& path)
     if (!picture.isBmp)
     {
         const QFileInfo info(path.ToQString());
+        m_strPictureFolder = CString(info.absolutePath());
         OpenAsUntitled(CString(info.completeBaseName().isEmpty() ? info.fileName() : info.completeBaseName()));
     }
     return TRUE;
@@ -94,8 +95,12 @@ BOOL CEmblazerDoc::DoSave(const CString& path, BOOL)
         // A logo made from a picture offers the picture's name as a bitmap.
         const CString suggested = m_strPathName.IsEmpty() && IsOpenedAsUntitled() ? m_strTitle + ".bmp" : CString();
         CFileDialog dlg(FALSE, ".bmp", suggested, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kFileFilter, nullptr);
+        // A logo's file dialog starts in the logo's own folder, one made from a picture in the
+        // picture's; a new logo in the last folder used.
+        dlg.m_strInitialDir = !m_strPathName.IsEmpty() ? CString(QFileInfo(m_strPathName.ToQString()).absolutePath())
+                                                       : m_strPictureFolder;
         if (CEmblazerApp* app = TheApp())
-            dlg.m_strInitialDir = app->m_strPath;
+            dlg.m_strDefaultDir = app->m_strPath;
         if (dlg.DoModal() != IDOK || dlg.GetPathName().IsEmpty())
             return FALSE;
         target = dlg.GetPathName();

@@ -63,7 +63,7 @@ void CEmblazerDoc::SaveKxLogFile()
     CFileDialog dlg(FALSE, CString(".log"), CString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, CString(kKxFilter),
                     nullptr);
     if (app)
-        dlg.m_strInitialDir = app->m_strPath;
+        dlg.m_strDefaultDir = app->m_strPath;
     if (dlg.DoModal() != IDOK || dlg.GetPathName().IsEmpty())
         return;
     if (!app || !(app->m_dwKxOptions & 0x1))

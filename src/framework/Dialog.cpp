@@ -1,5 +1,6 @@
 #include "Dialog.h"
 #include "UserInterface.h"
+#include "WinApp.h"
 
 #include <QFileInfo>
 
@@ -46,7 +47,16 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, const CString& defExt, const CStr
 
 int CFileDialog::DoModal()
 {
-    return Ui().RunFileDialog(*this);
+    CWinApp* app = AfxGetApp();
+    if (m_strInitialDir.IsEmpty())
+    {
+        const CString last = app ? app->GetLastFolder() : CString();
+        m_strInitialDir = !last.IsEmpty() && QFileInfo(last.ToQString()).isDir() ? last : m_strDefaultDir;
+    }
+    const int result = Ui().RunFileDialog(*this);
+    if (result == IDOK && app && !m_strPathName.IsEmpty())
+        app->RememberFolder(CString(QFileInfo(m_strPathName.ToQString()).absolutePath()));
+    return result;
 }
 
 CString CFileDialog::GetFileName() const

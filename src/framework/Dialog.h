@@ -72,7 +72,10 @@ public:
     CString m_strFileName;
     DWORD m_dwFlags;
     CString m_strFilter;
+    // Where the dialog starts: m_strInitialDir when set; else the folder of the last file chosen
+    // in any file dialog of the run (or of an earlier run), while it exists; else m_strDefaultDir.
     CString m_strInitialDir;
+    CString m_strDefaultDir;
     CWnd* m_pParentWnd;
     CString m_strPathName; // the answer
 };

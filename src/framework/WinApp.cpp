@@ -42,6 +42,17 @@ void CWinApp::OnFileNew()
         t->OpenDocumentFile(CString());
 }
 
+CString CWinApp::GetLastFolder()
+{
+    return GetProfileString(CString("Settings"), CString("LastFolder"));
+}
+
+void CWinApp::RememberFolder(const CString& folder)
+{
+    if (folder != GetLastFolder())
+        WriteProfileString(CString("Settings"), CString("LastFolder"), folder);
+}
+
 void CWinApp::OnFileOpen()
 {
     CFileDialog dlg(TRUE, CString(), CString(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST);

@@ -48,6 +48,11 @@ public:
     BOOL WriteProfileInt(const CString& section, const CString& entry, int value);
     BOOL WriteProfileString(const CString& section, const CString& entry, const CString& value);
 
+    // The folder of the last file chosen in a file dialog, kept in the profile ("Settings",
+    // "LastFolder") for the next run; empty when none was chosen yet.
+    CString GetLastFolder();
+    void RememberFolder(const CString& folder);
+
 protected:
     CString m_strFrameworkAppName;
 

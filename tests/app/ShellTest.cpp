@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -155,7 +156,19 @@ TEST_F(ShellTest, FileOpenOffersBitmapsAndAFileAlreadyOpenIsActivated)
     Frame()->RunCommand(cmd::ID_FILE_OPEN);
     const auto dialogs = m_ui->Records(UiRecord::Kind::FileDialog);
     ASSERT_EQ(dialogs.size(), 1u);
-    EXPECT_EQ(dialogs[0].text, "BMP files (*.bmp)|*.bmp|All Files (*.*)|*.*||");
+    // Every picture Open takes, all of them first, then kind by kind, then every file.
+    const QStringList parts = dialogs[0].text.ToQString().split('|');
+    ASSERT_GE(parts.size(), 8);
+    EXPECT_TRUE(parts[0].startsWith("All pictures (*.bmp *.png *.jpg *.jpeg *.gif *.pbm *.pgm *.ppm")) << parts[0].toStdString();
+    for (const char* pattern : {"*.bmp", "*.png", "*.jpg", "*.jpeg", "*.gif", "*.pbm"})
+        EXPECT_TRUE(parts[1].split(';').contains(pattern)) << pattern;
+    for (const QByteArray& format : QImageReader::supportedImageFormats())
+        EXPECT_TRUE(parts[1].split(';').contains("*." + QString::fromLatin1(format))) << format.constData();
+    EXPECT_EQ(parts[2], "BMP files (*.bmp)");
+    EXPECT_TRUE(parts.contains("PNG pictures (*.png)"));
+    EXPECT_TRUE(parts.contains("JPEG pictures (*.jpg *.jpeg)"));
+    EXPECT_TRUE(parts.contains("GIF pictures (*.gif)"));
+    EXPECT_TRUE(dialogs[0].text.ToQString().endsWith("|All Files (*.*)|*.*||"));
     ASSERT_EQ(m_app->GetFirstDocTemplate()->GetDocuments().size(), 1u);
 
     NewLogo();
@@ -281,7 +294,7 @@ TEST_F(ShellTest, APictureOpensAsANewLogoThatSaveNeverWritesOver)
         Frame()->RunCommand(cmd::ID_FILE_SAVE);
         const auto dialogs = m_ui->Records(UiRecord::Kind::FileDialog);
         ASSERT_EQ(dialogs.size(), 2u) << "Open, then Save asks for a name";
-        ExpectBitmapSaveDialog(dialogs[1], m_install, stem + ".bmp");
+        ExpectBitmapSaveDialog(dialogs[1], m_dir.path(), stem + ".bmp");
         EXPECT_EQ(ReadFile(source), before) << "the picture is untouched";
         EXPECT_TRUE(ReadFile(m_dir.filePath(stem + ".bmp")).startsWith("BM"));
         EXPECT_EQ(doc->GetPathName().ToQString(), m_dir.filePath(stem + ".bmp"));
@@ -295,6 +308,65 @@ TEST_F(ShellTest, APictureOpensAsANewLogoThatSaveNeverWritesOver)
         Frame()->RunCommand(cmd::ID_FILE_CLOSE);
     }
     EXPECT_TRUE(m_ui->Boxes().empty());
+}
+
+TEST_F(ShellTest, FileDialogsStartInTheLastFolderUsedAndAPicturesSaveInItsFolder)
+{
+    QDir(m_dir.path()).mkpath("a");
+    QDir(m_dir.path()).mkpath("b");
+    QDir(m_dir.path()).mkpath("photos");
+    const QString a = m_dir.filePath("a"), b = m_dir.filePath("b"), photos = m_dir.filePath("photos");
+    const QString logo = WriteLogoFile("a/first.bmp");
+    auto lastDialog = [&] { return m_ui->Records(UiRecord::Kind::FileDialog).back(); };
+
+    m_ui->QueueFilePath(CString(logo));
+    Frame()->RunCommand(cmd::ID_FILE_OPEN);
+    EXPECT_TRUE(lastDialog().folder.IsEmpty()) << "nothing chosen yet: the dialog's own start";
+    m_ui->QueueFilePath(CString());
+    Frame()->RunCommand(cmd::ID_FILE_OPEN);
+    EXPECT_EQ(lastDialog().folder.ToQString(), a);
+
+    // A new logo's Save As starts there too; the folder it saves into is the next start.
+    CEmblazerDoc* fresh = NewLogo();
+    ASSERT_NE(fresh, nullptr);
+    m_ui->QueueFilePath(CString(b + "/second.bmp"));
+    Frame()->RunCommand(cmd::ID_FILE_SAVE);
+    EXPECT_EQ(lastDialog().folder.ToQString(), a);
+    m_ui->QueueFilePath(CString());
+    Frame()->RunCommand(cmd::ID_LOAD_LOGO_PSW);
+    EXPECT_EQ(lastDialog().folder.ToQString(), b) << "the upgrade-file dialog as well";
+
+    // A picture's Save starts in the picture's folder, whatever was used since.
+    QImage picture(24, 16, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    ASSERT_TRUE(picture.save(photos + "/shot.png"));
+    m_ui->QueueFilePath(CString(photos + "/shot.png"));
+    Frame()->RunCommand(cmd::ID_FILE_OPEN);
+    auto* shot = static_cast<CEmblazerDoc*>(Frame()->GetActiveDocument());
+    ASSERT_NE(shot, nullptr);
+    ASSERT_TRUE(shot->GetPathName().IsEmpty());
+    m_ui->QueueFilePath(CString());
+    Frame()->RunCommand(cmd::ID_FILE_OPEN);
+    m_ui->QueueFilePath(CString(logo));
+    Frame()->RunCommand(cmd::ID_FILE_OPEN); // back in a/
+    Frame()->RunCommand(cmd::ID_WINDOW_CASCADE);
+    shot->ConvertToBlackWhite(shot->m_nWidth, shot->m_nHeight, 128);
+    m_ui->QueueFilePath(CString());
+    EXPECT_FALSE(shot->DoSave(CString()));
+    EXPECT_EQ(lastDialog().folder.ToQString(), photos);
+    EXPECT_EQ(lastDialog().fileName.ToQString(), "shot.bmp");
+
+    // The next run starts where this one ended; a folder removed since is not offered.
+    m_app.reset();
+    ASSERT_TRUE(Start());
+    m_ui->ClearRecords();
+    m_ui->QueueFilePath(CString());
+    Frame()->RunCommand(cmd::ID_FILE_OPEN);
+    EXPECT_EQ(lastDialog().folder.ToQString(), a);
+    ASSERT_TRUE(QDir(a).removeRecursively());
+    m_ui->QueueFilePath(CString());
+    Frame()->RunCommand(cmd::ID_FILE_OPEN);
+    EXPECT_TRUE(lastDialog().folder.IsEmpty());
 }
 
 TEST_F(ShellTest, ASuccessfulSaveClearsTheModifiedMarkAndTheTitlesFollowTheName)
@@ -324,6 +396,7 @@ TEST_F(ShellTest, ASuccessfulSaveClearsTheModifiedMarkAndTheTitlesFollowTheName)
     Frame()->RunCommand(cmd::ID_FILE_SAVE);
     auto dialogs = m_ui->Records(UiRecord::Kind::FileDialog);
     ASSERT_EQ(dialogs.size(), 1u);
+    // The folder chosen last is gone: the dialog's own start, the installation.
     ExpectBitmapSaveDialog(dialogs[0], m_install, QString());
     EXPECT_FALSE(doc->IsModified());
     EXPECT_FALSE(sub->isWindowModified());
@@ -335,7 +408,7 @@ TEST_F(ShellTest, ASuccessfulSaveClearsTheModifiedMarkAndTheTitlesFollowTheName)
     Frame()->RunCommand(cmd::ID_FILE_SAVE_AS);
     dialogs = m_ui->Records(UiRecord::Kind::FileDialog);
     ASSERT_EQ(dialogs.size(), 2u);
-    ExpectBitmapSaveDialog(dialogs[1], m_install, QString());
+    ExpectBitmapSaveDialog(dialogs[1], m_dir.path(), QString()); // Save As starts in the logo's own folder
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(window->windowTitle(), "Emblazer - second.bmp");
     EXPECT_TRUE(QFile::exists(m_dir.filePath("first.bmp")));
