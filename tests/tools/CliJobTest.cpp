@@ -206,7 +206,7 @@ TEST_F(CliJobs, TheRefusalNamesTheRule)
     }
 }
 
-// The worker clears the view's running flag before its thread has stored the job's result: the
+// The worker clears the sender's running flag before its thread has stored the job's result: the
 // job is over, and its result read, only once the thread has ended. The flag is cleared here at
 // once while the worker cannot have ended (its store waits for this thread to show the reset
 // wait), as a worker descheduled after clearing it would leave it.
@@ -224,7 +224,7 @@ TEST_F(CliJobs, AJobsResultIsReadOnlyOnceItsWorkerHasEnded)
     SetUi(&console);
     ASSERT_TRUE(job.Prepare());
     job.Start();
-    job.View()->Sender().Job().m_bThreadRunning = FALSE;
+    job.Sender().Job().m_bThreadRunning = FALSE;
     while (job.Running())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     const PortResult result = job.Finish();

@@ -1,4 +1,5 @@
 #include "PortJob.h"
+#include "PortJobHost.h"
 
 #include "ExitCodes.h"
 #include "app/EmblazerApp.h"
@@ -8,7 +9,6 @@
 #include "dialogs/SelectPrinterDlg.h"
 #include "dialogs/SubLogosDlg.h"
 #include "document/EmblazerDoc.h"
-#include "editor/EmblazerView.h"
 #include "libs/dialogs/DialogInit.h"
 #include "libs/dialogs/DialogSelPrn.h"
 #include "libs/dialogs/DiaologSelectComPort.h"
@@ -64,9 +64,19 @@ PortJob::PortJob(const SendRequest& request, const QString& port, CConsoleUserIn
     if (!ports::UsbDeviceForPrinter(CString(port)).IsEmpty())
         m_usbPrinter = port;
     m_doc = std::make_unique<CEmblazerDoc>();
-    m_view = std::make_unique<CEmblazerView>();
+    m_host = std::make_unique<CPortJobHost>(*m_doc);
     if (labelled)
-        m_console.SetLabel(m_view.get(), port);
+        m_console.SetLabel(Window(), port);
+}
+
+CWnd* PortJob::Window() const
+{
+    return m_host ? &m_host->Window() : nullptr;
+}
+
+CLogoSender& PortJob::Sender() const
+{
+    return m_host->Sender();
 }
 
 PortJob::~PortJob()
@@ -88,7 +98,7 @@ void PortJob::Refuse(const QString& why, int code)
     int none = 0;
     if (m_nRefusal.compare_exchange_strong(none, code))
         m_result.message = why;
-    m_console.Note(m_view.get(), why);
+    m_console.Note(Window(), why);
 }
 
 bool PortJob::OpenLogo()
@@ -108,7 +118,7 @@ bool PortJob::OpenLogo()
     m_doc->SetTitle(CString(QFileInfo(path).fileName()));
     if (!m_doc->m_bMonochrome)
     {
-        m_console.Note(m_view.get(), QString("%1 is not black and white: converted at threshold %2 (--threshold)")
+        m_console.Note(Window(), QString("%1 is not black and white: converted at threshold %2 (--threshold)")
                                          .arg(path).arg(m_request.threshold));
         m_doc->ConvertToBlackWhite(m_doc->m_nWidth, m_doc->m_nHeight, m_request.threshold);
     }
@@ -125,20 +135,18 @@ bool PortJob::Prepare()
     m_doc->m_strCfgFile.Empty();
     m_doc->m_dwDotX = 0;
     m_doc->m_dwDotY = 0;
-    m_view->SetDocument(m_doc.get());
-    m_view->OnInitialUpdate();
-    // The notice asks a person to switch the printer on and check its cable: a script cannot.
-    m_view->Link().m_bShowInitDialog = FALSE;
-    m_view->m_bReverseImage = m_request.reverseImage;
-    m_view->m_bReverseRow = m_request.reverseRow;
-    m_view->m_bReverseColor = m_request.reverseColor;
-    m_view->m_bThinFrame = m_request.thinFrame;
-    m_view->m_bBoldFrame = m_request.boldFrame;
-    m_view->m_bDoubleFrame = m_request.doubleFrame;
+    m_host->Attach();
+    PrinterDataOptions& options = m_host->m_options;
+    options.bReverseImage = m_request.reverseImage;
+    options.bReverseRow = m_request.reverseRow;
+    options.bReverseColor = m_request.reverseColor;
+    options.bThinFrame = m_request.thinFrame;
+    options.bBoldFrame = m_request.boldFrame;
+    options.bDoubleFrame = m_request.doubleFrame;
 
     if (m_request.detect || m_request.model.isEmpty())
     {
-        m_view->Link().OnConnectPrinter();
+        m_host->Link().OnConnectPrinter();
     }
     else
     {
@@ -154,19 +162,19 @@ bool PortJob::Prepare()
             return Fail(cli::kRefused, QString("%1 is not an installed printer (see the installation's printer list)")
                                            .arg(m_request.model));
         m_doc->m_strPortStatus = m_usbPrinter.isEmpty() ? CString(m_result.port) : CString("USB");
-        m_view->Link().m_bPortChosen = TRUE;
-        if (!m_view->Link().ConnectNamedPrinter(CString(m_request.model), file))
+        m_host->Link().m_bPortChosen = TRUE;
+        if (!m_host->Link().ConnectNamedPrinter(CString(m_request.model), file))
             return Fail(cli::kRefused, QString("the printer file of %1 cannot be used").arg(m_request.model));
     }
     QCoreApplication::processEvents();
-    if (m_nRefusal || m_console.RefusedFor(m_view.get()))
+    if (m_nRefusal || m_console.RefusedFor(Window()))
         return Fail(m_nRefusal ? int(m_nRefusal) : cli::kRefused,
                     m_nRefusal ? m_result.message : QStringLiteral("a question was left unanswered"));
     m_result.model = m_doc->m_strModel.ToQString();
     m_result.printerFile = m_doc->m_strCfgFile.ToQString();
     if (m_doc->m_dwDotX == 0 || m_result.model.isEmpty())
     {
-        if (m_console.RefusedFor(m_view.get()))
+        if (m_console.RefusedFor(Window()))
             return Fail(cli::kRefused, "a question was left unanswered");
         return Fail(cli::kNoPrinter, QString("no printer was identified at %1").arg(m_result.port));
     }
@@ -184,7 +192,7 @@ void PortJob::QueryLine()
 void PortJob::QuerySerialLine()
 {
     CCsGenericPrn line;
-    if (!line.InitThisObject(m_view.get(), CString(m_result.port), 1, CString(), &m_doc->m_cfgPrn))
+    if (!line.InitThisObject(Window(), CString(m_result.port), 1, CString(), &m_doc->m_cfgPrn))
     {
         const ports::OpenFailure failure = line.LastOpenFailure();
         Fail(cli::kNoPrinter, QString("the port %1 cannot be opened: %2")
@@ -192,7 +200,7 @@ void PortJob::QuerySerialLine()
                                                           .ToQString()));
         return;
     }
-    if (line.PubAutodetectBaudRate(m_doc->m_bGSImodel, m_view.get(), 0, 1, 0))
+    if (line.PubAutodetectBaudRate(m_doc->m_bGSImodel, Window(), 0, 1, 0))
     {
         m_result.speed = QString::number(line.GetBaudRate());
         // A JUV92 has a release query of its own, the one its jobs read.
@@ -212,25 +220,25 @@ void PortJob::QuerySerialLine()
 void PortJob::QueryUsbLine()
 {
     // The detection leaves its link open for the jobs; a printer named by --model has none yet.
-    CEmblazerView& view = *m_view;
-    if ((!view.Link().m_pUsbPrn || view.Link().m_strUsbPrinter.IsEmpty()) && !view.Link().OpenUsbLink())
+    CPrinterLink& link = m_host->Link();
+    if ((!link.m_pUsbPrn || link.m_strUsbPrinter.IsEmpty()) && !link.OpenUsbLink())
     {
-        view.Link().CloseUsbLink();
+        link.CloseUsbLink();
         Fail(cli::kNoPrinter, QString("the USB printer %1 cannot be opened").arg(m_result.port));
         return;
     }
     // The job's own check: the printer is there and answers the model's code, else its box.
-    const size_t boxes = m_console.BoxesOf(m_view.get()).size();
-    if (!view.Link().CheckUsbPrinter())
+    const size_t boxes = m_console.BoxesOf(Window()).size();
+    if (!link.CheckUsbPrinter())
     {
-        const auto shown = m_console.BoxesOf(m_view.get());
+        const auto shown = m_console.BoxesOf(Window());
         Fail(cli::kNoPrinter, shown.size() > boxes ? shown.back().text
                                                    : QString("the printer at %1 no longer answers").arg(m_result.port));
         return;
     }
     CString release;
-    const BOOL answered = view.Link().m_pUsbPrn->GetReleaseSwStampante(release);
-    view.Link().CloseUsbLink();
+    const BOOL answered = link.m_pUsbPrn->GetReleaseSwStampante(release);
+    link.CloseUsbLink();
     TakeRelease(answered, release);
 }
 
@@ -280,18 +288,18 @@ int PortJob::Answer(CDialog& dialog)
         for (size_t i = 0; i < table.size(); ++i)
             if (!m_request.model.isEmpty() && table[i].m_strModel.CompareNoCase(CString(m_request.model)) == 0)
             {
-                m_console.Note(m_view.get(), QString("No printer detected: using %1 (--model).").arg(m_request.model));
+                m_console.Note(Window(), QString("No printer detected: using %1 (--model).").arg(m_request.model));
                 printers->m_nSelected = int(i);
                 return IDOK;
             }
-        m_console.Note(m_view.get(), "No printer detected; give --model NAME to name it.");
+        m_console.Note(Window(), "No printer detected; give --model NAME to name it.");
         return IDCANCEL;
     }
     if (auto* position = dynamic_cast<CImagePositionDlg*>(&dialog))
     {
         const int placement = m_request.placement < 0 ? CImagePositionDlg::kStartIndex : m_request.placement;
         if (!m_request.logo.isEmpty())
-            m_console.Note(m_view.get(), QString("The logo is %1 x %2 dots, the printer's %3 x %4: placed %5 (--placement).")
+            m_console.Note(Window(), QString("The logo is %1 x %2 dots, the printer's %3 x %4: placed %5 (--placement).")
                                          .arg(m_doc->m_nWidth).arg(m_doc->m_nHeight).arg(m_doc->m_dwDotX)
                                          .arg(m_doc->m_dwDotY).arg(kPlacements[placement]));
         position->m_nIndex = placement;
@@ -340,12 +348,8 @@ QString PortJob::Unavailable() const
     const UINT id = m_request.command == SendRequest::Command::Test ? cmd::ID_TEST_LOGO
         : m_request.command == SendRequest::Command::Program        ? cmd::ID_PROGRAM_LOGO
                                                                     : cmd::ID_PRINT_LOGO;
-    CCmdUI state(id);
-    m_view->OnUpdateCmdMsg(&state);
-    if (state.m_bEnabled)
-        return QString();
-    const QString why = m_view->Sender().SendCommandUnavailable(id).ToQString();
-    return why.isEmpty() ? QStringLiteral("the command is unavailable on this printer") : why;
+    // The menu's own rule, which its update handlers enable by.
+    return m_host->Sender().SendCommandUnavailable(id).ToQString();
 }
 
 void PortJob::Start()
@@ -355,44 +359,44 @@ void PortJob::Start()
         Fail(cli::kRefused, why);
         return;
     }
-    m_nBoxesBefore = m_console.BoxesOf(m_view.get()).size();
+    m_nBoxesBefore = m_console.BoxesOf(Window()).size();
     m_timer.start();
     m_bStarted = true;
     if (m_request.command == SendRequest::Command::Print)
     {
-        if (m_request.subLogos && !m_view->Link().IsFiscalModel())
+        if (m_request.subLogos && !m_host->Link().IsFiscalModel())
         {
             Refuse(QString("--sub-logos: the %1 prints its logos whole.").arg(m_result.model));
             m_nPrinted = 0;
             return;
         }
         // Print Logo is the editor's own command on the user-interface thread: it ends here.
-        m_nPrinted = m_view->Sender().DoPrintLogo();
+        m_nPrinted = m_host->Sender().DoPrintLogo();
     }
     else if (m_request.command == SendRequest::Command::Program)
-        m_view->Sender().OnProgramLogo();
+        m_host->Sender().OnProgramLogo();
     else
-        m_view->Sender().OnTestLogo();
+        m_host->Sender().OnTestLogo();
 }
 
 bool PortJob::Running() const
 {
-    // The worker clears the view's running flag before its thread stores the exit code: the job
+    // The worker clears the sender's running flag before its thread stores the exit code: the job
     // runs until the thread itself has ended.
-    return m_bStarted && m_view && m_view->Sender().m_pThreadLogo && !m_view->Sender().m_pThreadLogo->HasFinished();
+    return m_bStarted && m_host && m_host->Sender().m_pThreadLogo && !m_host->Sender().m_pThreadLogo->HasFinished();
 }
 
 void PortJob::Cancel()
 {
     m_bCancelled = true;
     if (Running())
-        m_view->Sender().CancelJob();
+        m_host->Sender().CancelJob();
 }
 
 void PortJob::Watch()
 {
     // The port pane shows the line's settings while the job holds the port.
-    const QString pane = m_view->Link().GetPortPaneText().ToQString();
+    const QString pane = m_host->Link().GetPortPaneText().ToQString();
     const int colon = pane.indexOf(QLatin1String(": "));
     if (colon > 0)
         m_result.speed = pane.mid(colon + 2).section(',', 0, 0);
@@ -402,24 +406,24 @@ int PortJob::Classify()
 {
     if (m_nRefusal)
         return m_nRefusal;
-    if (m_console.RefusedFor(m_view.get()))
+    if (m_console.RefusedFor(Window()))
         return cli::kRefused;
     if (m_bCancelled)
         return cli::kCancelled;
-    const auto all = m_console.BoxesOf(m_view.get());
+    const auto all = m_console.BoxesOf(Window());
     const std::vector<CConsoleUserInterface::Box> boxes(all.begin() + qMin(all.size(), m_nBoxesBefore), all.end());
     if (std::any_of(boxes.begin(), boxes.end(), ShowsAbsentPrinter))
         return cli::kNoPrinter;
     if (m_request.command == SendRequest::Command::Print)
         return !boxes.empty() && NamesAbsentPrinter(boxes.back().text) ? cli::kNoPrinter : cli::kTransferFailed;
     // Only a printer that answered no refused: a line lost after the data is a cut transfer.
-    if (m_view->Sender().m_bPrinterRefused || std::any_of(boxes.begin(), boxes.end(), ShowsPrinterRefusal))
+    if (m_host->Sender().m_bPrinterRefused || std::any_of(boxes.begin(), boxes.end(), ShowsPrinterRefusal))
         return cli::kStoreRefused;
-    if (!m_view->Sender().m_bJobDataSent && m_result.bytes == 0 && NamesAbsentPrinter(m_view->Sender().GetJobFailure().ToQString()))
+    if (!m_host->Sender().m_bJobDataSent && m_result.bytes == 0 && NamesAbsentPrinter(m_host->Sender().GetJobFailure().ToQString()))
         return cli::kNoPrinter;
     // A window left unanswered ends the job refused and says so; a cancel without a signal or a
     // refusal of this job's is still no success.
-    return m_view->Sender().WasJobCancelled() ? cli::kRefused : cli::kTransferFailed;
+    return m_host->Sender().WasJobCancelled() ? cli::kRefused : cli::kTransferFailed;
 }
 
 PortResult PortJob::Finish()
@@ -430,7 +434,7 @@ PortResult PortJob::Finish()
     if (m_bStarted)
     {
         // The worker's exit code and what it left are read once its thread has ended (joined).
-        CWinThread* worker = m_view->Sender().m_pThreadLogo.get();
+        CWinThread* worker = m_host->Sender().m_pThreadLogo.get();
         if (worker && worker->Join(kWorkerEndMs) != WAIT_OBJECT_0)
         {
             Cancel();
@@ -440,7 +444,7 @@ PortResult PortJob::Finish()
         QCoreApplication::processEvents();
         Watch();
         m_result.ms = m_timer.elapsed();
-        m_result.bytes = m_view->Sender().m_nJobBytesSent;
+        m_result.bytes = m_host->Sender().m_nJobBytesSent;
         const bool done = m_request.command == SendRequest::Command::Print
             ? m_nPrinted == 1
             : worker && worker->HasFinished() && worker->ExitCode() == 1;
@@ -457,20 +461,15 @@ PortResult PortJob::Finish()
                 m_result.message = QStringLiteral("cancelled by a signal before the job's end");
             if (m_result.message.isEmpty())
             {
-                const auto boxes = m_console.BoxesOf(m_view.get());
-                m_result.message = boxes.empty() ? m_view->Sender().GetJobFailure().ToQString() : boxes.back().text;
+                const auto boxes = m_console.BoxesOf(Window());
+                m_result.message = boxes.empty() ? m_host->Sender().GetJobFailure().ToQString() : boxes.back().text;
             }
         }
     }
     if (m_result.message.isEmpty() && m_result.code == cli::kCancelled)
         m_result.message = QStringLiteral("cancelled by a signal before the job's end");
-    m_result.boxes = m_console.BoxesOf(m_view.get());
-    if (m_view)
-    {
-        m_view->OnDestroy();
-        m_doc->RemoveView(m_view.get());
-        m_view.reset();
-    }
+    m_result.boxes = m_console.BoxesOf(Window());
+    m_host.reset();
     m_doc.reset();
     return m_result;
 }

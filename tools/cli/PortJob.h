@@ -1,7 +1,8 @@
 #pragma once
-// One printer's send job on the command line: the logo opened as a document with its view, as the
-// editor opens it, connected to the printer at one port (by detection or by the model named), and
-// the view's own Test or Program job run on it. Several jobs run side by side, one worker each.
+// One printer's send job on the command line: the logo opened as a document, as the editor opens
+// it, connected to the printer at one port by the editor's printer link (by detection or by the
+// model named), and the editor's sender running the Test, Program or Print Logo on it, with no view
+// (CPortJobHost stands for it). Several jobs run side by side, one worker each.
 
 #include "ConsoleUserInterface.h"
 #include <QElapsedTimer>
@@ -13,7 +14,9 @@
 
 class CDialog;
 class CEmblazerDoc;
-class CEmblazerView;
+class CLogoSender;
+class CPortJobHost;
+class CWnd;
 
 struct SendRequest {
     enum class Command { Detect, Test, Program, Print };
@@ -56,8 +59,8 @@ public:
     // speed as well (a USB printer has none: the speed stays empty). A printer that gives no release
     // ends the job as not answering.
     void QueryLine();
-    // Why the command is unavailable on this printer, as the menu decides it (the view's update
-    // handler of the command); empty when it is available.
+    // Why the command is unavailable on this printer, by the sender's rule that the menu command's
+    // update handler enables by; empty when it is available.
     QString Unavailable() const;
     // Runs the command, or ends the job refused when the menu would not offer it.
     void Start();
@@ -66,11 +69,14 @@ public:
     void Cancel();
     // Called between event rounds while the job runs.
     void Watch();
-    // The job's result once it has ended; the view and the document are gone afterwards.
+    // The job's result once it has ended; the sender, the link and the document are gone afterwards.
     PortResult Finish();
-    // The answer to a dialog this job's view opens.
+    // The answer to a dialog this job's window owns.
     int Answer(CDialog& dialog);
-    CEmblazerView* View() const { return m_view.get(); }
+    // The window of the job: it owns the job's boxes and dialogs.
+    CWnd* Window() const;
+    // The sender that runs the job's command.
+    CLogoSender& Sender() const;
 
 private:
     bool Fail(int code, const QString& message);
@@ -89,13 +95,13 @@ private:
     PortResult m_result;
     QString m_usbPrinter; // the installed USB printer's name when the port is one
     std::unique_ptr<CEmblazerDoc> m_doc;
-    std::unique_ptr<CEmblazerView> m_view;
+    std::unique_ptr<CPortJobHost> m_host;
     QTemporaryDir m_scratch;
     QElapsedTimer m_timer;
     bool m_bStarted = false;
     bool m_bCancelled = false;
     std::atomic<int> m_nRefusal{0}; // the code of the job's refusal; 0 when none
     bool m_bFinished = false;
-    size_t m_nBoxesBefore = 0; // the view's boxes before the command ran: the connection's
-    int m_nPrinted = -1; // print: the result of the view's Print Logo
+    size_t m_nBoxesBefore = 0; // the window's boxes before the command ran: the connection's
+    int m_nPrinted = -1; // print: the result of the sender's Print Logo
 };

@@ -8,7 +8,6 @@
 #include "SendArguments.h"
 #include "Streams.h"
 #include "TermSignals.h"
-#include "editor/EmblazerView.h"
 #include "framework/Dialog.h"
 #include "base/LocalFile.h"
 #include "libs/ports/PortMap.h"
@@ -233,15 +232,15 @@ int RunSend(const QString& command, const QStringList& args, std::FILE* out, std
     // Detection is what the user asked for: its OK/Cancel confirmation is answered OK.
     console.SetConfirm(request.detect || request.model.isEmpty());
     std::vector<std::unique_ptr<PortJob>> jobs;
-    std::map<HWND, PortJob*> byView;
+    std::map<HWND, PortJob*> byWindow;
     for (const QString& port : ports)
     {
         jobs.push_back(std::make_unique<PortJob>(request, port, console, ports.size() > 1));
-        byView[jobs.back()->View()] = jobs.back().get();
+        byWindow[jobs.back()->Window()] = jobs.back().get();
     }
-    console.SetDialogAnswerer([&byView](CDialog& dialog) {
-        const auto it = byView.find(dialog.GetParent());
-        return it == byView.end() ? IDCANCEL : it->second->Answer(dialog);
+    console.SetDialogAnswerer([&byWindow](CDialog& dialog) {
+        const auto it = byWindow.find(dialog.GetParent());
+        return it == byWindow.end() ? IDCANCEL : it->second->Answer(dialog);
     });
     SetUi(&console);
 

@@ -2,9 +2,7 @@
 #include "SendCommand.h"
 #include "StandardStreams.h"
 
-#include <QApplication>
 #include <QCoreApplication>
-#include <memory>
 
 namespace {
 
@@ -31,16 +29,10 @@ void PassQtMessage(QtMsgType type, const QMessageLogContext& context, const QStr
 int main(int argc, char** argv)
 {
     cli::ReserveStandardStreams();
-    // The send commands run the editor's document and view: a widget application, never shown.
-    const bool widgets = argc > 1 && IsSendCommand(QString::fromLocal8Bit(argv[1]));
-    if (widgets && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Every command, the send commands included, runs without a widget: the sender and the printer
+    // link talk to the user through the console's user-interface service and show no window.
     g_qtMessages = qInstallMessageHandler(PassQtMessage);
-    std::unique_ptr<QCoreApplication> app;
-    if (widgets)
-        app = std::make_unique<QApplication>(argc, argv);
-    else
-        app = std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("emblazer-cli"));
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
