@@ -1,6 +1,9 @@
 // A 576 x 200 logo sent by Test Logo to the printer emulator on a pseudo-terminal whose line is
-// throttled to the speed the program set. The packet phase runs from the program's "Begin send"
-// log line to the emulator's last raster byte; it is reported against the line's own limit,
+// throttled to the speed the program set. The throttle is the yardstick, independent of the
+// program's own line timer: it takes each byte no earlier than the line's rate lets it arrive,
+// counted on a running clock from the line's start, so a program that leaves the line idle between
+// packets shows as a ratio above 1. The packet phase runs from the program's "Begin send" log line
+// to the emulator's last raster byte; it is reported against the line's own limit,
 // bytes x 10 / speed (one start and one stop bit per byte).
 
 #include "BenchEmulatedPrinter.h"

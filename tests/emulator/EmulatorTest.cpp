@@ -7,8 +7,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QElapsedTimer>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 using sim::SimEngine;
@@ -485,6 +488,42 @@ TEST(EmulatorTest, ALookAtThePrinterFindsEveryByteWrittenBeforeIt)
             written += chunk.size();
             ASSERT_EQ(r.Read<qint64>([](sim::SimEngine& e) { return e.ReceivedBytes(); }), written) << "look " << i;
         }
+        ::close(fd);
+    }
+}
+
+// A throttled line is the benchmarks' yardstick: at no moment may the printer have taken more bytes
+// than the line's speed lets through since they were written, however the runner's wake-ups fall.
+TEST(EmulatorTest, ThrottledLineNeverTakesBytesFasterThanItsSpeed)
+{
+    for (const auto& [speed, baud] : {std::pair{B115200, 115200}, std::pair{B19200, 19200}})
+    {
+        SCOPED_TRACE(baud);
+        rig::SimRig r;
+        sim::RunnerOptions ro;
+        ro.throttle = true;
+        ASSERT_TRUE(r.Start("BRIX744", rig::Brix744Config(), {}, ro));
+        const int fd = ::open(QFile::encodeName(r.link).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        termios tio{};
+        ASSERT_EQ(::tcgetattr(fd, &tio), 0);
+        ::cfmakeraw(&tio);
+        ::cfsetospeed(&tio, speed);
+        ::cfsetispeed(&tio, speed);
+        ASSERT_EQ(::tcsetattr(fd, TCSANOW, &tio), 0);
+        const QByteArray bytes(baud / 10 * 2 / 5, '\x0A'); // 0.4 s of line
+        QElapsedTimer clock;
+        clock.start();
+        ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+        qint64 taken = 0;
+        while (taken < bytes.size() && clock.elapsed() < 20000)
+        {
+            taken = r.Read<qint64>([](sim::SimEngine& e) { return e.ReceivedBytes(); });
+            const qint64 allowed = clock.nsecsElapsed() * (baud / 10) / 1000000000 + 1;
+            ASSERT_LE(taken, allowed) << "at " << clock.elapsed() << " ms";
+            std::this_thread::sleep_for(std::chrono::milliseconds(1)); // the sampling period
+        }
+        EXPECT_EQ(taken, bytes.size());
         ::close(fd);
     }
 }

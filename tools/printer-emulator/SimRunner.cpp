@@ -20,11 +20,23 @@
 namespace sim {
 namespace {
 
+const QElapsedTimer& Clock()
+{
+    static const QElapsedTimer clock = [] { QElapsedTimer t; t.start(); return t; }();
+    return clock;
+}
+
 qint64 NowMs()
 {
-    static QElapsedTimer clock = [] { QElapsedTimer t; t.start(); return t; }();
-    return clock.elapsed();
+    return Clock().elapsed();
 }
+
+qint64 NowNs()
+{
+    return Clock().nsecsElapsed();
+}
+
+constexpr qint64 kNsPerSecond = 1000000000;
 
 DWORD FromSpeed(speed_t s)
 {
@@ -510,6 +522,61 @@ ssize_t SimRunner::FeedRead(int fd, size_t want, DWORD speed)
     return n;
 }
 
+void SimRunner::PacedRead(int fd, DWORD speed)
+{
+    const qint64 now = NowNs();
+    const qint64 bytesPerSecond = speed / 10;
+    // A new speed, or bytes after the line ran dry and its last byte is through: the line starts
+    // afresh with them. Otherwise the clock runs on, so that no wake-up's lateness is lost.
+    if (speed != m_paceSpeed || (m_paceDrained && now >= PaceLineDoneNs()))
+    {
+        m_paceSpeed = speed;
+        m_paceStartNs = now;
+        m_paceBytes = 0;
+    }
+    m_paceDrained = false;
+    // Whole seconds move into the start, exactly (the speeds are multiples of ten), keeping the
+    // products below small.
+    while (m_paceBytes >= bytesPerSecond)
+    {
+        m_paceStartNs += kNsPerSecond;
+        m_paceBytes -= bytesPerSecond;
+    }
+    const qint64 allowed = (now - m_paceStartNs) * bytesPerSecond / kNsPerSecond - m_paceBytes;
+    // Bytes are taken some 2 ms of line time at once, or all that wait if fewer.
+    int waiting = 0;
+    if (::ioctl(fd, FIONREAD, &waiting) != 0 || waiting <= 0)
+        waiting = 1;
+    const qint64 need = std::max<qint64>(1, std::min<qint64>(waiting, bytesPerSecond / 500));
+    if (allowed < need)
+    {
+        const qint64 dueNs = m_paceStartNs + ((m_paceBytes + need) * kNsPerSecond + bytesPerSecond - 1) / bytesPerSecond;
+        WaitNs(dueNs - now);
+        return;
+    }
+    const size_t want = size_t(std::min<qint64>(allowed, 4096));
+    const ssize_t n = FeedRead(fd, want, speed);
+    if (n > 0)
+        m_paceBytes += n;
+    m_paceDrained = n < qint64(want) || LineIdle(fd);
+}
+
+qint64 SimRunner::PaceLineDoneNs() const
+{
+    const qint64 bytesPerSecond = m_paceSpeed / 10;
+    return bytesPerSecond ? m_paceStartNs + m_paceBytes * kNsPerSecond / bytesPerSecond : 0;
+}
+
+void SimRunner::WaitNs(qint64 ns)
+{
+    if (ns <= 0)
+        return;
+    pollfd p{m_wake, POLLIN, 0};
+    const timespec wait{time_t(ns / kNsPerSecond), long(ns % kNsPerSecond)};
+    if (::ppoll(&p, 1, &wait, nullptr) > 0)
+        ClearWake();
+}
+
 void SimRunner::PowerBackIfDue()
 {
     std::lock_guard lock(m_mutex);
@@ -635,12 +702,10 @@ void SimRunner::Pump(int waitMs)
     if (revents & POLLIN)
     {
         const DWORD speed = m_opt.fifo ? 0 : ProgramSpeed();
-        size_t want = 4096;
         if (m_opt.throttle && speed)
-            want = std::max<size_t>(1, std::min<size_t>(want, speed / 10 / 50)); // 20 ms of line time
-        const ssize_t n = FeedRead(fd, want, speed);
-        if (n > 0 && m_opt.throttle && speed && fd == (m_opt.fifo ? m_fifo : m_master))
-            WaitLine(-1, 0, int(std::max<qint64>(1, qint64(n) * 10 * 1000 / speed)));
+            PacedRead(fd, speed);
+        else
+            FeedRead(fd, 4096, speed);
         return;
     }
     if ((revents & POLLHUP) && m_opt.fifo)

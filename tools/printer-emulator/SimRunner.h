@@ -105,6 +105,12 @@ private:
     bool LineIdle(int fd) const;
     // One read of the line fed to the engine; read()'s result.
     ssize_t FeedRead(int fd, size_t want, DWORD speed);
+    // A throttled line: takes the bytes that the line's speed lets through by now, counted from
+    // when the line last started, or waits until the next few are due.
+    void PacedRead(int fd, DWORD speed);
+    qint64 PaceLineDoneNs() const;
+    // Sleeps up to ns, or until woken.
+    void WaitNs(qint64 ns);
     void PowerBackIfDue();
     void WriteToLine(const QByteArray& bytes);
     // Under the lock: the engine's files to write, counted in flight until WriteFiles has written them.
@@ -139,6 +145,11 @@ private:
     qint64 m_lastInput = 0;
     qint64 m_powerOffAt = -1;
     bool m_idleDone = true;
+    // The throttled line's clock: bytes taken since it started at this speed.
+    DWORD m_paceSpeed = 0;
+    qint64 m_paceStartNs = 0;
+    qint64 m_paceBytes = 0;
+    bool m_paceDrained = true; // the last read emptied the line
     std::atomic<int> m_powerLosses{0};
     int m_listener = -1;
     quint16 m_boundPort = 0;
