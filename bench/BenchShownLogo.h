@@ -1,5 +1,6 @@
 #pragma once
-// A logo open in the editor view, the view's widget shown at the given size.
+// A logo open in the editor view (the benchmarks' text-like logo, or a picture of its own), the
+// view's widget shown at the given size.
 
 #include "BenchPictures.h"
 #include "document/EmblazerDoc.h"
@@ -9,9 +10,11 @@
 #include <QSize>
 
 struct ShownLogo {
-    ShownLogo(int width, int height, QSize window)
+    ShownLogo(int width, int height, QSize window) : ShownLogo(BenchLogo(width, height), window) {}
+    ShownLogo(const QImage& picture, QSize window)
     {
-        doc.m_bitmap.CreateFromImage(BenchLogo(width, height), true);
+        const int width = picture.width(), height = picture.height();
+        doc.m_bitmap.CreateFromImage(picture, true);
         doc.m_nWidth = width;
         doc.m_nHeight = height;
         view.SetDocument(&doc);

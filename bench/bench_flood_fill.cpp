@@ -1,6 +1,8 @@
-// The editor's flood fill, pen stroke and Undo: a 4000 x 4000 open area, a one-dot-wide
-// serpentine (every row its own run), a dithered logo, a 1000-point stroke through the view's
-// mouse handlers and the Undo of an 832 x 1200 logo. Throughput in dots per second.
+// The editor's flood fill, pen stroke and Undo: an open area (2048 x 2048, the most dots a logo may
+// have, solid and with a pattern; 4000 x 4000 as a stress size), a one-dot-wide serpentine (every
+// row its own run), a dithered logo, the Fill tool's whole click through the view, a 1000-point
+// stroke through the view's mouse handlers and the Undo of an 832 x 1200 logo. Throughput in dots
+// per second, counting the dots a fill changes.
 
 #include "BenchPictures.h"
 #include "BenchQtMain.h"
@@ -9,6 +11,7 @@
 #include "document/EmblazerDoc.h"
 #include "editor/EmblazerView.h"
 #include "editor/ToolId.h"
+#include "editor/tools/FillTool.h"
 #include "framework/Gdi.h"
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -46,6 +49,44 @@ void BM_FloodFillOpenArea4000(benchmark::State& state)
     s.dc.FillSolidRect(0, 0, 4000, 4000, RGB(255, 255, 255));
     FillAlternately(state, s.dc, CPoint(1234, 2345), 4000L * 4000L);
 }
+void BM_FloodFillOpenArea2048(benchmark::State& state)
+{
+    Surface s(2048, 2048, true);
+    s.dc.FillSolidRect(0, 0, 2048, 2048, RGB(255, 255, 255));
+    FillAlternately(state, s.dc, CPoint(1234, 345), 2048L * 2048L);
+}
+BENCHMARK(BM_FloodFillOpenArea2048)->Unit(benchmark::kMillisecond);
+
+// The same area filled with pattern 6 (a pattern takes the masked path: the painted dots may keep
+// the area's colour); each pass starts from the white area again, its restore not timed. The rate
+// counts the dots the pattern turns black.
+void BM_FloodFillPatternOpenArea2048(benchmark::State& state)
+{
+    Surface s(2048, 2048, true);
+    CBitmap patternBitmap;
+    CFillTool::LoadPattern(int(state.range(0)), patternBitmap);
+    CBrush pattern;
+    pattern.CreatePatternBrush(&patternBitmap);
+    s.dc.FillSolidRect(0, 0, 2048, 2048, RGB(255, 255, 255));
+    s.dc.SelectObject(&pattern);
+    s.dc.ExtFloodFill(1234, 345, RGB(255, 255, 255), FLOODFILLSURFACE);
+    int64_t changed = 0;
+    for (int y = 0; y < 2048; ++y)
+        for (int x = 0; x < 2048; ++x)
+            changed += s.dc.GetPixel(x, y) != RGB(255, 255, 255);
+    state.counters["dots_changed"] = double(changed);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        s.dc.FillSolidRect(0, 0, 2048, 2048, RGB(255, 255, 255));
+        s.dc.SelectObject(&pattern);
+        state.ResumeTiming();
+        s.dc.ExtFloodFill(1234, 345, RGB(255, 255, 255), FLOODFILLSURFACE);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * changed);
+}
+BENCHMARK(BM_FloodFillPatternOpenArea2048)->Arg(6)->Unit(benchmark::kMillisecond);
+
 // A stress size: four times the dots a logo may have.
 BENCHMARK(BM_FloodFillOpenArea4000)->Unit(benchmark::kMillisecond)->Name("BM_FloodFillOpenArea4000_stress");
 
@@ -103,6 +144,51 @@ void BM_FloodFillDitheredLogo(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * changed);
 }
 BENCHMARK(BM_FloodFillDitheredLogo)->Unit(benchmark::kMillisecond);
+
+// The Fill tool's click as the user waits for it: the press (the undo copy, the fill), the release,
+// and the view painted again. An open 2048 x 2048 logo shown whole, filled black and white in turn
+// (pattern 0), or with pattern 6 from white each time (its restore not timed).
+void BM_FillToolClick2048(benchmark::State& state)
+{
+    QImage white(2048, 2048, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    ShownLogo logo(white, QSize(2050, 2050));
+    logo.doc.m_nTool = toolFill;
+    const int pattern = int(state.range(0));
+    logo.view.m_nFillPattern = pattern;
+    auto click = [&] {
+        logo.view.OnLButtonDown(MK_LBUTTON, CPoint(700, 900));
+        logo.view.OnLButtonUp(0, CPoint(700, 900));
+    };
+    click();
+    int64_t changed = 0;
+    const QImage* filled = logo.view.m_dcLogo.Surface();
+    for (int y = 0; y < 2048; ++y)
+        for (int x = 0; x < 2048; ++x)
+            changed += (filled->pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    if (changed == 0)
+    {
+        state.SkipWithError("the click filled nothing");
+        return;
+    }
+    state.counters["dots_changed"] = double(changed);
+    if (!pattern)
+        click(); // white again
+    for (auto _ : state)
+    {
+        if (pattern)
+        {
+            state.PauseTiming();
+            logo.view.m_dcLogo.FillSolidRect(0, 0, 2048, 2048, RGB(255, 255, 255));
+            state.ResumeTiming();
+        }
+        click();
+        logo.view.GetWidget()->repaint();
+        QApplication::processEvents();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * changed);
+}
+BENCHMARK(BM_FillToolClick2048)->Arg(0)->Arg(6)->Unit(benchmark::kMillisecond);
 
 // Press, 1000 moves and the release of a brush through the view's handlers (the undo copy of
 // the press, the stroke's points, its drawing into the logo at the release).
