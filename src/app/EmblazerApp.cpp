@@ -2,6 +2,7 @@
 #include "document/PictureFormats.h"
 #include "ChildFrame.h"
 #include "MainFrame.h"
+#include "base/XdgFolders.h"
 #include "document/EmblazerDoc.h"
 #include "editor/EmblazerView.h"
 #include "framework/Dialog.h"
@@ -171,11 +172,22 @@ CMainFrame* CEmblazerApp::GetMainFrame() const
 
 BOOL CEmblazerApp::InitInstance()
 {
-    // The trace goes to the folder the program was started from.
-    const CString tracePath = CString(QDir::currentPath()) + "/" + "EZDbgRel.log";
+    // The trace goes to the folder the program was started from, or, when that cannot be written
+    // (a system folder, a read-only mount), to the state folder the logs go to.
+    CString tracePath = CString(QDir::currentPath()) + "/" + "EZDbgRel.log";
     if (!m_dbgLogFile.CreateLogFile(nullptr, tracePath))
-        return FailStart(CString::Formatted("The start-up trace %s cannot be written: %s.", tracePath.GetString(),
-                                            m_dbgLogFile.GetLastError().GetString()));
+    {
+        QString why;
+        const QString folder = xdg::MakeStateFolder(GetAppName().ToQString(), &why);
+        if (folder.isEmpty())
+            return FailStart(CString::Formatted("The start-up trace %s cannot be written: %s; nor in the state folder: %s.",
+                                                tracePath.GetString(), m_dbgLogFile.GetLastError().GetString(),
+                                                why.toUtf8().constData()));
+        tracePath = CString(folder) + "EZDbgRel.log";
+        if (!m_dbgLogFile.CreateLogFile(nullptr, tracePath))
+            return FailStart(CString::Formatted("The start-up trace %s cannot be written: %s.", tracePath.GetString(),
+                                                m_dbgLogFile.GetLastError().GetString()));
+    }
 
     m_dbgLogFile.LogToFile(CString("AfxEnableControlContainer()"));
     m_dbgLogFile.LogToFile(CString("Enable3dControls()"));
@@ -254,7 +266,13 @@ BOOL CEmblazerApp::OpenLogs()
     if (!ReadRegistrySettings(&failedValue))
         return FailStart(CString::Formatted("The registry file %s has no value \"%s\" in its section [%s].",
                                             file.GetString(), failedValue.GetString(), section.GetString()));
-    m_strLogPath = m_strPath + "Emblazer.log";
+    // The logs are the user's, in the state folder: the installation may be read-only and shared by
+    // every user of the machine.
+    QString why;
+    const QString stateFolder = xdg::MakeStateFolder(GetAppName().ToQString(), &why);
+    if (stateFolder.isEmpty())
+        return FailStart(CString::Formatted("The main log cannot be written: %s.", why.toUtf8().constData()));
+    m_strLogPath = CString(stateFolder) + "Emblazer.log";
     if (!m_logFile.CreateLogFile(m_pMainWnd, m_strLogPath))
         return FailStart(CString::Formatted("The main log %s cannot be written: %s.", m_strLogPath.GetString(),
                                             m_logFile.GetLastError().GetString()));

@@ -1,49 +1,63 @@
 #include "FirstRun.h"
+#include "base/XdgFolders.h"
 #include "framework/IniFile.h"
 #include "libs/registry/RegHnd.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QStandardPaths>
 
 #ifndef EMBLAZER_DATA_FROM_BIN
 #define EMBLAZER_DATA_FROM_BIN "../share/emblazer/install"
 #endif
+#ifndef EMBLAZER_DATA_FROM_LIBEXEC
+#define EMBLAZER_DATA_FROM_LIBEXEC "../../share/emblazer/install"
+#endif
 
 namespace {
 
-bool CopyFolder(const QString& from, const QString& to, QString& error)
+const QString kSection = QStringLiteral("Emblazer");
+
+// Where versions before this one copied a read-only installation for each user.
+QString FormerUserCopy()
 {
-    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext())
-    {
-        const QString file = it.next();
-        const QString target = to + QDir(from).relativeFilePath(file);
-        if (!QDir().mkpath(QFileInfo(target).absolutePath()))
-        {
-            error = QStringLiteral("cannot create %1").arg(QFileInfo(target).absolutePath());
-            return false;
-        }
-        if (!QFileInfo::exists(target) && !QFile::copy(file, target))
-        {
-            error = QStringLiteral("cannot copy %1 to %2").arg(file, target);
-            return false;
-        }
-        // Copies of read-only installed files must take the user's changes.
-        QFile(target).setPermissions(QFile(target).permissions() | QFileDevice::WriteOwner);
-    }
-    return true;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Emblazer/install/");
+}
+
+// A registry file the first run wrote: its installation is the installed one, or the former copy
+// of it. It follows the installation; every other value stays as the user left it.
+FirstRunResult FollowInstallation(const QString& registry, const QString& path, const QString& version)
+{
+    FirstRunResult result;
+    CIniFile ini;
+    if (ini.Load(registry) != CIniFile::Status::Ok)
+        return result;
+    const QString named = ini.Value(kSection, QStringLiteral("Path")).value_or(QString());
+    const bool former = named == FormerUserCopy();
+    if (!former && (named != path || ini.Value(kSection, QStringLiteral("Version")) == version))
+        return result;
+    if (!CIniFile::Update(registry, [&](CIniFile& file) {
+            file.SetValue(kSection, QStringLiteral("Path"), path);
+            file.SetValue(kSection, QStringLiteral("Version"), version);
+        }, &result.error))
+        return result;
+    result.registry = registry;
+    result.path = path;
+    return result;
 }
 
 } // namespace
 
 QString InstalledDataFolder()
 {
-    const QString folder =
-        QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/" EMBLAZER_DATA_FROM_BIN));
-    return QFileInfo(folder + QStringLiteral("/Emblazer.cfg")).isFile() ? folder : QString();
+    for (const char* relative : {EMBLAZER_DATA_FROM_BIN, EMBLAZER_DATA_FROM_LIBEXEC})
+    {
+        const QString folder = QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(relative));
+        if (QFileInfo(folder + QStringLiteral("/Emblazer.cfg")).isFile())
+            return folder;
+    }
+    return QString();
 }
 
 FirstRunResult PrepareFirstRunRegistry(const QString& installedData, const QString& version)
@@ -52,18 +66,14 @@ FirstRunResult PrepareFirstRunRegistry(const QString& installedData, const QStri
     if (!qgetenv("EMBLAZER_REGISTRY").isEmpty() || installedData.isEmpty() ||
         !QFileInfo(installedData + QStringLiteral("/Emblazer.cfg")).isFile())
         return result;
+    const QString path = QDir::cleanPath(QFileInfo(installedData).absoluteFilePath()) + QLatin1Char('/');
     const QString registry = CRegHnd::LocateRegistryFile().ToQString();
     if (QFileInfo::exists(registry))
-        return result;
-
-    QString path = QDir::cleanPath(QFileInfo(installedData).absoluteFilePath()) + QLatin1Char('/');
-    if (!QFileInfo(path).isWritable())
     {
-        const QString copy = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                             QStringLiteral("/Emblazer/install/");
-        if (!CopyFolder(path, copy, result.error))
-            return result;
-        path = copy;
+        // The user's own file only: a system-wide one is the administrator's.
+        if (registry == xdg::ConfigHome() + QStringLiteral("/Emblazer/registry.ini"))
+            return FollowInstallation(registry, path, version);
+        return result;
     }
     if (!QDir().mkpath(QFileInfo(registry).absolutePath()))
     {
@@ -78,7 +88,7 @@ FirstRunResult PrepareFirstRunRegistry(const QString& installedData, const QStri
         {"Settings", QStringLiteral("0")},                {"Customer", QStringLiteral("0")},
     };
     for (const auto& [key, value] : values)
-        ini.SetValue(QStringLiteral("Emblazer"), QString::fromLatin1(key), value);
+        ini.SetValue(kSection, QString::fromLatin1(key), value);
     if (!ini.Save(registry, &result.error))
         return result;
     result.registry = registry;

@@ -22,8 +22,11 @@ const char* const kEmblazerHelp =
     "  --version          the program's name and version\n"
     "  -platform NAME     the Qt platform plug-in to run on (xcb, wayland, offscreen)\n"
     "\n"
-    "Files: the registry file $XDG_CONFIG_HOME/Emblazer/registry.ini (default ~/.config/Emblazer); the\n"
-    "environment variable EMBLAZER_REGISTRY names another.\n";
+    "Files: the registry file $XDG_CONFIG_HOME/Emblazer/registry.ini (default ~/.config/Emblazer), else\n"
+    "the first Emblazer/registry.ini of $XDG_CONFIG_DIRS (default /etc/xdg); the environment variable\n"
+    "EMBLAZER_REGISTRY names another. The logs in $XDG_STATE_HOME/Emblazer (default\n"
+    "~/.local/state/Emblazer), the start-up trace EZDbgRel.log in the current folder or, when that\n"
+    "cannot be written, there too.\n";
 
 std::optional<int> AnswerInformationOption(int argc, char** argv, std::FILE* out)
 {

@@ -1,5 +1,7 @@
 #include "Profile.h"
 
+#include "base/XdgFolders.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -21,10 +23,7 @@ CProfile::CProfile(const CString& appName)
         m_path = QString::fromLocal8Bit(file);
     else
     {
-        QString config = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME"));
-        if (config.isEmpty())
-            config = QDir::homePath() + QStringLiteral("/.config");
-        m_path = config + QLatin1Char('/') + appName.ToQString() + QStringLiteral("/profile.ini");
+        m_path = xdg::ConfigHome() + QLatin1Char('/') + appName.ToQString() + QStringLiteral("/profile.ini");
     }
     m_ini.Load(m_path);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A started application on a private copy of the bundled installation: its own registry file,
-// profile and current folder, so that the start-up trace and logs land in a temporary folder.
+// profile, state folder and current folder, so that the start-up trace and logs land in a
+// temporary folder.
 
 #include "app/EmblazerApp.h"
 #include "app/MainFrame.h"
@@ -41,6 +42,10 @@ protected:
                     {"Settings", "1"},                {"Customer", "0"}};
         qputenv("EMBLAZER_REGISTRY", m_registry.toLocal8Bit());
         qputenv("EMBLAZER_PROFILE", m_dir.filePath("profile.ini").toLocal8Bit());
+        if (m_oldState.isNull())
+            m_oldState = qgetenv("XDG_STATE_HOME");
+        qputenv("XDG_STATE_HOME", m_dir.filePath("state").toLocal8Bit());
+        m_logs = m_dir.filePath("state/Emblazer") + "/";
         QDir::setCurrent(m_dir.path());
     }
 
@@ -50,6 +55,7 @@ protected:
         QDir::setCurrent(m_oldCwd);
         qunsetenv("EMBLAZER_REGISTRY");
         qunsetenv("EMBLAZER_PROFILE");
+        qputenv("XDG_STATE_HOME", m_oldState);
     }
 
     void WriteRegistry()
@@ -83,8 +89,10 @@ protected:
 
     QTemporaryDir m_dir;
     QString m_install;
+    QString m_logs; // the state folder: the main log and the port logs, with a trailing '/'
     QString m_registry;
     QString m_oldCwd;
+    QByteArray m_oldState;
     std::map<QString, QString> m_values;
     std::unique_ptr<CEmblazerApp> m_app;
     ScopedScriptedUi m_ui;

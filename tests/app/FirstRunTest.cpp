@@ -1,5 +1,6 @@
 #include "app/FirstRun.h"
 #include "framework/IniFile.h"
+#include "libs/registry/RegHnd.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -68,18 +69,67 @@ TEST_F(FirstRunTest, AWritableInstallationIsNamedAsItIs)
     EXPECT_EQ(Value("Customer"), "1");
 }
 
-TEST_F(FirstRunTest, AReadOnlyInstallationIsCopiedForTheUser)
+// The installation is read where it is by every user: the logs go to the user's state folder.
+TEST_F(FirstRunTest, AReadOnlyInstallationIsNamedAsItIs)
 {
-    if (QFileInfo(m_installed).isWritable() && !QFile(m_installed).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner))
-        GTEST_SKIP() << "cannot make a read-only folder";
-    if (QFileInfo(m_installed).isWritable())
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
+    ASSERT_TRUE(QFile(m_installed).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     const FirstRunResult result = PrepareFirstRunRegistry(m_installed, "1.0");
     EXPECT_EQ(result.error, "");
-    const QString copy = m_dir.filePath("data/Emblazer/install/");
-    EXPECT_EQ(Value("Path"), copy);
-    EXPECT_TRUE(QFileInfo(copy + "CfgFile/ZT544.cfg").isFile());
-    EXPECT_TRUE(QFileInfo(copy).isWritable()) << "the main log goes there";
+    EXPECT_EQ(Value("Path"), m_installed + "/");
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath("data/Emblazer"))) << "nothing copied";
+}
+
+// A registry the first run wrote follows the installation: one an earlier version pointed at its
+// per-user copy is pointed back at it, and the version is the installed one after an upgrade.
+// Every other value, and a registry naming another installation, stay as the user left them.
+TEST_F(FirstRunTest, ARegistryOfTheFirstRunFollowsTheInstallation)
+{
+    const QString installed = m_installed + "/", copy = m_dir.filePath("data/Emblazer/install/");
+    struct Case {
+        QString path, version;
+        QString wantPath, wantVersion;
+    };
+    const std::vector<Case> cases = {
+        {copy, "0.9", installed, "1.0"},
+        {installed, "0.9", installed, "1.0"},
+        {installed, "1.0", installed, "1.0"},
+        {"/opt/other/", "0.9", "/opt/other/", "0.9"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path.toStdString() + " " + c.version.toStdString());
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(Registry()).absolutePath()));
+        ASSERT_TRUE(WriteFile(Registry(), ("; the user's note\n[Emblazer]\nPath=" + c.path + "\nVersion=" + c.version +
+                                           "\nCustomer=1\n[Ports]\nCOM9=/dev/ttyUSB3\n").toUtf8()));
+        const FirstRunResult result = PrepareFirstRunRegistry(m_installed, "1.0");
+        EXPECT_EQ(result.error, "");
+        EXPECT_EQ(!result.registry.isEmpty(), c.path != c.wantPath || c.version != c.wantVersion);
+        EXPECT_EQ(Value("Path"), c.wantPath);
+        EXPECT_EQ(Value("Version"), c.wantVersion);
+        EXPECT_EQ(Value("Customer"), "1");
+        const QByteArray text = ReadFile(Registry());
+        EXPECT_TRUE(text.startsWith("; the user's note\n")) << text.toStdString();
+        EXPECT_TRUE(text.contains("COM9=/dev/ttyUSB3\n")) << text.toStdString();
+    }
+}
+
+// $XDG_CONFIG_DIRS is searched in its order when the user has no registry file; such a file is
+// the administrator's, and the first run writes none for the user.
+TEST_F(FirstRunTest, TheSystemsRegistryIsFoundInTheConfigurationFolders)
+{
+    const QString first = m_dir.filePath("etc1"), second = m_dir.filePath("etc2");
+    ASSERT_TRUE(QDir().mkpath(second + "/Emblazer"));
+    ASSERT_TRUE(WriteFile(second + "/Emblazer/registry.ini", "[Emblazer]\nPath=/opt/site/\n"));
+    qputenv("XDG_CONFIG_DIRS", ("relative/etc:" + first + ":" + second).toLocal8Bit());
+    EXPECT_EQ(CRegHnd::LocateRegistryFile().ToQString(), second + "/Emblazer/registry.ini");
+    EXPECT_EQ(PrepareFirstRunRegistry(m_installed, "1.0").registry, "");
+    EXPECT_FALSE(QFileInfo::exists(Registry()));
+    ASSERT_TRUE(QDir().mkpath(first + "/Emblazer"));
+    ASSERT_TRUE(WriteFile(first + "/Emblazer/registry.ini", "[Emblazer]\n"));
+    EXPECT_EQ(CRegHnd::LocateRegistryFile().ToQString(), first + "/Emblazer/registry.ini") << "the first folder first";
+    qputenv("XDG_CONFIG_DIRS", "relative/etc");
+    EXPECT_EQ(CRegHnd::LocateRegistryFile().ToQString(), Registry()) << "a relative folder is no configuration folder";
+    qunsetenv("XDG_CONFIG_DIRS");
 }
 
 TEST_F(FirstRunTest, NothingIsWrittenOutsideAnInstallationOrWhenARegistryIsNamed)

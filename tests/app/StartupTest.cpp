@@ -35,9 +35,10 @@ TEST_F(StartupTest, StartsOnTheBundledInstallationWithNoLogoOpen)
     EXPECT_EQ(m_app->m_strAppName, "Emblazer");
     EXPECT_EQ(m_app->m_strVersion, "2.5");
     EXPECT_EQ(m_app->m_strPath.ToQString(), m_install);
-    EXPECT_EQ(m_app->m_strLogPath.ToQString(), m_install + "Emblazer.log");
-    EXPECT_TRUE(QFile::exists(m_install + "Emblazer.log"));
-    EXPECT_EQ(m_app->GetLogFolder().ToQString(), m_install) << "where the port logs go";
+    EXPECT_EQ(m_app->m_strLogPath.ToQString(), m_logs + "Emblazer.log") << "in the user's state folder";
+    EXPECT_TRUE(QFile::exists(m_logs + "Emblazer.log"));
+    EXPECT_EQ(m_app->GetLogFolder().ToQString(), m_logs) << "where the port logs go";
+    EXPECT_FALSE(QFile::exists(m_install + "Emblazer.log")) << "nothing is written into the installation";
     EXPECT_EQ(m_app->m_dwSettings, 1u);
 
     ASSERT_TRUE(m_app->m_pCfgFileApp);
@@ -72,7 +73,7 @@ TEST_F(StartupTest, AMissingRequiredTextStopsTheStartAfterTheWindowIsShown)
             EXPECT_FALSE(Start());
             EXPECT_EQ(TraceLines().value(TraceLines().size() - 1), "pMainFrame->UpdateWindow();");
             EXPECT_FALSE(m_app->m_pCfgFileApp) << "no configuration is loaded after a failed read";
-            EXPECT_FALSE(QFile::exists(m_install + "Emblazer.log"));
+            EXPECT_FALSE(QFile::exists(m_logs + "Emblazer.log"));
             ExpectOneStartBox(QString("The registry file %1 has no value \"%2\" in its section [Emblazer].")
                                   .arg(m_registry, name));
             m_ui->ClearRecords();
@@ -110,8 +111,7 @@ TEST_F(StartupTest, APathWithoutTrailingSeparatorIsGluedAsItStands)
 {
     m_values["Path"] = m_dir.filePath("install");
     ASSERT_TRUE(Start());
-    EXPECT_EQ(m_app->m_strLogPath.ToQString(), m_dir.filePath("installEmblazer.log"));
-    EXPECT_TRUE(QFile::exists(m_dir.filePath("installEmblazer.log")));
+    EXPECT_EQ(m_app->m_strLogPath.ToQString(), m_logs + "Emblazer.log") << "the log is in the state folder";
     EXPECT_EQ(m_app->m_pCfgFileApp->GetFilePath().ToQString(), m_dir.filePath("installEmblazer.cfg"));
     EXPECT_TRUE(m_app->m_pCfgFileApp->GetPrinterList().empty()) << "that file does not exist";
 }
@@ -174,11 +174,12 @@ TEST_F(StartupTest, AFrameThatCannotBeLoadedEndsTheStart)
 
 TEST_F(StartupTest, EveryFailedStartShowsOneBoxNamingTheCauseAndThePath)
 {
-    // The working folder: a folder where the trace should be.
+    // Neither the working folder nor the state folder takes the trace: a folder where it should be.
     ASSERT_TRUE(QDir(m_dir.path()).mkdir("EZDbgRel.log"));
+    ASSERT_TRUE(QDir().mkpath(m_logs + "EZDbgRel.log"));
     EXPECT_FALSE(Start());
     EXPECT_EQ(Frame(), nullptr);
-    ExpectOneStartBox(QString("The start-up trace %1 cannot be written: It is a folder.").arg(m_dir.filePath("EZDbgRel.log")));
+    ExpectOneStartBox(QString("The start-up trace %1EZDbgRel.log cannot be written: It is a folder.").arg(m_logs));
 
     struct Case {
         const char* name;
@@ -196,8 +197,11 @@ TEST_F(StartupTest, EveryFailedStartShowsOneBoxNamingTheCauseAndThePath)
              qputenv("EMBLAZER_REGISTRY", m_dir.filePath("folder.ini").toLocal8Bit());
          },
          [this] { return QString("The registry file %1 cannot be read: It is a folder.").arg(m_dir.filePath("folder.ini")); }},
-        {"log folder", [this] { QDir().mkdir(m_install + "Emblazer.log"); },
-         [this] { return QString("The main log %1Emblazer.log cannot be written: It is a folder.").arg(m_install); }},
+        {"log folder", [this] { QDir().mkpath(m_logs + "Emblazer.log"); },
+         [this] { return QString("The main log %1Emblazer.log cannot be written: It is a folder.").arg(m_logs); }},
+        {"state folder",
+         [this] { WriteFile(m_dir.filePath("state"), "a file where the folder should be\n"); },
+         [this] { return QString("The main log cannot be written: %1 cannot be made: Not a directory.").arg(m_dir.filePath("state/Emblazer")); }},
         {"application configuration",
          [this] {
              QFile::remove(m_install + "Emblazer.cfg");
@@ -226,6 +230,18 @@ TEST_F(StartupTest, EveryFailedStartShowsOneBoxNamingTheCauseAndThePath)
     }
 }
 
+// A working folder the user cannot write (a system folder, a read-only mount) no longer stops the
+// start: the trace goes to the state folder.
+TEST_F(StartupTest, ATraceTheWorkingFolderCannotTakeGoesToTheStateFolder)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("EZDbgRel.log"));
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(m_ui->Records().empty());
+    const QString trace = QString::fromUtf8(ReadFile(m_logs + "EZDbgRel.log"));
+    for (const QString& line : kFullTrace)
+        EXPECT_TRUE(trace.contains(line)) << line.toStdString();
+}
+
 TEST_F(StartupTest, TheLogsKeepThePreviousRuns)
 {
     for (int run = 1; run <= CLogFile::kKeptRuns + 2; ++run)
@@ -236,15 +252,15 @@ TEST_F(StartupTest, TheLogsKeepThePreviousRuns)
     }
     m_app.reset();
     const int last = CLogFile::kKeptRuns + 2;
-    EXPECT_TRUE(QString::fromUtf8(ReadFile(m_install + "Emblazer.log")).contains(QString("run %1").arg(last)));
+    EXPECT_TRUE(QString::fromUtf8(ReadFile(m_logs + "Emblazer.log")).contains(QString("run %1").arg(last)));
     for (int back = 1; back <= CLogFile::kKeptRuns; ++back)
     {
         SCOPED_TRACE(back);
-        const QString main = QString::fromUtf8(ReadFile(m_install + "Emblazer.log." + QString::number(back)));
+        const QString main = QString::fromUtf8(ReadFile(m_logs + "Emblazer.log." + QString::number(back)));
         EXPECT_TRUE(main.contains(QString("run %1\n").arg(last - back))) << main.toStdString();
         EXPECT_TRUE(ReadFile(m_dir.filePath("EZDbgRel.log." + QString::number(back))).contains("pMainFrame->UpdateWindow();"));
     }
-    EXPECT_FALSE(QFile::exists(m_install + "Emblazer.log." + QString::number(CLogFile::kKeptRuns + 1)));
+    EXPECT_FALSE(QFile::exists(m_logs + "Emblazer.log." + QString::number(CLogFile::kKeptRuns + 1)));
     EXPECT_EQ(TraceLines(), kFullTrace) << "the trace itself holds this run only";
 }
 

@@ -73,7 +73,7 @@ TEST(RunScript, StartsTheEmulatorsAndTheEditorWithAnAbsoluteBuildFolder)
         EXPECT_TRUE(registry.contains(port.arg(run))) << port.toStdString();
     EXPECT_TRUE(registry.contains("\nNET1=tcp://127.0.0.1:")) << registry.toStdString();
     EXPECT_TRUE(QFile::exists(run + "/EZDbgRel.log")) << "the editor ran in the run folder";
-    EXPECT_TRUE(QFile::exists(run + "/Emblazer.log")) << "and read its installation there";
+    EXPECT_TRUE(QFile::exists(run + "/state/Emblazer/Emblazer.log")) << "and kept its logs there";
 }
 
 TEST(RunScript, AnEmulatorThatDoesNotStartEndsTheRun)

@@ -7,6 +7,8 @@
 #include "support/TestSupport.h"
 #include <QDir>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -143,6 +145,37 @@ TEST_F(CliOptions, OptionsThatCannotBeTakenAreNamedAsTyped)
     }
 }
 
+// A script that reads the JSON results gets one even when the run ends before any port: the
+// arguments, the port or the installation refused.
+TEST_F(CliOptions, AJsonRunRefusedBeforeAnyPortGivesOneResultNamingWhy)
+{
+    // A port of this machine, and no installation settings.
+    WriteFile(Path("registry.ini"), "[Ports]\nCOM41=/dev/null\n");
+    qputenv("EMBLAZER_REGISTRY", QFile::encodeName(Path("registry.ini")));
+    const std::vector<std::tuple<QStringList, int, QString, QJsonValue>> cases = {
+        {{"test", "logo.bmp", "--json"}, 2, "test needs --port", QJsonValue()},
+        {{"program", "--json", "--port", "COM41", "--slot=200", "logo.bmp"}, 2, "--slot needs a number from 1 to 99", QJsonValue()},
+        {{"print", "--json", "--port", "NOSUCH9", "--slot", "1"}, 4, "NOSUCH9 is no port of this machine (see 'emblazer-cli ports')", "NOSUCH9"},
+        {{"detect", "--json", "--port", "COM41"}, 3,
+         "the registry file " + Path("registry.ini") + " has no value \"Application Name\"; give --installation DIR", "COM41"},
+    };
+    for (const auto& [args, status, message, port] : cases)
+    {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const CliResult run = Invoke(args);
+        EXPECT_EQ(run.status, status);
+        EXPECT_EQ(run.err, "emblazer-cli: " + message + "\n");
+        ASSERT_TRUE(run.out.endsWith('\n'));
+        EXPECT_EQ(run.out.count('\n'), 1) << "one result";
+        const QJsonObject result = QJsonDocument::fromJson(run.out).object();
+        EXPECT_EQ(result["exit"].toInt(), status);
+        EXPECT_EQ(result["message"].toString(), message);
+        EXPECT_EQ(result["port"], port);
+        EXPECT_FALSE(result["outcome"].toString().isEmpty());
+    }
+    qunsetenv("EMBLAZER_REGISTRY");
+}
+
 // Each worker of several ports reads its request from the arguments it is handed: the same
 // request as the one the user gave, whatever form the options had.
 TEST_F(CliOptions, AWorkerReadsTheRequestTheUserGave)
@@ -165,7 +198,8 @@ TEST_F(CliOptions, AWorkerReadsTheRequestTheUserGave)
         << why.toStdString();
     const SendRequest &a = given.request, &b = worker.request;
     EXPECT_EQ(b.model, "ZT544");
-    EXPECT_EQ(QFileInfo(b.logo).canonicalFilePath(), QFileInfo(a.logo).canonicalFilePath());
+    EXPECT_EQ(b.logo, a.logo);
+    EXPECT_EQ(QFileInfo(a.logo).canonicalFilePath(), QFileInfo(Path("-logo.bmp")).canonicalFilePath());
     EXPECT_EQ(std::tie(a.slot, a.threshold, a.placement, a.reverseRow, a.thinFrame),
               std::tie(b.slot, b.threshold, b.placement, b.reverseRow, b.thinFrame));
     EXPECT_EQ(std::tie(b.slot, b.threshold, b.placement), std::make_tuple(3, 90, 3));

@@ -1,6 +1,9 @@
 #include "CliInstallation.h"
 
+#include "ProgramVersion.h"
+#include "app/FirstRun.h"
 #include "base/LocalFile.h"
+#include "base/XdgFolders.h"
 #include <QDir>
 #include <QFileInfo>
 
@@ -9,6 +12,13 @@ std::unique_ptr<CEmblazerApp> OpenInstallation(const QString& folder, QString& p
     auto app = std::make_unique<CEmblazerApp>();
     if (folder.isEmpty())
     {
+        // Before the editor ever ran, the registry file is written as its first start writes it.
+        const FirstRunResult firstRun = PrepareFirstRunRegistry(InstalledDataFolder(), QStringLiteral(EMBLAZER_VERSION));
+        if (!firstRun.error.isEmpty())
+        {
+            problem = QString("no installation settings could be written: %1").arg(firstRun.error);
+            return nullptr;
+        }
         if (!app->m_regHnd.InitObject(nullptr, CString("Emblazer")))
         {
             problem = "no registry file to find the installation by";
@@ -54,8 +64,9 @@ std::unique_ptr<CEmblazerApp> OpenInstallation(const QString& folder, QString& p
         problem = QString("the installation %1 lists no printers").arg(path);
         return nullptr;
     }
-    // The editor's log beside the installation; an installation the user cannot write is used
-    // without it (the port logs go where the main log is, so none are written either).
-    app->m_logFile.CreateLogFile(nullptr, app->m_strPath + "Emblazer.log");
+    // The editor's log in the user's state folder; without one (a state folder that cannot be made)
+    // the run goes on unlogged (the port logs go where the main log is, so none are written either).
+    if (const QString state = xdg::MakeStateFolder(QStringLiteral("Emblazer")); !state.isEmpty())
+        app->m_logFile.CreateLogFile(nullptr, CString(state) + "Emblazer.log");
     return app;
 }

@@ -153,10 +153,12 @@ int ParseSendArguments(const QString& command, const QStringList& args, SendArgu
         else if (name == "bold-frame") request.boldFrame = true;
         else if (name == "double-frame") request.doubleFrame = true;
     }
-    const QStringList positional = parser.Positional();
-    // A name starting with '-' stays a file for the workers.
-    for (const QString& p : positional)
-        parsed.workerArgs << (p.startsWith('-') && p != "-" ? "./" + p : p);
+    // A file name starting with '-' (given after "--") is read as "./-name", so that a worker,
+    // whose arguments go on after it, reads it as the same file.
+    QStringList positional;
+    for (const QString& p : parser.Positional())
+        positional << (p.startsWith('-') && p != "-" ? "./" + p : p);
+    parsed.workerArgs << positional;
     const bool needsLogo = request.command == SendRequest::Command::Test || request.command == SendRequest::Command::Program;
     if (positional.size() != (needsLogo ? 1 : 0))
         return fail(cli::kBadArguments, needsLogo ? QString("%1 needs one logo file (see 'emblazer-cli %1 --help')").arg(command)
@@ -178,4 +180,10 @@ int ParseSendArguments(const QString& command, const QStringList& args, SendArgu
             return fail(cli::kRefused, why);
     }
     return cli::kDone;
+}
+
+bool AsksForJson(const QStringList& args)
+{
+    const qsizetype end = args.indexOf("--");
+    return args.mid(0, end < 0 ? args.size() : end).contains("--json");
 }

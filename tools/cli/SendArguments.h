@@ -20,3 +20,7 @@ struct SendArguments {
 // exit code, with the sentence that says why in error. A --ports-file is read here; a logo named is
 // checked to be a regular file (kRefused when it is not).
 int ParseSendArguments(const QString& command, const QStringList& args, SendArguments& parsed, QString& error);
+
+// Whether the arguments ask for JSON results (--json before any "--"), read even from arguments
+// that cannot be taken, so that their refusal can be given as JSON too.
+bool AsksForJson(const QStringList& args);

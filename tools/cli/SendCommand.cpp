@@ -176,6 +176,25 @@ QString DetectLines(const PortResult& r, const QString& label)
     return lines + label + "release: " + r.release + "\n";
 }
 
+// A run that asked for JSON and ends before a port is reached (its arguments, its ports, its
+// installation refused) still gives one result naming why, for a script that reads only that.
+int FailBeforeAnyPort(const Streams& s, bool json, const QString& port, int code, const QString& why)
+{
+    if (json)
+    {
+        PortResult result;
+        result.port = port;
+        result.code = code;
+        result.message = why;
+        QJsonObject object = ToJson(result);
+        for (const char* unknown : {"port", "model", "printerFile", "release"})
+            if (object[unknown].toString().isEmpty())
+                object[unknown] = QJsonValue();
+        std::fprintf(s.out, "%s\n", QJsonDocument(object).toJson(QJsonDocument::Compact).constData());
+    }
+    return s.Fail(code, why);
+}
+
 } // namespace
 
 bool IsSendCommand(const QString& command)
@@ -192,7 +211,7 @@ int RunSend(const QString& command, const QStringList& args, std::FILE* out, std
     SendArguments parsed;
     QString why;
     if (const int status = ParseSendArguments(command, args, parsed, why))
-        return s.Fail(status, why);
+        return FailBeforeAnyPort(s, AsksForJson(args), QString(), status, why);
     if (parsed.help)
     {
         std::fputs(kSendHelp, s.out);
@@ -210,9 +229,10 @@ int RunSend(const QString& command, const QStringList& args, std::FILE* out, std
     {
         const QString name = ResolvePort(given, listed);
         if (name.isEmpty())
-            return s.Fail(cli::kNoPrinter, QString("%1 is no port of this machine (see 'emblazer-cli ports')").arg(given));
+            return FailBeforeAnyPort(s, json, given, cli::kNoPrinter,
+                                     QString("%1 is no port of this machine (see 'emblazer-cli ports')").arg(given));
         if (ports.contains(name))
-            return s.Fail(cli::kBadArguments, QString("the port %1 is given twice").arg(name));
+            return FailBeforeAnyPort(s, json, name, cli::kBadArguments, QString("the port %1 is given twice").arg(name));
         ports << name;
     }
 
@@ -222,7 +242,7 @@ int RunSend(const QString& command, const QStringList& args, std::FILE* out, std
     QString problem;
     std::unique_ptr<CEmblazerApp> app = OpenInstallation(installation, problem);
     if (!app)
-        return s.Fail(cli::kRefused, problem);
+        return FailBeforeAnyPort(s, json, ports.size() == 1 ? ports.first() : QString(), cli::kRefused, problem);
 
     CConsoleUserInterface console(yes ? CConsoleUserInterface::Answer::Yes
                                   : no ? CConsoleUserInterface::Answer::No

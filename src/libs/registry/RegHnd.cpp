@@ -1,5 +1,6 @@
 #include "RegHnd.h"
 
+#include "base/XdgFolders.h"
 #include "framework/IniFile.h"
 #include <QDir>
 #include <QFileInfo>
@@ -10,15 +11,12 @@ CString CRegHnd::LocateRegistryFile()
     const QByteArray env = qgetenv("EMBLAZER_REGISTRY");
     if (!env.isEmpty())
         return CString(QString::fromLocal8Bit(env));
-    QString config = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME"));
-    if (config.isEmpty())
-        config = QDir::homePath() + QStringLiteral("/.config");
-    const QString user = config + QStringLiteral("/Emblazer/registry.ini");
+    const QString user = xdg::ConfigHome() + QStringLiteral("/Emblazer/registry.ini");
     if (QFileInfo::exists(user))
         return CString(user);
-    const QString system = QStringLiteral("/etc/xdg/Emblazer/registry.ini");
-    if (QFileInfo::exists(system))
-        return CString(system);
+    for (const QString& dir : xdg::ConfigDirs())
+        if (const QString system = dir + QStringLiteral("/Emblazer/registry.ini"); QFileInfo::exists(system))
+            return CString(system);
     return CString(user);
 }
 

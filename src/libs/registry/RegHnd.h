@@ -1,7 +1,7 @@
 #pragma once
 // Registry values of the installation, kept in an INI file (see docs/config-files.md):
 // EMBLAZER_REGISTRY names the file; else the user's $XDG_CONFIG_HOME/Emblazer/registry.ini,
-// falling back to /etc/xdg/Emblazer/registry.ini. Values lie in the section named after the
+// falling back to the first Emblazer/registry.ini of $XDG_CONFIG_DIRS (default /etc/xdg). Values lie in the section named after the
 // application; the [Ports] section maps port names to devices. The file is read and written by
 // CIniFile: values read back exactly as written, and a write keeps every other line.
 
