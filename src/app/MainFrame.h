@@ -67,6 +67,9 @@ public:
     void ShowTool(const CString& name);
     void ShowPrinter(const CString& text);
     void ShowComPort(const CString& text);
+    // The active logo's send options that the view does not show ("Printed with: Reverse Row");
+    // the pane is hidden while the text is empty.
+    void ShowSendOptions(const CString& text);
     // The printer, port, position, size and tool panes back to their texts for no open logo.
     void ResetDocumentPanes();
     // The message pane at the left: command prompts while a menu item or button is hovered.
@@ -75,6 +78,8 @@ public:
     // Pane text and width by pane id (ID_INDICATOR_*); empty and 0 for an unknown id.
     CString GetPaneText(UINT id) const;
     int GetPaneWidth(UINT id) const;
+    // Whether the pane is shown (the options pane hides while empty).
+    bool IsPaneShown(UINT id) const;
     // Reads the caps, num and scroll lock states again into their indicators.
     void UpdateLockIndicators();
 

@@ -47,6 +47,9 @@ BOOL CMainFrame::CreateStatusBar()
     m_wndStatusBar->addWidget(m_messagePane, 1);
     for (const auto& [id, textId] : kDocumentPanes)
         m_panes.push_back({id, NewPane(m_wndStatusBar, LoadStringResource(textId).ToQString())});
+    QLabel* options = NewPane(m_wndStatusBar, QString());
+    options->hide();
+    m_panes.push_back({ID_INDICATOR_OPTIONS, options});
     for (const auto& lock : kLockPanes)
     {
         QLabel* label = NewPane(m_wndStatusBar, QString());
@@ -94,8 +97,19 @@ void CMainFrame::ShowPane(UINT id, const CString& text, int numerator, int denom
         }
 }
 
+void CMainFrame::ShowSendOptions(const CString& text)
+{
+    for (const Pane& pane : m_panes)
+        if (pane.id == ID_INDICATOR_OPTIONS)
+        {
+            pane.label->setText(text.ToQString());
+            pane.label->setVisible(!text.IsEmpty());
+        }
+}
+
 void CMainFrame::ResetDocumentPanes()
 {
+    ShowSendOptions(CString());
     for (const auto& [id, textId] : kDocumentPanes)
         for (const Pane& pane : m_panes)
             if (pane.id == id)
@@ -149,6 +163,14 @@ CString CMainFrame::GetPaneText(UINT id) const
         if (pane.id == id)
             return CString(pane.label->text());
     return CString();
+}
+
+bool CMainFrame::IsPaneShown(UINT id) const
+{
+    for (const Pane& pane : m_panes)
+        if (pane.id == id)
+            return !pane.label->isHidden();
+    return false;
 }
 
 int CMainFrame::GetPaneWidth(UINT id) const

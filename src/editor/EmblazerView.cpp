@@ -26,8 +26,9 @@ CEmblazerView::CEmblazerView()
 
     // A thin border and no sizing border: the frame takes its size from the view.
     auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::Box);
-    scroll->setLineWidth(1);
+    // Two pixels wide, so that its colour can tell the send options that the logo does not show.
+    scroll->setObjectName(QStringLiteral("logoView"));
+    scroll->setStyleSheet(FrameStyle(QColor(0x80, 0x80, 0x80)));
     scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     scroll->setWidgetResizable(false);
     scroll->setBackgroundRole(QPalette::Dark);
@@ -239,6 +240,7 @@ void CEmblazerView::OnSetFocus()
     {
         frame->ShowPrinter(doc->m_strModel);
         frame->ShowTool(m_strToolPane);
+        frame->ShowSendOptions(DescribeSendOptions(GetSendOptions()));
     }
     doc->m_hOwnerWnd = this;
     if (!doc->GetBitmap())

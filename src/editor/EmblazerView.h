@@ -15,6 +15,7 @@
 // magnified picture when magnified.
 
 #include "EditTool.h"
+#include "SendOptions.h"
 #include "ViewToolEnv.h"
 #include "framework/Document.h"
 #include "framework/Gdi.h"
@@ -122,6 +123,13 @@ public:
     // A frame option: set unless it is the one set, and then cleared; the others cleared.
     void OnFrameOption(BOOL& option);
     BOOL IsOnlyFrame(const BOOL& option) const;
+    SendOptions GetSendOptions() const;
+    // The options are visible while set: the status bar's options pane names them, and the view's
+    // frame takes the accent colour (its usual one when none is set).
+    void ShowSendOptions();
+    static QColor SendOptionsFrameColor();
+    // The style sheet of the view's frame in a colour.
+    static QString FrameStyle(const QColor& colour);
 
     // Clipboard, paste and undo (EmblazerView_Clipboard.cpp, EmblazerView_Undo.cpp).
     void OnEditUndo();

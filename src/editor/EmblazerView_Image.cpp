@@ -4,12 +4,14 @@
 #include "EmblazerView.h"
 #include "LogoCanvas.h"
 #include "ToolId.h"
+#include "app/MainFrame.h"
 #include "document/EmblazerDoc.h"
 #include "framework/UserInterface.h"
 #include "resources/CommandIds.h"
 #include "tools/SelectionTool.h"
 
 #include <QCursor>
+#include <QScrollArea>
 
 void CEmblazerView::RegisterImageCommands()
 {
@@ -144,18 +146,21 @@ void CEmblazerView::OnReverseImage()
 {
     m_bReverseImage = !m_bReverseImage;
     m_sender.m_bPrinterLogoCurrent = FALSE;
+    ShowSendOptions();
 }
 
 void CEmblazerView::OnReverseRow()
 {
     m_bReverseRow = !m_bReverseRow;
     m_sender.m_bPrinterLogoCurrent = FALSE;
+    ShowSendOptions();
 }
 
 void CEmblazerView::OnReverseColor()
 {
     m_bReverseColor = !m_bReverseColor;
     m_sender.m_bPrinterLogoCurrent = FALSE;
+    ShowSendOptions();
 }
 
 void CEmblazerView::OnFrameOption(BOOL& option)
@@ -164,6 +169,33 @@ void CEmblazerView::OnFrameOption(BOOL& option)
     m_bThinFrame = m_bBoldFrame = m_bDoubleFrame = FALSE;
     option = set;
     m_sender.m_bPrinterLogoCurrent = FALSE;
+    ShowSendOptions();
+}
+
+SendOptions CEmblazerView::GetSendOptions() const
+{
+    return {m_bReverseImage != FALSE, m_bReverseRow != FALSE, m_bReverseColor != FALSE,
+            m_bThinFrame != FALSE,    m_bBoldFrame != FALSE,  m_bDoubleFrame != FALSE};
+}
+
+QString CEmblazerView::FrameStyle(const QColor& colour)
+{
+    // Only the scroll area itself (by its name), not its scroll bars or the logo.
+    return QStringLiteral("QScrollArea#logoView { border: 2px solid %1; }").arg(colour.name());
+}
+
+QColor CEmblazerView::SendOptionsFrameColor()
+{
+    return QColor(0xE0, 0x6C, 0x00);
+}
+
+void CEmblazerView::ShowSendOptions()
+{
+    const SendOptions options = GetSendOptions();
+    if (QScrollArea* scroll = GetScrollArea())
+        scroll->setStyleSheet(FrameStyle(options.Any() ? SendOptionsFrameColor() : QColor(0x80, 0x80, 0x80)));
+    if (CMainFrame* frame = MainFrame(); frame && frame->GetActiveView() == this)
+        frame->ShowSendOptions(DescribeSendOptions(options));
 }
 
 BOOL CEmblazerView::IsOnlyFrame(const BOOL& option) const

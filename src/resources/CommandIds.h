@@ -96,4 +96,6 @@ constexpr UINT ID_INDICATOR_PORT = 61463;
 constexpr UINT ID_INDICATOR_POSITION = 6565;
 constexpr UINT ID_INDICATOR_SIZE = 6566;
 constexpr UINT ID_INDICATOR_TOOL = 6567;
+// The send options that the view does not show.
+constexpr UINT ID_INDICATOR_OPTIONS = 6568;
 } // namespace cmd
