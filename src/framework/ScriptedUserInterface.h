@@ -82,6 +82,8 @@ public:
     void EndWaitCursor() override;
     void ShellOpen(const CString& target, const CString& directory, std::function<void(int)> done) override;
     void HoldFor(DWORD milliseconds) override;
+    // Recorded as a hold, on any thread, and returns at once.
+    void WaitOut(DWORD milliseconds, CEvent*) override { HoldFor(milliseconds); }
     // Renders the pages into a PDF file (kept in m_printedPdf) on a high-resolution printer.
     int PrintPreview(HWND owner, const CString& title, const std::function<void(QPrinter&)>& render) override;
 

@@ -1,4 +1,6 @@
 #include "UserInterface.h"
+#include "GuiThread.h"
+#include "Sync.h"
 #include "QtUserInterface.h"
 
 #include <QCoreApplication>
@@ -32,4 +34,12 @@ int AfxMessageBox(const CString& text, UINT style, HWND owner, const CString& ca
         title = QCoreApplication::applicationName().isEmpty() ? CString("Emblazer")
                                                               : CString(QCoreApplication::applicationName());
     return Ui().MessageBox(owner, text, title, style);
+}
+
+void IUserInterface::WaitOut(DWORD milliseconds, CEvent* wake)
+{
+    if (gui::IsGuiThread())
+        HoldFor(milliseconds);
+    else
+        SleepUnlessSet(wake, milliseconds);
 }

@@ -15,6 +15,7 @@
 class QPrinter;
 
 class CDialog;
+class CEvent;
 class CFileDialog;
 struct LOGFONT;
 
@@ -64,6 +65,11 @@ public:
     // Keeps the user-interface thread for the given time while windows still repaint
     // (user input is held back).
     virtual void HoldFor(DWORD milliseconds) = 0;
+
+    // Waits out a time on the calling thread, ended early by a set wake event (may be null). On
+    // the user-interface thread this is HoldFor; on a worker the windows go on as usual meanwhile,
+    // so a wait of seconds (a printer's reset) holds nothing but the worker.
+    virtual void WaitOut(DWORD milliseconds, CEvent* wake);
 
     // Runs work (port calls that take up to a few seconds) on a helper thread and keeps the
     // user-interface thread until it has ended, windows still repainting (user input is held back).

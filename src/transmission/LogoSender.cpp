@@ -440,6 +440,7 @@ CString WaitText(WPARAM wParam)
 LRESULT CLogoSender::OnWaitTimed(WPARAM wParam, LPARAM lParam)
 {
     CDialogMessage dialog(Window(), "Please wait...", WaitText(wParam));
+    dialog.SetCountdown(DWORD(lParam));
     dialog.Create(CDialogMessage::IDD, Window());
     Ui().BeginWaitCursor();
     Ui().HoldFor(DWORD(lParam));
@@ -448,11 +449,13 @@ LRESULT CLogoSender::OnWaitTimed(WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-LRESULT CLogoSender::OnWaitOpen(WPARAM wParam, LPARAM)
+LRESULT CLogoSender::OnWaitOpen(WPARAM wParam, LPARAM lParam)
 {
     if (m_pWaitDialog)
         OnWaitClose(0, 0);
     m_pWaitDialog = new CDialogMessage(Window(), "Please wait...", WaitText(wParam));
+    // lParam, when not 0, is the length of the wait in milliseconds: the window counts it down.
+    m_pWaitDialog->SetCountdown(DWORD(lParam));
     m_pWaitDialog->Create(CDialogMessage::IDD, Window());
     Ui().BeginWaitCursor();
     return 0;

@@ -17,7 +17,13 @@ void CLogoSender::ShowProgrammed()
 
 int CLogoSender::FinishStore(DWORD resetWaitMs, const std::function<int()>& printerBack)
 {
-    SendMessage(WM_WAIT_TIMED, 1, LPARAM(resetWaitMs));
+    // The wait window counts the reset down while this worker waits it out: the program stays
+    // live meanwhile (the window can be moved, other logos edited), and a closing view wakes it.
+    SendMessage(WM_WAIT_OPEN, 1, LPARAM(resetWaitMs));
+    Ui().WaitOut(resetWaitMs, m_job.m_hCloseEvent.get());
+    SendMessage(WM_WAIT_CLOSE);
+    if (ViewClosing())
+        return Fail("[CEmblazerView::FinishStore()] The window closed during the printer's reset");
     if (printerBack && !printerBack())
         return 0;
     ShowProgrammed();

@@ -1,6 +1,7 @@
 // The job's user-interface side on a real view with the scripted double: the view messages, the
 // checks a job makes before it touches a port, and the routes that are not built yet.
 
+#include "libs/dialogs/DialogMessage.h"
 #include "dialogs/ChooseLogoDlg.h"
 #include "document/EmblazerDoc.h"
 #include "editor/EmblazerView.h"
@@ -81,11 +82,17 @@ TEST(ViewMessages, WaitWindowsTextsAndTimedHold)
     f.Send(WM_WAIT_TIMED, 1, 4000);
     f.Send(WM_WAIT_OPEN, 0);
     ASSERT_NE(f.view.Sender().m_pWaitDialog, nullptr);
+    EXPECT_EQ(f.view.Sender().m_pWaitDialog->GetCountdown(), 0u) << "a wait of unknown length";
     f.Send(WM_WAIT_CLOSE);
     EXPECT_EQ(f.view.Sender().m_pWaitDialog, nullptr);
+    // The store's reset wait gives its length: the window counts it down.
+    f.Send(WM_WAIT_OPEN, 1, 8000);
+    ASSERT_NE(f.view.Sender().m_pWaitDialog, nullptr);
+    EXPECT_EQ(f.view.Sender().m_pWaitDialog->GetCountdown(), 8000u);
+    f.Send(WM_WAIT_CLOSE);
 
     const auto opened = f.ui->Records(UiRecord::Kind::ModelessOpen);
-    ASSERT_EQ(opened.size(), 2u);
+    ASSERT_EQ(opened.size(), 3u);
     EXPECT_EQ(opened[0].caption, "Please wait...");
     EXPECT_EQ(opened[0].text, "Wait a moment, until printer reset is completed!");
     EXPECT_EQ(opened[0].style, 2003u);
@@ -94,7 +101,7 @@ TEST(ViewMessages, WaitWindowsTextsAndTimedHold)
     ASSERT_EQ(holds.size(), 1u);
     EXPECT_EQ(holds[0].milliseconds, 4000u);
     // The timed window is closed before the hold is over for the worker.
-    EXPECT_EQ(f.ui->Records(UiRecord::Kind::ModelessClose).size(), 2u);
+    EXPECT_EQ(f.ui->Records(UiRecord::Kind::ModelessClose).size(), 3u);
 }
 
 TEST(ViewMessages, PortPaneShowsThePortNameWithoutASerialObject)
