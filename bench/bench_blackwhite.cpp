@@ -4,6 +4,7 @@
 #include "BenchPictures.h"
 #include "document/BlackWhiteConversion.h"
 #include "document/BmpFile.h"
+#include "editor/PictureImport.h"
 #include <benchmark/benchmark.h>
 #include <cstring>
 
@@ -41,8 +42,35 @@ void BM_ConvertPictureFile(benchmark::State& state)
     Run(state, picture.image);
 }
 
+// The black-and-white dialog on a large photo: the one scaled copy made when it opens, and one
+// preview after a control changed (which must keep up with a slider being dragged).
+const QSize kPreviewBox(360, 270);
+
+void BM_PreviewSource(benchmark::State& state)
+{
+    const QImage photo = BenchPicture(int(state.range(0)), int(state.range(1)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(pictureimport::MakePreviewSource(photo, QSize(576, 200), kPreviewBox).picture.constBits());
+}
+
+void BM_PreviewUpdate(benchmark::State& state)
+{
+    const QImage photo = BenchPicture(int(state.range(0)), int(state.range(1)));
+    const pictureimport::PreviewSource source = pictureimport::MakePreviewSource(photo, QSize(576, 200), kPreviewBox);
+    pictureimport::ImportSettings settings = pictureimport::ConversionDefaults();
+    settings.placement = int(state.range(2));
+    for (auto _ : state)
+    {
+        settings.bw.threshold = settings.bw.threshold == 128 ? 140 : 128;
+        benchmark::DoNotOptimize(pictureimport::Preview(source, settings).constBits());
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_PreviewSource)->Args({4000, 3000})->Unit(benchmark::kMillisecond);
+// The last argument is the fit: 0 the picture's own size, 5 resized into the logo.
+BENCHMARK(BM_PreviewUpdate)->Args({4000, 3000, 0})->Args({4000, 3000, 5})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertToBlackWhite)->Args({576, 200})->Args({2000, 2000})->Args({8000, 8000})->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

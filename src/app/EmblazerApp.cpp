@@ -369,6 +369,15 @@ void CEmblazerApp::ShowErrorBoxId2(HWND owner, UINT formatId, UINT captionId, DW
     ShowErrorBox(owner, FormatMessageText(LoadStringResource(formatId), {first, second}), LoadStringResource(captionId));
 }
 
+CDocument* CEmblazerApp::OpenDocumentFile(const CString& path)
+{
+    CDocument* doc = CWinApp::OpenDocumentFile(path);
+    if (doc)
+        if (auto* view = dynamic_cast<CEmblazerView*>(doc->GetFirstView()))
+            view->OfferOpenedPicture();
+    return doc;
+}
+
 void CEmblazerApp::OnFileNew()
 {
     CWinApp::OnFileNew();

@@ -41,6 +41,9 @@ public:
     void LoadAppConfiguration();
     void LoadAutodetectConfiguration();
 
+    // Every file the editor opens (File Open, a drop, a recent file, the command line): a picture
+    // that is not a bitmap then offers the black-and-white dialog.
+    CDocument* OpenDocumentFile(const CString& path) override;
     // File New and File Open (the application's handlers).
     void OnFileNew();
     void OnFileOpen();

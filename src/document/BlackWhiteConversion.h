@@ -13,4 +13,19 @@ namespace blackwhite {
 // edge. Other formats, and an area larger than the image, are clipped to what the image holds.
 void ConvertToBlackWhite(QImage& image, int width, int height, int threshold = kDefaultThreshold);
 
+// How a picture becomes black and white: by error diffusion as above, or dot by dot (white when
+// its lightness is above the threshold); then black and white swapped when inverted.
+struct Settings {
+    int threshold = kDefaultThreshold;
+    bool dither = true;
+    bool invert = false;
+    bool operator==(const Settings&) const = default;
+};
+
+// Converts the top-left width x height dots in place by the settings, as ConvertToBlackWhite does.
+void Convert(QImage& image, int width, int height, const Settings& settings);
+
+// Whether every dot of the picture is pure black or pure white.
+bool IsBlackAndWhite(const QImage& image);
+
 } // namespace blackwhite

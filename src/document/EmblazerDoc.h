@@ -19,6 +19,9 @@
 class CWnd;
 class CCmdUI;
 class CHeaderPsw;
+namespace blackwhite {
+struct Settings;
+}
 
 // One freehand stroke of the pen, brush or eraser.
 class CStroke : public CObject {
@@ -63,6 +66,8 @@ public:
     // Dithers the top-left width x height dots of the logo surface to black and white; the logo then
     // counts as monochrome and gets a one-bit header of that size. Repaints all views.
     void ConvertToBlackWhite(int width, int height, int threshold);
+    // The same by the settings of the black-and-white dialog (diffusion or threshold, inverted).
+    void ConvertToBlackWhite(int width, int height, const blackwhite::Settings& settings);
     CString GetModel() const { return m_strModel; }
     CString GetCfgFile() const { return m_strCfgFile; }
     void SetModel(const CString& model) { m_strModel = model; }
@@ -143,6 +148,9 @@ public:
     BOOL m_bGlantoMedel = FALSE;
     BOOL m_bMonochrome = TRUE;
     BOOL m_bMaybeJuv92 = FALSE;
+    // Set when a picture of another format than a bitmap was opened; the editor's view takes it
+    // to offer the black-and-white dialog once.
+    bool m_bOfferBlackWhite = false;
     std::list<std::unique_ptr<CStroke>> m_strokeList;
     CBitmap m_bitmap;
 

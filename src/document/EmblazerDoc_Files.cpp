@@ -73,6 +73,7 @@ BOOL CEmblazerDoc::OnOpenDocument(const CString& path)
     m_nWidth = picture.image.width();
     // A picture of another format becomes a new logo named after it: Save then asks for a bitmap
     // name instead of writing bitmap bytes into the picture's file.
+    m_bOfferBlackWhite = !picture.isBmp;
     if (!picture.isBmp)
     {
         const QFileInfo info(path.ToQString());

@@ -116,6 +116,8 @@ public:
     void OnInvertPixels();
     void OnFlipHorizontal();
     void OnFlipVertical();
+    // Asks in the black-and-white dialog how To Black White converts (threshold, diffusion,
+    // inverted), starting from today's diffusion at m_nBWThreshold; Cancel changes nothing.
     void OnToBlackWhite();
     void OnReverseImage();
     void OnReverseRow();
@@ -151,9 +153,17 @@ public:
     void CommitWindowRect(const CRect& rect, CPoint scroll);
     // The clipboard picture as a surface of the logo's kind: another program's colours follow the
     // capture rule (white stays white, every other colour is black; transparency counts as white).
-    BOOL ClipboardPicture(CBitmap& picture);
+    // Onto a black-and-white logo a picture with other colours is converted as the black-and-white
+    // dialog says, starting from that rule; with fit, it offers to fit the picture into the logo's
+    // size (fitted then tells whether it was). FALSE when there is no picture or the dialog was
+    // cancelled.
+    BOOL ClipboardPicture(CBitmap& picture, bool fit = false, bool* fitted = nullptr);
     BOOL CanPaste();
     void TakeWholeUndoCopy();
+    // A picture just opened from a file (not a bitmap) offers the black-and-white dialog once:
+    // OK on its starting values gives what To Black White gives; Cancel leaves the picture as it
+    // opened ("Keep Colours"). The editor's File Open, drop, recent files and command line call it.
+    void OfferOpenedPicture();
     // The start of a command on the whole logo: the tool ended, an undo copy of the whole logo,
     // the logo marked edited. Null (nothing done) without a logo.
     CEmblazerDoc* BeginWholeLogoEdit();

@@ -4,6 +4,7 @@
 #include "EmblazerView.h"
 #include "LogoCanvas.h"
 #include "ToolId.h"
+#include "dialogs/BlackWhiteDlg.h"
 #include "dialogs/PastePositionDlg.h"
 #include "document/EmblazerDoc.h"
 #include "framework/UserInterface.h"
@@ -56,8 +57,10 @@ void CEmblazerView::CopyRectToClipboard(const CRect& rect)
     Ui().SetClipboardBitmap(*area.GetImage());
 }
 
-BOOL CEmblazerView::ClipboardPicture(CBitmap& picture)
+BOOL CEmblazerView::ClipboardPicture(CBitmap& picture, bool fit, bool* fitted)
 {
+    if (fitted)
+        *fitted = false;
     QImage image = Ui().GetClipboardBitmap();
     if (image.isNull())
         return FALSE;
@@ -70,6 +73,19 @@ BOOL CEmblazerView::ClipboardPicture(CBitmap& picture)
         painter.drawImage(0, 0, image);
         painter.end();
         image = flat;
+    }
+    if (m_dcLogo.IsMonochrome() && !blackwhite::IsBlackAndWhite(image))
+    {
+        // The dialog starts from what the copy onto black-and-white dots gives by itself.
+        const CSize logo = m_dcLogo.GetSurfaceSize();
+        CBlackWhiteDlg dialog(this, image, pictureimport::PasteDefaults(),
+                              fit ? QSize(int(logo.cx), int(logo.cy)) : QSize());
+        if (dialog.DoModal() != IDOK)
+            return FALSE;
+        const QSize target = dialog.IsFitOffered() ? QSize(int(logo.cx), int(logo.cy)) : QSize();
+        image = pictureimport::Convert(image, dialog.m_settings, target);
+        if (fitted)
+            *fitted = dialog.m_settings.placement != 0 && target.isValid();
     }
     CBitmap colour;
     if (!colour.CreateFromImage(image, false))
@@ -120,7 +136,8 @@ BOOL CEmblazerView::ShowPastedImage()
     CEmblazerDoc* doc = GetDocument();
     CBitmap picture;
     const QImage offered = Ui().GetClipboardBitmap();
-    if (!doc || !ClipboardPicture(picture))
+    bool fitted = false;
+    if (!doc || !ClipboardPicture(picture, true, &fitted))
         return FALSE;
     CSize size = picture.GetSize();
     const int w = doc->m_nWidth, h = doc->m_nHeight;
@@ -133,7 +150,9 @@ BOOL CEmblazerView::ShowPastedImage()
         size.cy = std::min(size.cy, h);
     }
     const CPoint scroll = GetScrollPosition();
-    const CRect frame(scroll.x + 1, scroll.y + 1, scroll.x + 1 + size.cx, scroll.y + 1 + size.cy);
+    // A picture fitted into the logo's size is held over the whole logo.
+    const CPoint at = fitted ? CPoint(0, 0) : CPoint(scroll.x + 1, scroll.y + 1);
+    const CRect frame(at.x, at.y, at.x + size.cx, at.y + size.cy);
     // Held in its frame at once, shown over the logo until it is placed.
     ChangeTool(std::make_unique<CSelectionTool>(frame, picture.GetImage()->copy(0, 0, size.cx, size.cy), offered,
                                                 true, false));

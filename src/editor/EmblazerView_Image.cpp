@@ -9,6 +9,7 @@
 #include "framework/UserInterface.h"
 #include "resources/CommandIds.h"
 #include "tools/SelectionTool.h"
+#include "dialogs/BlackWhiteDlg.h"
 
 #include <QCursor>
 #include <QScrollArea>
@@ -127,15 +128,26 @@ void CEmblazerView::OnFlipVertical()
     WholeLogoOperation(*this, [](CEmblazerDoc& doc, int w, int h) { doc.MirrorPixelsVertical(w, h); });
 }
 
+// The logo as it is on its surface, for the black-and-white dialog to preview.
+static QImage LogoPicture(CDC& logo, int width, int height)
+{
+    const QImage* surface = logo.Surface();
+    return surface ? surface->copy(0, 0, width, height) : QImage();
+}
+
 void CEmblazerView::OnToBlackWhite()
 {
     CEmblazerDoc* doc = GetDocument();
     if (!doc || !doc->GetBitmap() || doc->m_bMonochrome)
         return;
+    CBlackWhiteDlg dialog(this, LogoPicture(m_dcLogo, doc->m_nWidth, doc->m_nHeight),
+                          pictureimport::ConversionDefaults(m_nBWThreshold));
+    if (dialog.DoModal() != IDOK)
+        return;
     TakeWholeUndoCopy();
     ++m_nUndoCount;
     Ui().BeginWaitCursor();
-    doc->ConvertToBlackWhite(doc->m_nWidth, doc->m_nHeight, m_nBWThreshold);
+    doc->ConvertToBlackWhite(doc->m_nWidth, doc->m_nHeight, dialog.m_settings.bw);
     m_sender.m_bPrinterLogoCurrent = FALSE;
     doc->SetModifiedFlag();
     Ui().EndWaitCursor();
@@ -202,4 +214,40 @@ BOOL CEmblazerView::IsOnlyFrame(const BOOL& option) const
 {
     const int count = (m_bThinFrame ? 1 : 0) + (m_bBoldFrame ? 1 : 0) + (m_bDoubleFrame ? 1 : 0);
     return option && count == 1;
+}
+
+void CEmblazerView::OfferOpenedPicture()
+{
+    CEmblazerDoc* doc = GetDocument();
+    if (!doc || !doc->m_bOfferBlackWhite || !doc->GetBitmap())
+        return;
+    doc->m_bOfferBlackWhite = false;
+    if (!m_bSurfacesReady && !PrepareSurfaces())
+        return;
+    const int w = doc->m_nWidth, h = doc->m_nHeight;
+    CBlackWhiteDlg dialog(this, LogoPicture(m_dcLogo, w, h), pictureimport::ConversionDefaults(m_nBWThreshold));
+    if (!doc->m_bMonochrome)
+        dialog.m_strCancelText = CString("Keep Colours");
+    if (dialog.DoModal() != IDOK)
+        return;
+    if (!doc->m_bMonochrome)
+    {
+        // As To Black White: Undo gives the colour picture back.
+        TakeWholeUndoCopy();
+        ++m_nUndoCount;
+        Ui().BeginWaitCursor();
+        doc->ConvertToBlackWhite(w, h, dialog.m_settings.bw);
+        m_sender.m_bPrinterLogoCurrent = FALSE;
+        doc->SetModifiedFlag();
+        Ui().EndWaitCursor();
+    }
+    else if (dialog.m_settings.bw.invert)
+    {
+        // A picture of black and white dots has only the inversion to take.
+        TakeWholeUndoCopy();
+        ++m_nUndoCount;
+        doc->InvertPixels(w, h);
+        m_sender.m_bPrinterLogoCurrent = FALSE;
+        doc->SetModifiedFlag();
+    }
 }

@@ -175,6 +175,7 @@ TEST_F(ClipboardTest, AnotherProgramsColourPictureFollowsTheCaptureRule)
         static_cast<CPastePositionDlg&>(d).m_nX = 10;
         static_cast<CPastePositionDlg&>(d).m_nY = 10;
     });
+    m_ui->QueueDialogAnswer(IDOK); // the black-and-white dialog's starting values keep the rule
     Run(cmd::ID_EDIT_PASTE_SPECIAL);
     EXPECT_FALSE(Black(10, 10));
     EXPECT_TRUE(Black(11, 10));

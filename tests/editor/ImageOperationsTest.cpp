@@ -46,6 +46,7 @@ TEST_F(ImageOperationsTest, ToBlackWhiteDithersAColouredLogoAsTheThresholdSays)
         ASSERT_TRUE(m_doc);
         ASSERT_FALSE(m_doc->m_bMonochrome);
         EXPECT_TRUE(Enabled(cmd::ID_TO_BLACK_WHITE));
+        m_ui->QueueDialogAnswer(IDOK); // the black-and-white dialog as it starts
         Run(cmd::ID_TO_BLACK_WHITE);
         EXPECT_EQ(Rows(), c.rows) << qPrintable(QString::number(c.colour, 16));
         EXPECT_TRUE(m_doc->m_bMonochrome);
@@ -62,6 +63,7 @@ TEST_F(ImageOperationsTest, AfterToBlackWhiteAColourPastedInShowsAsTheDotsThePri
     picture.fill(qRgb(128, 128, 128));
     m_doc = OpenLogo(picture, true, "grey.bmp");
     ASSERT_TRUE(m_doc);
+    m_ui->QueueDialogAnswer(IDOK);
     Run(cmd::ID_TO_BLACK_WHITE);
     ASSERT_TRUE(m_doc->m_bMonochrome);
 
@@ -70,6 +72,7 @@ TEST_F(ImageOperationsTest, AfterToBlackWhiteAColourPastedInShowsAsTheDotsThePri
     red.fill(qRgb(255, 0, 0));
     red.setPixel(1, 0, qRgb(255, 255, 255));
     m_ui->m_clipboard = red;
+    m_ui->QueueDialogAnswer(IDOK);
     m_ui->QueueDialogAnswer(IDOK);
     ASSERT_TRUE(Run(cmd::ID_EDIT_PASTE_SPECIAL));
     const QImage shown = Canvas(m_doc)->RenderContent();

@@ -89,6 +89,7 @@ TEST_F(SystemClipboard, APictureFromAnotherProgramPastesIntoTheLogo)
         static_cast<CPastePositionDlg&>(d).m_nX = 50;
         static_cast<CPastePositionDlg&>(d).m_nY = 40;
     });
+    m_realUi.QueueDialogAnswer(IDOK); // a colour picture: the black-and-white dialog as it starts
     Run(cmd::ID_EDIT_PASTE_SPECIAL);
     EXPECT_EQ(BlackCount(CRect(0, 0, 120, 80)), 31);
     EXPECT_TRUE(Black(53, 43));

@@ -1,0 +1,92 @@
+#include "PictureImport.h"
+#include "LogoRefit.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace pictureimport {
+
+namespace {
+
+// The picture as RGB32 with what shows through transparent dots made white paper.
+QImage Opaque(const QImage& picture)
+{
+    if (!picture.hasAlphaChannel())
+        return picture.convertToFormat(QImage::Format_RGB32);
+    QImage flat(picture.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    QPainter painter(&flat);
+    painter.drawImage(0, 0, picture);
+    painter.end();
+    return flat;
+}
+
+QImage Fit(const QImage& bw, QSize target, int placement)
+{
+    CBitmap source;
+    if (!source.CreateFromImage(bw, true))
+        return bw;
+    CDC from;
+    from.CreateCompatibleDC(nullptr);
+    from.SelectObject(&source);
+    CBitmap fitted;
+    if (!fitted.CreateCompatibleBitmap(&from, target.width(), target.height()))
+        return bw;
+    CDC to;
+    to.CreateCompatibleDC(&from);
+    to.SelectObject(&fitted);
+    to.PatBlt(0, 0, target.width(), target.height(), WHITENESS);
+    refit::Compose(from, CSize(bw.width(), bw.height()), to, CSize(target.width(), target.height()), placement);
+    return fitted.GetImage()->convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+ImportSettings ConversionDefaults(int threshold)
+{
+    return ImportSettings{blackwhite::Settings{threshold, true, false}, 0};
+}
+
+ImportSettings PasteDefaults()
+{
+    return ImportSettings{blackwhite::Settings{254, false, false}, 0};
+}
+
+QImage Convert(const QImage& picture, const ImportSettings& settings, QSize target)
+{
+    if (picture.isNull())
+        return QImage();
+    QImage bw = Opaque(picture);
+    blackwhite::Convert(bw, bw.width(), bw.height(), settings.bw);
+    if (settings.placement == 0 || !target.isValid() || target.isEmpty() || target == bw.size())
+        return bw;
+    return Fit(bw, target, settings.placement);
+}
+
+PreviewSource MakePreviewSource(const QImage& picture, QSize target, QSize box)
+{
+    PreviewSource source;
+    if (picture.isNull() || box.isEmpty())
+        return source;
+    const bool hasTarget = target.isValid() && !target.isEmpty();
+    const int widest = std::max(picture.width(), hasTarget ? target.width() : 0);
+    const int tallest = std::max(picture.height(), hasTarget ? target.height() : 0);
+    source.scale = std::min({1.0, double(box.width()) / widest, double(box.height()) / tallest});
+    auto scaled = [&source](QSize size) {
+        return QSize(std::max(1, int(std::lround(size.width() * source.scale))),
+                     std::max(1, int(std::lround(size.height() * source.scale))));
+    };
+    source.picture = source.scale >= 1.0 ? Opaque(picture)
+                                         : Opaque(picture).scaled(scaled(picture.size()), Qt::IgnoreAspectRatio,
+                                                                  Qt::SmoothTransformation);
+    source.target = hasTarget ? (source.scale >= 1.0 ? target : scaled(target)) : QSize();
+    return source;
+}
+
+QImage Preview(const PreviewSource& source, const ImportSettings& settings)
+{
+    return Convert(source.picture, settings, source.target);
+}
+
+} // namespace pictureimport
