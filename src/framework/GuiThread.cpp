@@ -3,6 +3,57 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#if defined(__SANITIZE_THREAD__)
+extern "C" void __tsan_acquire(void* address);
+extern "C" void __tsan_release(void* address);
+#endif
+
+namespace {
+
+// A call queued to the user-interface thread happens after what its poster did before queueing it.
+// Qt's event queue orders the two with its own locks, which the thread sanitizer cannot see in an
+// uninstrumented Qt: the queued functor declares the hand-over to it, from wherever Qt moved it.
+template <typename T>
+class HandedOver {
+public:
+    explicit HandedOver(T value) : m_value(std::move(value)) { Release(); }
+    HandedOver(HandedOver&& other) noexcept : m_value(std::move(other.m_value)) { Release(); }
+    HandedOver(const HandedOver& other) : m_value(other.m_value) { Release(); }
+    HandedOver& operator=(const HandedOver&) = delete;
+    HandedOver& operator=(HandedOver&&) = delete;
+
+    // The value, on the thread that runs the call.
+    T& Take()
+    {
+#if defined(__SANITIZE_THREAD__)
+        __tsan_acquire(this);
+#endif
+        return m_value;
+    }
+
+private:
+    void Release()
+    {
+#if defined(__SANITIZE_THREAD__)
+        __tsan_release(this);
+#endif
+    }
+
+    T m_value;
+};
+
+struct QueuedCall {
+    std::shared_ptr<CallToken::Pending> call;
+    std::function<void()> fn;
+};
+
+struct QueuedPost {
+    std::shared_ptr<CallToken> token;
+    std::function<void()> fn;
+};
+
+} // namespace
+
 struct CallToken::Pending {
     std::mutex mutex;
     std::condition_variable cv;
@@ -84,7 +135,8 @@ bool Call(const std::shared_ptr<CallToken>& token, std::function<void()> fn)
         return false;
     const bool queued = QMetaObject::invokeMethod(
         QCoreApplication::instance(),
-        [call, fn = std::move(fn)] {
+        [handed = HandedOver<QueuedCall>({call, std::move(fn)})]() mutable {
+            auto& [call, fn] = handed.Take();
             {
                 std::lock_guard lock(call->mutex);
                 if (call->abandoned)
@@ -112,7 +164,8 @@ bool Post(const std::shared_ptr<CallToken>& token, std::function<void()> fn)
         return false;
     return QMetaObject::invokeMethod(
         app,
-        [token, fn = std::move(fn)] {
+        [handed = HandedOver<QueuedPost>({token, std::move(fn)})]() mutable {
+            auto& [token, fn] = handed.Take();
             if (!token || !token->IsAborted())
                 fn();
         },
