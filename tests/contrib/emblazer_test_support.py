@@ -1,0 +1,34 @@
+"""What the tests of contrib/ share: logos made by emblazer-cli itself, the emulator's quick options,
+and children that end with the test."""
+
+import ctypes
+import signal
+import subprocess
+
+SKIPPED = 77  # ctest's SKIP_RETURN_CODE for these tests
+
+
+def PrintedLogo(cli, path, width, height, variant):
+    """A one-bit BMP of width x height dots with a black band whose place depends on variant, made
+    from a grey PGM by emblazer-cli tobw."""
+    rows = bytearray()
+    for y in range(height):
+        for x in range(width):
+            black = height // 6 <= y < height // 2 and variant * width // 10 <= x < variant * width // 10 + width // 3
+            rows.append(0 if black else 255)
+    grey = path + ".pgm"
+    with open(grey, "wb") as f:
+        f.write(b"P5\n%d %d\n255\n" % (width, height) + bytes(rows))
+    subprocess.run([cli, "tobw", grey, path], check=True, capture_output=True)
+    return path
+
+
+def emulator_options():
+    # As the command line's tests run it: a flash write keeps the printer busy 50 ms, not 3 s.
+    return ["--reset-ms", "50"]
+
+
+def kill_with_parent():
+    """preexec_fn: the child gets SIGTERM when the test process ends, however it ends."""
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
