@@ -13,6 +13,7 @@ import sys
 import tempfile
 import unittest
 
+sys.dont_write_bytecode = True  # nothing written beside the sources
 from emblazer_test_support import PrintedLogo, SKIPPED, emulator_options, kill_with_parent
 
 SOURCE, BUILD = sys.argv[1:3] if len(sys.argv) >= 3 else ("", "")
@@ -88,6 +89,11 @@ class Run:
                 if t["task"]["name"].split(" : ")[-1] == task:
                     found.update(t["hosts"])
         return found
+
+    def listed(self):
+        """The tills by outcome, as the playbook's last play lists them."""
+        (shown,) = self.results(LIST_TASK).values()
+        return shown["msg"]
 
     def stats(self, host):
         return self.report["stats"][host]
@@ -165,14 +171,13 @@ class PlaybookTest(unittest.TestCase):
         self.assertEqual(first.rc, 0, first.text)
         for name, printer in self.printers.items():
             with self.subTest(run="first", till=name):
-                result = first.results(task(self.tills[name]["emblazer_logo_ports"][0]))[name]
+                port = self.tills[name]["emblazer_logo_ports"][0]
+                result = first.results(task(port))[name]
                 self.assertTrue(result["changed"], result)
                 self.assertEqual(result["rc"], 0)
-                self.assertEqual(result["ansible_facts"]["emblazer_logo_ports"]["COM2%d" % (name == "till2")]["outcome"],
-                                 "done")
+                self.assertEqual(result["ansible_facts"]["emblazer_logo_ports"][port]["outcome"], "done")
                 self.assertEqual(printer.writes(1), 1)
-        listed = first.results(LIST_TASK)
-        self.assertEqual(next(iter(listed.values()))["msg"]["stored"], ["till1", "till2"])
+        self.assertEqual(first.listed()["stored"], ["till1", "till2"])
 
         received = {name: printer.received() for name, printer in self.printers.items()}
         record = read(self.records)
@@ -184,6 +189,7 @@ class PlaybookTest(unittest.TestCase):
                 result = second.results(task(self.tills[name]["emblazer_logo_ports"][0]))[name]
                 self.assertFalse(result["changed"], result)
                 self.assertEqual(printer.received(), received[name], "the port was touched")
+        self.assertEqual(second.listed()["unchanged"], ["till1", "till2"])
 
         # Check mode with another logo: it would store, and neither the printers, the record nor
         # the tills' copies change.
@@ -199,6 +205,8 @@ class PlaybookTest(unittest.TestCase):
                 self.assertEqual(printer.received(), received[name], "check mode touched the port")
                 self.assertEqual(read(self.tills[name]["emblazer_logo_dest"]), copies[name])
         self.assertEqual(read(self.records), record)
+        self.assertEqual(check.listed()["would be stored (check mode)"], ["till1", "till2"])
+        self.assertEqual(check.listed()["stored"], [])
 
     def test_a_cut_printer_is_retried_a_silent_one_fails_with_its_message_a_refusal_is_listed(self):
         # The power goes during the first transfer and comes back at once on the same link.
@@ -232,7 +240,7 @@ class PlaybookTest(unittest.TestCase):
         self.assertEqual(results["till3"]["retried"], 0)
         self.assertIn("Logo not successfully programmed to printer", results["till3"]["msg"])
         self.assertEqual(refusing.writes(1), 0)
-        listed = next(iter(run.results(LIST_TASK).values()))["msg"]
+        listed = run.listed()
         self.assertEqual(listed["stored"], ["till1"])
         self.assertEqual(listed["printer off or cut short, run again later"], ["till2"])
         self.assertEqual(listed["the printer refused the store"], ["till3"])

@@ -2,6 +2,8 @@
 and children that end with the test."""
 
 import ctypes
+import os
+import shutil
 import signal
 import subprocess
 
@@ -32,3 +34,24 @@ def kill_with_parent():
     """preexec_fn: the child gets SIGTERM when the test process ends, however it ends."""
     PR_SET_PDEATHSIG = 1
     ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
+
+
+def ansible_python():
+    """The Python that runs ansible-playbook (its first line names it), when it has Ansible's
+    module_utils; else None."""
+    playbook = shutil.which("ansible-playbook")
+    if not playbook:
+        return None
+    with open(playbook, "rb") as f:
+        first = f.readline().decode(errors="replace")
+    words = first[2:].split() if first.startswith("#!") else []
+    if words and os.path.basename(words[0]) == "env":
+        words = words[1:]
+    if len(words) != 1:
+        return None
+    python = shutil.which(words[0]) or words[0]
+    try:
+        usable = subprocess.run([python, "-c", "import ansible.module_utils.basic"], capture_output=True).returncode == 0
+    except OSError:
+        return None
+    return python if usable else None

@@ -25,7 +25,7 @@ short_description: Store, test or print a logo on a receipt printer through embl
 description:
   - Runs C(emblazer-cli program), C(test) or C(print) on the ports of the host, several ports in one
     call (the program runs them in parallel), and returns each port's JSON result.
-  - For O(state=stored) the host keeps a record (the logo's sha256 per port and slot, with the model and
+  - For C(state=stored) the host keeps a record (the logo's sha256 per port and slot, with the model and
     placement) and reports C(changed=false), touching no port, when the same logo is asked for again.
     The record is written after a successful store only; a failed store forgets the slot's record,
     since the printer's flash may then hold anything.
@@ -43,7 +43,7 @@ options:
     description: The flash slot to store into (stored) or print from (printed).
     type: int
   logo:
-    description: The logo file on the host (any picture emblazer-cli converts). Not for O(state=printed).
+    description: The logo file on the host (any picture emblazer-cli converts). Not for C(state=printed).
     type: path
   checksum:
     description:
@@ -359,7 +359,7 @@ def main():
         # No result per port: the call was refused as a whole (bad arguments, an unknown port, the
         # installation), or the program was ended. No port was changed as far as can be told.
         outcome, meaning = exit_meaning(rc)
-        said = stderr.strip() or stdout.strip() or meaning
+        said = stderr.strip() or (meaning if rc < 0 else "emblazer-cli gave no result per port")
         module.fail_json(msg="%s (exit %d: %s)" % (said, rc, outcome), rc=rc, outcome=outcome, meaning=meaning,
                          cmd=args, stdout=stdout, stderr=stderr, results=[entries[port] for port in ports if port in entries])
 
