@@ -163,24 +163,35 @@ class ModuleTest(unittest.TestCase):
         self.assertTrue(self.run_module()["changed"])
         self.assertEqual(len(self.calls()), before + 1)
 
-    def test_a_call_without_a_result_per_port_fails_and_leaves_the_record(self):
-        self.run_module()
-        record = self.record()
+    def test_a_call_without_a_result_per_port_fails_and_the_record_goes_unless_no_port_was_opened(self):
         other = self.write_logo("other.bmp", b"BM other logo")
         cases = [
-            ("refused as a whole", {"stderr": "emblazer-cli: COM9 is no port of this machine\n", "exit": 4},
-             "emblazer-cli: COM9 is no port of this machine (exit 4: printer not found)"),
+            ("an unknown port", {"stderr": "emblazer-cli: COM9 is no port of this machine\n", "exit": 4},
+             "emblazer-cli: COM9 is no port of this machine (exit 4: printer not found)", True),
             ("bad arguments", {"stderr": "emblazer-cli: program needs --slot N\n", "exit": 2},
-             "emblazer-cli: program needs --slot N (exit 2: bad arguments)"),
-            ("killed", {"signal": 9}, "emblazer-cli was ended by signal SIGKILL before it gave its result"),
-            ("a success that gave no result", {"exit": 0}, "emblazer-cli gave no result per port (exit 0: done)"),
+             "emblazer-cli: program needs --slot N (exit 2: bad arguments)", True),
+            ("killed", {"signal": 9}, "emblazer-cli was ended by signal SIGKILL before it gave its result", False),
+            ("a success that gave no result", {"exit": 0}, "emblazer-cli gave no result per port (exit 0: done)", False),
         ]
-        for name, plan, message in cases:
+        for name, plan, message, kept in cases:
             with self.subTest(name):
+                self.run_module()
+                record = self.record()
                 result = self.run_module(plan=plan, logo=other)
                 self.assertTrue(result["failed"], result)
                 self.assertIn(message, result["msg"])
-                self.assertEqual(self.record(), record)
+                self.assertEqual(self.record(), record if kept else {})
+
+    def test_every_port_done_but_the_program_failing_is_no_success(self):
+        # As when its standard output could not be written after the ports' results.
+        script = self.cli + ".real"
+        os.rename(self.cli, script)
+        with open(self.cli, "w") as f:
+            f.write("#!/bin/sh\n\"%s\" \"$@\"\necho 'emblazer-cli: cannot write standard output' >&2\nexit 1\n" % script)
+        os.chmod(self.cli, 0o755)
+        result = self.run_module()
+        self.assertTrue(result["failed"], result)
+        self.assertEqual(result["msg"], "emblazer-cli ended with exit 1: emblazer-cli: cannot write standard output")
 
     def test_check_mode_touches_neither_port_nor_record(self):
         result = self.run_module(check=True)

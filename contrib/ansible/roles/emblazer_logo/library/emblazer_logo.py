@@ -356,10 +356,13 @@ def main():
     rc, stdout, stderr = module.run_command(args, use_unsafe_shell=False, check_rc=False)
     results = parse_results(stdout, len(to_send))
     if results is None:
-        # No result per port: the call was refused as a whole (bad arguments, an unknown port, the
-        # installation), or the program was ended. No port was changed as far as can be told.
+        # No result per port. With 2, 3 or 4 the call was refused before any port was opened (bad
+        # arguments, the logo or installation refused, an unknown port): the slots are as they were.
+        # Otherwise (ended by a signal, say) a store may have been cut anywhere: their records go.
         outcome, meaning = exit_meaning(rc)
         said = stderr.strip() or (meaning if rc < 0 else "emblazer-cli gave no result per port")
+        if state == "stored" and rc not in (2, 3, 4):
+            forget(module, record, {(port, p["slot"]): None for port in to_send})
         module.fail_json(msg="%s (exit %d: %s)" % (said, rc, outcome), rc=rc, outcome=outcome, meaning=meaning,
                          cmd=args, stdout=stdout, stderr=stderr, results=[entries[port] for port in ports if port in entries])
 
@@ -379,16 +382,24 @@ def main():
                 "stored": time.strftime("%Y-%m-%dT%H:%M:%SZ", time.gmtime()),
             } if done and unchanged_logo else None
     if changes:
-        try:
-            record.update(changes)
-        except OSError as e:
-            module.fail_json(msg="the record %s could not be written: %s (the printers' results are in results)"
-                             % (record.path, e.strerror or e), rc=rc, results=[entries[port] for port in ports])
+        forget(module, record, changes, results=[entries[port] for port in ports])
     failed = ["%s: %s (exit %d: %s)" % (port, entries[port].get("message") or "failed", entries[port]["exit"],
                                         exit_meaning(entries[port]["exit"])[0])
               for port in to_send if entries[port]["exit"] != 0]
+    if rc != 0 and not failed:
+        # Every port succeeded and the program still failed (its output could not be written, say).
+        failed = ["emblazer-cli ended with exit %d: %s" % (rc, stderr.strip() or exit_meaning(rc)[1])]
     finish(module, ports, entries, rc, "; ".join(failed) if failed else "%s on %s: done" % (what, ", ".join(to_send)),
            failed=bool(failed), cmd=args, stderr=stderr)
+
+
+def forget(module, record, changes, **extra):
+    """Applies the record's changes (entries, or None to forget a slot); a record that cannot be
+    written fails the task, since the next run would trust it."""
+    try:
+        record.update(changes)
+    except OSError as e:
+        module.fail_json(msg="the record %s could not be written: %s" % (record.path, e.strerror or e), **extra)
 
 
 def finish(module, ports, entries, rc, msg, failed=False, **extra):
