@@ -130,6 +130,7 @@ TEST_F(InstalledStart, TheInstalledEditorStartsOnItsInstalledData)
 {
     for (const char* file : {"bin/emblazer", "bin/emblazer-cli", "bin/emblazer-printer-sim",
                              "share/emblazer/install/Emblazer.cfg", "share/emblazer/install/CfgFile",
+                             "share/emblazer/install/Emblazer.html", "share/man/man1/emblazer-cli.1.gz",
                              "share/applications/" EMBLAZER_APP_ID ".desktop", "share/mime/packages/emblazer.xml",
                              "share/icons/hicolor/48x48/apps/" EMBLAZER_APP_ID ".png",
                              "share/icons/hicolor/scalable/apps/" EMBLAZER_APP_ID ".svg",
