@@ -222,7 +222,8 @@ int CPrinterLink::AutodetectJobSpeed()
     CEmblazerDoc* doc = GetDocument();
     const std::vector<BYTE> codes =
         app && app->m_pAutodetectCfg ? replies::DetectionCodes(*app->m_pAutodetectCfg) : std::vector<BYTE>();
-    m_pSerialPrn->GetStatusPrinter(0);
+    // Every caller has just asked for the status: a printer that did not answer it is not asked
+    // again here, which on a silent line would cost another whole reply time-out.
     BYTE flow = app && app->m_pCfgFileApp ? app->m_pCfgFileApp->m_bAutoBaudRateFlow : 0;
     if (doc->m_strModel == "RV7364Z")
         flow = 2;

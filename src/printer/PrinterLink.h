@@ -68,7 +68,8 @@ public:
     int RestoreBaud9600();
     // The JUV92's longer time-outs and its modem lines (ctsFlag 0 CTS, 1 CTS and DSR); 1 when ready.
     int PrepareJuv92Line(DWORD ctsFlag = 0);
-    // The serial printer's line speed looked for across the speeds of the autodetection list.
+    // The serial printer's line speed looked for across the speeds of the autodetection list,
+    // right after a status query (answered or not).
     int AutodetectJobSpeed();
     // The parallel link of a job (m_pParallelPrn created by the caller).
     int OpenLptLink();

@@ -10,6 +10,7 @@
 #include "resources/StringTable.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -92,6 +93,9 @@ int CPrinterLink::AutodetectSerialPrinter()
         closeLink();
         return 0;
     }
+    // The wait window is up from the first query on: on a silent line the status query and the
+    // speed search take their reply time-outs, which would show nothing otherwise.
+    auto wait = std::make_unique<DetectionWait>(Window());
     // A printer that a previous job left at another speed does not answer at the opening speed:
     // its speed is looked for as a job's is, then it is asked again.
     BOOL answered = FALSE;
@@ -102,6 +106,7 @@ int CPrinterLink::AutodetectSerialPrinter()
     });
     if (!answered)
     {
+        wait.reset();
         doc->ShowError("Printer not ready or wrong com port selected", kAutodetectCaption);
         closeLink();
         return 0;
@@ -109,7 +114,6 @@ int CPrinterLink::AutodetectSerialPrinter()
 
     int confirmed = 0;
     {
-        DetectionWait wait(Window());
         const std::vector<BYTE> codes = AutodetectCodes();
         const BYTE count = BYTE(codes.size());
         BYTE flow = app->m_pCfgFileApp ? app->m_pCfgFileApp->m_bAutoBaudRateFlow : 0;
@@ -131,6 +135,7 @@ int CPrinterLink::AutodetectSerialPrinter()
             confirmed = ConfirmDetected(index, subModel);
         }
         Ui().HoldWhile([this] { CloseSerialLink(); });
+        wait.reset();
     }
     ReleaseSerialPrn();
     if (confirmed)

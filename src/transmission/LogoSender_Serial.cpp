@@ -7,6 +7,7 @@
 #include "framework/UserInterface.h"
 #include "libs/config/Conversioni.h"
 #include "libs/dialogs/DialogInitDevice.h"
+#include "libs/dialogs/DialogMessage.h"
 #include "libs/dialogs/DialogInitGenericPrn.h"
 #include "libs/ports/PortMap.h"
 #include "libs/ports/PortReplies.h"
@@ -19,6 +20,25 @@
 #include <vector>
 
 // The serial route
+
+namespace {
+
+// A wait window for the time of a scope.
+class ScopedWaitWindow {
+public:
+    ScopedWaitWindow(CWnd* owner, const CString& title, const CString& text) : m_dialog(owner, title, text)
+    {
+        m_dialog.Create(CDialogMessage::IDD, owner);
+    }
+    ~ScopedWaitWindow() { m_dialog.DestroyWindow(); }
+    ScopedWaitWindow(const ScopedWaitWindow&) = delete;
+    ScopedWaitWindow& operator=(const ScopedWaitWindow&) = delete;
+
+private:
+    CDialogMessage m_dialog;
+};
+
+} // namespace
 
 int CLogoSender::SendDataToSerial()
 {
@@ -37,17 +57,23 @@ int CLogoSender::SendDataToSerial()
     };
     if (m_link.m_bJuv92 && !m_link.PrepareJuv92Line())
         return abandon(Fail("[CEmblazerView::SendDataToSerial()] The JUV92 line could not be prepared"));
-    // A printer that a previous job left at another speed does not answer at the opening speed:
-    // it is looked for first, then asked again.
-    if (!m_link.m_pSerialPrn->GetStatusPrinter(0))
     {
+        // The line is checked and its speed looked for under a window of its own: on a silent
+        // line that takes the reply time-outs of every speed, which would show nothing otherwise.
+        const ScopedWaitWindow wait(Window(), LoadStringResource(ids::IDS_SEND_LOGO_CAPTION),
+                                    "Looking for the printer on " + LinkPort() + "...");
+        // A printer that a previous job left at another speed does not answer at the opening speed:
+        // it is looked for first, then asked again.
+        if (!m_link.m_pSerialPrn->GetStatusPrinter(0))
+        {
+            if (!m_link.m_bJuv92 && !m_link.AutodetectJobSpeed())
+                return abandon(Fail("Autodetect BaudRate NOT passed"));
+            if (!m_link.m_pSerialPrn->GetStatusPrinter(0))
+                return abandon(Fail("[CEmblazerView::SendDataToSerial()] The printer does not answer the status query"));
+        }
         if (!m_link.m_bJuv92 && !m_link.AutodetectJobSpeed())
             return abandon(Fail("Autodetect BaudRate NOT passed"));
-        if (!m_link.m_pSerialPrn->GetStatusPrinter(0))
-            return abandon(Fail("[CEmblazerView::SendDataToSerial()] The printer does not answer the status query"));
     }
-    if (!m_link.m_bJuv92 && !m_link.AutodetectJobSpeed())
-        return abandon(Fail("Autodetect BaudRate NOT passed"));
 
     const CString& model = doc->m_strModel;
     if (models::SerialFamily(model) != models::Family::None)

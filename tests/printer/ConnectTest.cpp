@@ -18,6 +18,7 @@
 #include "SimEngine.h"
 #include "SimRunner.h"
 
+#include <algorithm>
 #include <QImage>
 #include <QRegularExpression>
 #include <cerrno>
@@ -479,7 +480,17 @@ TEST_F(ConnectTest, SilentPrinterIsReportedBeforeThePortAndPrinterLists)
     ASSERT_EQ(m_ui->Boxes().size(), 2u);
     ExpectBox(m_ui->Boxes()[1], "Printer not ready or wrong com port selected", "Autodetect printer", MB_OK,
               MB_ICONSTOP);
-    EXPECT_TRUE(m_ui->Records(UiRecord::Kind::ModelessOpen).empty()); // no wait window for a silent printer
+    // The detection's wait window is up while the silent line is asked, and gone before the box.
+    const auto opened = m_ui->Records(UiRecord::Kind::ModelessOpen);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].caption.ToStdString(), "Autodetect printer");
+    ASSERT_EQ(m_ui->Records(UiRecord::Kind::ModelessClose).size(), 1u);
+    const auto all = m_ui->Records();
+    const auto closedAt = std::find_if(all.begin(), all.end(), [](const UiRecord& r) { return r.kind == UiRecord::Kind::ModelessClose; });
+    const auto boxAt = std::find_if(all.begin(), all.end(), [](const UiRecord& r) {
+        return r.kind == UiRecord::Kind::MessageBox && r.text == "Printer not ready or wrong com port selected";
+    });
+    EXPECT_LT(closedAt - all.begin(), boxAt - all.begin());
     EXPECT_EQ(Modals(), std::vector<UINT>({kPortWindow, kPortWindow, kPrinterList}));
     EXPECT_EQ(m_doc->m_strModel, "GF969");
     EXPECT_FALSE(m_runner->IsLineOpenByProgram());

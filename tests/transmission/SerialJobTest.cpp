@@ -9,6 +9,7 @@
 #include "libs/ports/SerialPort.h"
 #include "resources/StringTable.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QRegularExpression>
 #include <gmock/gmock.h>
@@ -91,10 +92,13 @@ TEST_F(SerialJob, TestSendsTheLogoThenTestAgainOnlyPrintsTheRamLogo)
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(m_view->Sender().GetStatusMessage().ToStdString(), "Logo printed on COM9");
     EXPECT_TRUE(m_view->Sender().m_bPrinterLogoCurrent);
-    const auto progress = m_ui->Records(UiRecord::Kind::ModelessOpen);
-    ASSERT_EQ(progress.size(), 1u);
-    EXPECT_EQ(progress[0].caption.ToStdString(), "Send logo to printer");
-    EXPECT_EQ(progress[0].style, 2002u);
+    // The wait window of the line check, then the progress window of the transfer.
+    const auto windows = m_ui->Records(UiRecord::Kind::ModelessOpen);
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_EQ(windows[0].style, 2003u);
+    EXPECT_EQ(windows[0].text.ToStdString(), "Looking for the printer on COM9...");
+    EXPECT_EQ(windows[1].caption.ToStdString(), "Send logo to printer");
+    EXPECT_EQ(windows[1].style, 2002u);
     m_runner->WithEngine([this](sim::SimEngine& e) {
         ASSERT_EQ(e.Tickets().size(), 1);
         const QImage ticket(e.Tickets().front());
@@ -712,4 +716,34 @@ TEST_F(SerialJob, ThePortLogGoesNextToTheMainLog)
     EXPECT_TRUE(Boxes().empty());
     EXPECT_TRUE(testing_support::ReadFile(m_dir.filePath("logobmp.log")).contains("[CsComAm COM9]"));
     EXPECT_FALSE(QFile::exists(install + "logobmp.log"));
+}
+
+TEST_F(SerialJob, ASilentPrinterIsLookedForUnderAWaitWindowAndAskedOnceBeforeTheSpeedSearch)
+{
+    Printer silent;
+    silent.silent = true;
+    Start("ZT544", silent);
+    Run(false);
+    // A window is up from the first query on, and gone before the job's message.
+    const std::vector<UiRecord> all = m_ui->Records();
+    auto first = [&](UiRecord::Kind kind) {
+        return std::find_if(all.begin(), all.end(), [&](const UiRecord& r) { return r.kind == kind; });
+    };
+    const auto opened = first(UiRecord::Kind::ModelessOpen);
+    const auto closed = first(UiRecord::Kind::ModelessClose);
+    const auto box = first(UiRecord::Kind::MessageBox);
+    ASSERT_NE(opened, all.end());
+    EXPECT_EQ(opened->caption.ToStdString(), "Send logo to printer");
+    EXPECT_EQ(opened->text.ToStdString(), "Looking for the printer on COM9...");
+    ASSERT_NE(closed, all.end());
+    ASSERT_NE(box, all.end());
+    EXPECT_LT(opened - all.begin(), closed - all.begin());
+    EXPECT_LT(closed - all.begin(), box - all.begin());
+    EXPECT_TRUE(box->text.ToQString().endsWith("Autodetect BaudRate NOT passed"));
+    // The unanswered status query is not asked a second time before the speed search: each
+    // costs a whole reply time-out.
+    QString portLog = QString::fromUtf8(testing_support::ReadFile(m_dir.filePath("logobmp.log")));
+    portLog = portLog.mid(portLog.lastIndexOf("=== log opened"));
+    EXPECT_EQ(portLog.count("no answer to the status query"), 1) << portLog.toStdString();
+    EXPECT_FALSE(LineOpen());
 }

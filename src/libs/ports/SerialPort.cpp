@@ -148,7 +148,10 @@ struct CsComAm::Impl {
         BYTE reply = 0;
         const size_t got = ReadExact(&reply, 1);
         if (got != 1)
+        {
+            Log(QStringLiteral("no answer to the status query"));
             return false;
+        }
         if (!replies::IsStatusReply(&reply, got))
         {
             Log(QStringLiteral("status reply not understood: %1").arg(reply, 2, 16, QLatin1Char('0')));
