@@ -58,10 +58,26 @@ QImage Convert(const QImage& picture, const ImportSettings& settings, QSize targ
     if (picture.isNull())
         return QImage();
     QImage bw = Opaque(picture);
+    const bool fit = settings.placement != 0 && target.isValid() && !target.isEmpty() && target != bw.size();
+    int placement = settings.placement;
+    // A picture that the placement scales is scaled while it still has its colours, smoothly, and
+    // converted at the size it takes: shrinking dots already black and white would keep every black
+    // one. Then it is placed where the placement puts a picture of that size.
+    if (fit && placement == refit::kStretch)
+    {
+        bw = bw.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        placement = refit::kLeft;
+    }
+    else if (fit && placement == refit::kResize)
+    {
+        const CSize size = refit::ProportionalSize(CSize(bw.width(), bw.height()), CSize(target.width(), target.height()));
+        bw = bw.scaled(QSize(int(size.cx), int(size.cy)), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        placement = refit::kCenter;
+    }
     blackwhite::Convert(bw, bw.width(), bw.height(), settings.bw);
-    if (settings.placement == 0 || !target.isValid() || target.isEmpty() || target == bw.size())
+    if (!fit || bw.size() == target)
         return bw;
-    return Fit(bw, target, settings.placement);
+    return Fit(bw, target, placement);
 }
 
 PreviewSource MakePreviewSource(const QImage& picture, QSize target, QSize box)

@@ -145,6 +145,23 @@ TEST(PictureImport, ThresholdInversionAndFitEachDoTheirPart)
     for (const auto& f : fits)
         EXPECT_EQ(Rows(pictureimport::Convert(half, {{128, false, false}, f.placement}, QSize(8, 4))), f.rows)
             << "placement " << f.placement;
+
+    // A placement that shrinks a picture does so before the diffusion: a mid grey stays half
+    // white, where shrinking its black and white dots would have kept nearly every black one.
+    QImage grey(200, 100, QImage::Format_RGB32);
+    grey.fill(qRgb(128, 128, 128));
+    for (int placement : {refit::kStretch, refit::kResize})
+    {
+        const QImage small = pictureimport::Convert(grey, {{128, true, false}, placement}, QSize(50, 40));
+        ASSERT_EQ(small.size(), QSize(50, 40));
+        const QStringList rows = Rows(small);
+        const int top = placement == refit::kResize ? (40 - 25) / 2 : 0;
+        const int height = placement == refit::kResize ? 25 : 40;
+        int white = 0;
+        for (int y = top; y < top + height; ++y)
+            white += int(rows[y].count('W'));
+        EXPECT_NEAR(double(white) / (50 * height), 0.5, 0.05) << "placement " << placement;
+    }
 }
 
 class BlackWhiteImportTest : public ViewFixture {
