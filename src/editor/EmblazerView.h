@@ -56,6 +56,8 @@ public:
     void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
     void OnDestroy() override;
     void CommitPendingEdits() override;
+    // A send job's worker outlived the close's bound: the view and its document stay until it ends.
+    bool InUseAfterDestroy() const override { return m_sender.WorkerAlive(); }
     void OnSetFocus();
     // The logo's window became the active one: its panes are shown at once, since the focus that
     // would show them does not come while the main window itself is inactive.

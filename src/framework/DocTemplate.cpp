@@ -3,6 +3,7 @@
 #include "WinApp.h"
 
 #include <QFileInfo>
+#include <QTimer>
 
 CDocTemplate::CDocTemplate(UINT nIDResource, const CString& docString, DocumentFactory makeDocument, ViewFactory makeView)
     : m_nIDResource(nIDResource), m_docStrings(docString.ToQString().split(QLatin1Char('\n'))),
@@ -13,6 +14,8 @@ CDocTemplate::CDocTemplate(UINT nIDResource, const CString& docString, DocumentF
 CDocTemplate::~CDocTemplate()
 {
     CloseAllDocuments();
+    // What is still in use at the end is left to its user: deleting it would pull it away.
+    DeleteUnused();
 }
 
 CString CDocTemplate::GetDocString(DocStringIndex index) const
@@ -47,10 +50,13 @@ CDocument* CDocTemplate::FindDocument(const CString& path) const
 
 void CDocTemplate::Discard(Entry entry)
 {
+    bool inUse = false;
     if (entry.view)
     {
         entry.view->OnDestroy();
-        delete entry.view;
+        inUse = entry.view->InUseAfterDestroy();
+        if (!inUse)
+            delete entry.view;
     }
     if (entry.frame)
     {
@@ -58,8 +64,50 @@ void CDocTemplate::Discard(Entry entry)
             m_onDestroyFrame(entry.doc);
         entry.frame->DestroyFrame();
     }
+    if (inUse)
+    {
+        // The window goes now; the view and its document stay, shown nowhere, until their user
+        // lets go of them.
+        if (QWidget* widget = entry.view->GetWidget())
+            widget->hide();
+        entry.view->SetParentFrame(nullptr);
+        entry.frame = nullptr;
+        m_kept.push_back(entry);
+        if (!m_pKeptTimer)
+        {
+            m_pKeptTimer = std::make_unique<QTimer>();
+            m_pKeptTimer->setInterval(100);
+            QObject::connect(m_pKeptTimer.get(), &QTimer::timeout, [this] { DeleteUnused(); });
+        }
+        m_pKeptTimer->start();
+        return;
+    }
     entry.doc->DeleteContents();
     delete entry.doc;
+}
+
+void CDocTemplate::DeleteUnused()
+{
+    std::vector<Entry> unused;
+    std::erase_if(m_kept, [&](const Entry& e) {
+        if (e.view->InUseAfterDestroy())
+            return false;
+        unused.push_back(e);
+        return true;
+    });
+    for (const Entry& e : unused)
+    {
+        delete e.view;
+        e.doc->DeleteContents();
+        delete e.doc;
+    }
+    if (m_kept.empty() && m_pKeptTimer)
+        m_pKeptTimer->stop();
+}
+
+size_t CDocTemplate::KeptCount() const
+{
+    return m_kept.size();
 }
 
 CDocument* CDocTemplate::OpenDocumentFile(const CString& path, BOOL bMakeVisible)

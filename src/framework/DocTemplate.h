@@ -8,6 +8,7 @@
 #include <memory>
 
 class CFrameWnd;
+class QTimer;
 
 class CDocTemplate : public CCmdTarget {
 public:
@@ -45,6 +46,9 @@ public:
     // Asks to save each modified document; FALSE when the user cancelled.
     BOOL SaveAllModified();
 
+    // Closed documents kept because their view is still in use.
+    size_t KeptCount() const;
+
     // Called by CDocument::OnCloseDocument.
     void RemoveDocument(CDocument* doc);
     void OnDocumentStateChanged(CDocument* doc);
@@ -57,6 +61,8 @@ private:
     };
     Entry* Find(CDocument* doc);
     void Discard(Entry entry);
+    // Deletes the views and documents kept after their windows went that nothing uses any more.
+    void DeleteUnused();
 
     UINT m_nIDResource;
     QStringList m_docStrings;
@@ -65,6 +71,9 @@ private:
     FrameFactory m_makeFrame;
     std::vector<Entry> m_entries;
     std::vector<CDocument*> m_documents;
+    // Closed documents whose view is still in use (InUseAfterDestroy), looked at by m_pKeptTimer.
+    std::vector<Entry> m_kept;
+    std::unique_ptr<QTimer> m_pKeptTimer;
     int m_nUntitledCount = 0;
 };
 

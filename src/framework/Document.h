@@ -82,6 +82,9 @@ public:
     virtual void OnActivateView(BOOL /*bActivate*/) {}
     // Called once when the view's window goes away, before the view object is deleted.
     virtual void OnDestroy() {}
+    // Something the view started still uses it and its document after OnDestroy (a worker that
+    // did not end in bounds): the template deletes them once nothing does.
+    virtual bool InUseAfterDestroy() const { return false; }
     // Brings edits the view still holds apart from the document (a shape, typed text) into it,
     // before the document is saved or asks to be.
     virtual void CommitPendingEdits() {}

@@ -14,14 +14,27 @@
 #include "resources/StringTable.h"
 #include "transmission/ModelSets.h"
 
+#include <atomic>
+#include <cstdlib>
+
 namespace {
 
-// The bound within which a closing view's worker ends: past its longest step that no cancel cuts
-// short (the 200 ms pause before a port closes, a drain of input), and well short of any port
-// time-out (10 s on USB), so that a wait that does not wake on the close is seen in the log.
-constexpr DWORD kJoinSlowMs = 5000;
+// The bound within which a closing window's worker ends: past its longest step that no cancel
+// cuts short (the 200 ms pause before a port closes, a drain of input), and well short of any
+// port time-out (10 s on USB), so that a wait that does not wake on the close is seen in the log.
+std::atomic<DWORD> g_joinBoundMs{5000};
 
 } // namespace
+
+void CLogoSender::SetJoinBound(DWORD ms)
+{
+    g_joinBoundMs = ms;
+}
+
+bool CLogoSender::WorkerAlive() const
+{
+    return m_pThreadLogo && !m_pThreadLogo->HasFinished();
+}
 
 CLogoSender::CLogoSender(CSendJob& job, CPrinterLink& link) : CSendJobMember(job), m_link(link)
 {
@@ -32,6 +45,14 @@ CLogoSender::CLogoSender(CSendJob& job, CPrinterLink& link) : CSendJobMember(job
 CLogoSender::~CLogoSender()
 {
     OnKillThread();
+    // The owner keeps a sender whose worker outlived the bound (WorkerAlive) until the worker has
+    // ended; deleting it anyway would pull the job's state from under the worker: the program
+    // ends instead, saying why.
+    if (WorkerAlive())
+    {
+        Log("CEmblazerView::OnKillThread() worker still running as its sender goes: the program ends");
+        std::abort();
+    }
     m_link.SetPortChosenHandler({});
 }
 
@@ -493,14 +514,15 @@ void CLogoSender::OnKillThread()
         // Answers every box, modal window and synchronous message the worker waits for, and
         // refuses later ones, so that it runs to its end without the user-interface thread. The
         // close event wakes every wait of the job's port objects, so the worker ends within its
-        // close pause. A worker still running after kJoinSlowMs is a wait that does not wake (the
-        // tests close views on every road's waits within it): it is logged, and still joined,
-        // since the worker uses this view until its last line.
+        // close pause. A worker still running after the bound is a wait that does not wake (the
+        // tests close windows on every road's waits within it): it is logged and left to end by
+        // itself, its thread, events and everything it uses kept; the owner keeps the sender, its
+        // link and its host until WorkerAlive says it has ended, and calls this again then.
         Window()->AbortPendingCalls();
-        if (m_pThreadLogo->Join(kJoinSlowMs) != WAIT_OBJECT_0)
+        if (m_pThreadLogo->Join(g_joinBoundMs) != WAIT_OBJECT_0)
         {
-            Log("CEmblazerView::OnKillThread() worker did not end on the cancel, waiting for it");
-            m_pThreadLogo->Join(INFINITE);
+            Log("CEmblazerView::OnKillThread() worker did not end on the cancel: kept until it ends");
+            return;
         }
     }
     m_pThreadLogo.reset();

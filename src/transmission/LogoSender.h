@@ -56,8 +56,13 @@ public:
     // WM_JOB_STATUS): the job's window registers each.
     std::vector<std::pair<UINT, CWnd::MessageHandler>> MessageHandlers();
 
-    // The send job (LogoSender.cpp). Ends a job that still runs: the window is going away.
+    // The send job (LogoSender.cpp). Ends a job that still runs: the window is going away. The
+    // worker is joined within a bound (5 s); one that has not ended by then is left running, and
+    // WorkerAlive says so until it ends.
     void OnKillThread();
+    bool WorkerAlive() const;
+    // The bound of OnKillThread's join, for the whole program.
+    static void SetJoinBound(DWORD ms);
     void OnProgramLogo();
     void OnTestLogo();
     void OnUpdateProgramLogo(CCmdUI* pCmdUI);

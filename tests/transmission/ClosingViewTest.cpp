@@ -35,4 +35,35 @@ TEST_F(ClosingView, AJobWaitingOnAPrinterThatTakesNothingEndsWithinTheJoinBound)
     }
 }
 
+// A worker that has not ended within the join bound is not waited for: the close returns at once,
+// the worker keeps the sender, the link and the view it uses and ends by itself, and its thread and
+// port go only then. With no bound at all the worker is still in the close's pause before its port
+// closes when the close asks.
+TEST_F(ClosingView, AWorkerPastTheJoinBoundIsLeftToEndAndKeepsWhatItUses)
+{
+    struct NoBound {
+        NoBound() { CLogoSender::SetJoinBound(0); }
+        ~NoBound() { CLogoSender::SetJoinBound(5000); }
+    };
+    Printer printer;
+    printer.overrides = {{"DotY", "1500"}};
+    Start("BRIX744", Road::Serial, printer);
+    m_view->Sender().OnTestLogo();
+    ASSERT_TRUE(testing_support::PumpUntil([&] { return m_view->m_progressSteps >= 1; }, 60000));
+    m_runner->Join();
+    {
+        NoBound bound;
+        m_view->OnDestroy();
+    }
+    EXPECT_TRUE(m_view->InUseAfterDestroy());
+    EXPECT_TRUE(MainLog().contains("CEmblazerView::OnKillThread() worker did not end on the cancel: kept until it ends"));
+    EXPECT_FALSE(MainLog().contains("CEmblazerView::OnKillThread() thread killed !!!!"));
+    ASSERT_TRUE(testing_support::PumpUntil([&] { return !m_view->InUseAfterDestroy(); }, 60000));
+    m_view->Sender().OnKillThread();
+    EXPECT_EQ(m_view->Sender().m_pThreadLogo, nullptr);
+    EXPECT_FALSE(m_view->Sender().Job().m_bThreadRunning);
+    EXPECT_EQ(m_view->Link().m_pSerialPrn, nullptr);
+    EXPECT_TRUE(MainLog().contains("CEmblazerView::OnKillThread() thread killed !!!!"));
+}
+
 } // namespace

@@ -469,6 +469,17 @@ PortResult PortJob::Finish()
     if (m_result.message.isEmpty() && m_result.code == cli::kCancelled)
         m_result.message = QStringLiteral("cancelled by a signal before the job's end");
     m_result.boxes = m_console.BoxesOf(Window());
+    if (m_host && m_host->Sender().WorkerAlive())
+        m_host->Sender().OnKillThread();
+    if (m_host && m_host->Sender().WorkerAlive())
+    {
+        // A worker that outlived every bound still uses the host, the link and the document: they
+        // are left to it, and the command line ends once the results are written (RunSend).
+        m_bWorkerLeft = true;
+        static_cast<void>(m_host.release());
+        static_cast<void>(m_doc.release());
+        return m_result;
+    }
     m_host.reset();
     m_doc.reset();
     return m_result;

@@ -77,6 +77,9 @@ public:
     CWnd* Window() const;
     // The sender that runs the job's command.
     CLogoSender& Sender() const;
+    // The job's worker had not ended when the job finished, after every bound: what it uses is
+    // left to it.
+    bool WorkerLeftRunning() const { return m_bWorkerLeft; }
 
 private:
     bool Fail(int code, const QString& message);
@@ -102,6 +105,7 @@ private:
     bool m_bCancelled = false;
     std::atomic<int> m_nRefusal{0}; // the code of the job's refusal; 0 when none
     bool m_bFinished = false;
+    bool m_bWorkerLeft = false;
     size_t m_nBoxesBefore = 0; // the window's boxes before the command ran: the connection's
     int m_nPrinted = -1; // print: the result of the sender's Print Logo
 };

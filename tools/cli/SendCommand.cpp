@@ -19,6 +19,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QThread>
+#include <cstdlib>
 #include <map>
 
 namespace {
@@ -327,6 +328,14 @@ int RunSend(const QString& command, const QStringList& args, std::FILE* out, std
                          result.code, cli::OutcomeName(result.code));
     }
     std::fflush(s.out);
+    // A worker left running still uses the installation and the console: the process ends here,
+    // its results written, rather than pull them from under it.
+    for (const auto& job : jobs)
+        if (job->WorkerLeftRunning())
+        {
+            std::fflush(s.err);
+            std::_Exit(worst);
+        }
     jobs.clear();
     SetUi(nullptr);
     return worst;
