@@ -119,9 +119,9 @@ class PlaybookTest(unittest.TestCase):
         printer = Printer(self.dir, name, os.path.join(self.inst, "CfgFile", model + ".cfg"), *faults)
         self.addCleanup(printer.stop)
         self.printers[name] = printer
+        # Each till's folder is made by the role.
         self.tills[name] = {"emblazer_logo_ports": [port], "emblazer_logo_model": model,
-                            "emblazer_logo_dest": os.path.join(self.dir, name, "logo.bmp")}
-        os.makedirs(os.path.join(self.dir, name), exist_ok=True)
+                            "emblazer_logo_dir": os.path.join(self.dir, name, "logos")}
         with open(self.registry, "w") as f:
             f.write("[Ports]\n" + "".join("%s=%s\n" % (t["emblazer_logo_ports"][0], self.printers[n].link)
                                           for n, t in self.tills.items()))
@@ -160,14 +160,16 @@ class PlaybookTest(unittest.TestCase):
                                    stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=600)
         return Run(completed, report)
 
-    def logo(self, name, variant):
-        return PrintedLogo(CLI, os.path.join(self.dir, name), 640, 128, variant)
+    def logo(self, folder, variant):
+        """logo.bmp in a folder of the controller's side."""
+        os.makedirs(os.path.join(self.dir, folder), exist_ok=True)
+        return PrintedLogo(CLI, os.path.join(self.dir, folder, "logo.bmp"), 640, 128, variant)
 
     def test_first_run_stores_the_second_changes_nothing_and_check_mode_touches_no_port(self):
         for name in ("till1", "till2"):
             self.add_till(name, "OWS647OKZ")
         task = STORE_TASK.format
-        first = self.playbook(self.logo("logo.bmp", 1))
+        first = self.playbook(self.logo("controller", 1))
         self.assertEqual(first.rc, 0, first.text)
         for name, printer in self.printers.items():
             with self.subTest(run="first", till=name):
@@ -181,7 +183,7 @@ class PlaybookTest(unittest.TestCase):
 
         received = {name: printer.received() for name, printer in self.printers.items()}
         record = read(self.records)
-        second = self.playbook(self.logo("logo.bmp", 1))
+        second = self.playbook(self.logo("controller", 1))
         self.assertEqual(second.rc, 0, second.text)
         for name, printer in self.printers.items():
             with self.subTest(run="second", till=name):
@@ -191,10 +193,10 @@ class PlaybookTest(unittest.TestCase):
                 self.assertEqual(printer.received(), received[name], "the port was touched")
         self.assertEqual(second.listed()["unchanged"], ["till1", "till2"])
 
-        # Check mode with another logo: it would store, and neither the printers, the record nor
-        # the tills' copies change.
-        copies = {name: read(t["emblazer_logo_dest"]) for name, t in self.tills.items()}
-        check = self.playbook(self.logo("other.bmp", 2), "--check")
+        # Check mode with another logo of the same name: it would store, and neither the printers,
+        # the record nor the tills' copies change.
+        copies = {name: read(os.path.join(t["emblazer_logo_dir"], "logo.bmp")) for name, t in self.tills.items()}
+        check = self.playbook(self.logo("controller-new", 2), "--check")
         self.assertEqual(check.rc, 0, check.text)
         for name, printer in self.printers.items():
             with self.subTest(run="check", till=name):
@@ -203,7 +205,7 @@ class PlaybookTest(unittest.TestCase):
                 self.assertTrue(result["changed"], result)
                 self.assertIn("would store", result["msg"])
                 self.assertEqual(printer.received(), received[name], "check mode touched the port")
-                self.assertEqual(read(self.tills[name]["emblazer_logo_dest"]), copies[name])
+                self.assertEqual(read(os.path.join(self.tills[name]["emblazer_logo_dir"], "logo.bmp")), copies[name])
         self.assertEqual(read(self.records), record)
         self.assertEqual(check.listed()["would be stored (check mode)"], ["till1", "till2"])
         self.assertEqual(check.listed()["stored"], [])
@@ -213,7 +215,7 @@ class PlaybookTest(unittest.TestCase):
         cut = self.add_till("till1", "OWS647OKZ", "--fault-power-loss", "3000", "--power-back-ms", "0")
         silent = self.add_till("till2", "OWS647OKZ", "--fault-no-answer")
         refusing = self.add_till("till3", "PELTOGUX", "--fault-refuse-store")
-        run = self.playbook(self.logo("logo.bmp", 1))
+        run = self.playbook(self.logo("controller", 1))
         self.assertEqual(run.rc, 2, run.text)  # a host failed
         results = {name: run.results(STORE_TASK.format(t["emblazer_logo_ports"][0]))[name] for name, t in self.tills.items()}
 
