@@ -5,11 +5,14 @@
 #include "ExitCodes.h"
 #include "PortJob.h"
 #include "PortWorkers.h"
+#include "CommandOptions.h"
+#include "ScanCommand.h"
 #include "SendArguments.h"
 #include "Streams.h"
 #include "TermSignals.h"
 #include "framework/Dialog.h"
 #include "base/LocalFile.h"
+#include "libs/ports/NetAddress.h"
 #include "libs/ports/PortMap.h"
 #include "libs/ports/UsbPrinters.h"
 #include <QCoreApplication>
@@ -26,13 +29,26 @@ namespace {
 
 const char* const kPortsHelp =
     "Usage: emblazer-cli ports [--json]\n"
+    "       emblazer-cli ports --scan CIDR [--tcp-port N] [--json]\n"
     "\n"
     "Lists the ports as the port window does: name, device, adapter and stable by-id path, one a\n"
-    "line (tab-separated), serial first, then parallel, then the installed USB printers.\n"
+    "line (tab-separated), serial first, then parallel, then the installed USB printers, then the\n"
+    "network printers of the registry file's [Ports] section (NET1=tcp://HOST[:PORT]) with their\n"
+    "addresses.\n"
+    "\n"
+    "--scan looks for network printers on the IPv4 range it is given (at most a /22, 1024\n"
+    "addresses): non-blocking connects to the raw print port, many at once with a short time-out,\n"
+    "and to what accepts only the model-code query is sent. Each printer that answers is printed as\n"
+    "its address (tcp://HOST:PORT), model code and model name (from the installation's\n"
+    "autodetection list), tab-separated. Nothing is scanned unless asked.\n"
     "\n"
     "Options:\n"
-    "  --json       one JSON array of {name, kind, device, adapter, byId}\n"
-    "  -h, --help   this text\n";
+    "  --json              one JSON array of {name, kind, device, adapter, byId}; with --scan, of\n"
+    "                      {address, modelCode, model}\n"
+    "  --scan CIDR         the range to scan, such as 192.168.1.0/24\n"
+    "  --tcp-port N        the raw print port the scan tries (default 9100)\n"
+    "  --installation DIR  the installation whose autodetection list names the models found\n"
+    "  -h, --help          this text\n";
 
 const char* const kSendHelp =
     "Usage: emblazer-cli detect --port PORT [OPTIONS]\n"
@@ -110,23 +126,39 @@ std::vector<ListedPort> ListPorts()
         list.push_back({p.name.ToQString(), "parallel", p.device.ToQString(), p.description.ToQString(), p.byId.ToQString()});
     for (const ports::UsbPrinter& p : ports::ListUsbPrinters())
         list.push_back({p.name.ToQString(), "usb", p.device.ToQString(), QString(), QString()});
+    for (const ports::NetPrinter& p : ports::ListNetPrinters())
+        list.push_back({p.name.ToQString(), "network", p.address, QString(), QString()});
     return list;
 }
 
 int Ports(const Streams& s, const QStringList& args)
 {
-    bool json = false;
-    for (const QString& a : args)
+    cli::CommandOptions parser({{{"json"}}, {{"scan"}, "a range such as 192.168.1.0/24"}, {{"tcp-port"}, "a port number"},
+                                {{"installation"}, "a folder"}},
+                               "ports: unknown option %1 (see 'emblazer-cli ports --help')");
+    QString why;
+    if (!parser.Parse(args, why))
+        return s.Fail(cli::kBadArguments, why);
+    if (parser.Help())
     {
-        if (a == "-h" || a == "--help")
-        {
-            std::fputs(kPortsHelp, s.out);
-            return cli::kDone;
-        }
-        if (a != "--json")
-            return s.Fail(cli::kBadArguments, QString("ports: unknown argument %1 (see 'emblazer-cli ports --help')").arg(a));
-        json = true;
+        std::fputs(kPortsHelp, s.out);
+        return cli::kDone;
     }
+    if (!parser.Positional().isEmpty())
+        return s.Fail(cli::kBadArguments, QString("ports: unknown argument %1 (see 'emblazer-cli ports --help')").arg(parser.Positional().first()));
+    const bool json = parser.IsSet("json");
+    int tcpPort = ports::kRawPrintPort;
+    if (parser.IsSet("tcp-port"))
+    {
+        bool ok = false;
+        tcpPort = parser.Value("tcp-port").toInt(&ok);
+        if (!ok || tcpPort < 1 || tcpPort > 65535)
+            return s.Fail(cli::kBadArguments, "--tcp-port needs a number from 1 to 65535");
+        if (!parser.IsSet("scan"))
+            return s.Fail(cli::kBadArguments, "--tcp-port goes with --scan");
+    }
+    if (parser.IsSet("scan"))
+        return RunScan(s, parser.Value("scan"), tcpPort, json, parser.Value("installation"));
     const std::vector<ListedPort> list = ListPorts();
     if (json)
     {
