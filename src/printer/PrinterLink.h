@@ -14,6 +14,7 @@
 #include "framework/CString.h"
 #include "libs/ports/CalcTimeout.h"
 #include "libs/ports/PortAccess.h"
+#include "libs/ports/TcpLine.h"
 #include "transmission/JobMessages.h"
 #include "transmission/SendJob.h"
 #include <functional>
@@ -25,6 +26,7 @@ class CCsGenericPrn;
 class CLoadCfgPrnFile;
 class CPvComAm;
 class CPvPComAm;
+class CPvNetComAm;
 
 class CPrinterLink : protected CSendJobMember {
 public:
@@ -77,6 +79,24 @@ public:
     // Binds a new m_pUsbPrn to the installed printer the user chooses.
     int OpenUsbLink();
     int CloseUsbLink();
+    // The network road (PrinterLink_Net.cpp): a NETn or tcp:// port's object is the USB one's
+    // (m_pUsbPrn, a CPvNetComAm), named by the port in m_strUsbPrinter.
+    bool HoldsNetLink(const CString& port) const;
+    // m_pUsbPrn is an installed USB printer's object (not a network link).
+    bool HoldsUsbLink() const;
+    // Connects to the network printer of the logo's port; a failure is said in its box. 1 when connected.
+    int OpenNetLink();
+    // Before a job or a print: the link kept from the last one, reopened once when it has died,
+    // and the printer's model code compared with the logo's. A failure closes the link.
+    int CheckNetPrinter();
+    int AutodetectNetPrinter();
+    // The connect time-out of the network road: the registry value "NetConnectTimeout" (ms), 3000
+    // when it is missing or outside 100-60000.
+    static int NetConnectTimeoutMs();
+    // The network link's last failure in the user's words; empty when there is none.
+    CString NetFailureText() const;
+    // The kind of the last network failure told (connect, identification), kept after the link closed.
+    TcpLine::Failure LastNetFailure() const { return m_lastNetFailure; }
     // TRUE when the installed USB printer of that name is there and can be opened now.
     BOOL IsWindowsPrinterReady(const CString& name);
     // The USB printer is the logo's: present, not offline, and answering the logo's model code.
@@ -125,6 +145,9 @@ private:
     int ConnectSerial(CString& model, CString& file);
     int ConnectParallel(CString& model, CString& file);
     int ConnectUsb(CString& model, CString& file);
+    int ConnectNet(CString& model, CString& file);
+    // Says why the network link failed, in a box (not for a cancel or a closing view); 0.
+    int TellNetFailure(CPvNetComAm& net);
     // After a detection attempt on road (0 serial, 2 USB): the detected printer (stored in the
     // document), or else the port and the printer the user chooses; 0 when the user cancels, 2
     // when the port chosen is of another kind (the connect then takes that port's road).
@@ -147,4 +170,5 @@ private:
     // Guards the serial object's life against the port pane reading its configuration text.
     mutable std::mutex m_portMutex;
     CString m_strPortPane;
+    TcpLine::Failure m_lastNetFailure = TcpLine::Failure::None;
 };

@@ -9,6 +9,7 @@
 #include "framework/UserInterface.h"
 #include "libs/config/ConfigPath.h"
 #include "libs/dialogs/DiaologSelectComPort.h"
+#include "libs/ports/NetAddress.h"
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
 #include "transmission/ModelSets.h"
@@ -29,6 +30,9 @@ constexpr int kOtherRoad = 2;
 
 int RoadOf(const CString& port)
 {
+    // Named before the text search: a network printer's host name may hold "COM" or "LPT".
+    if (ports::IsNetworkPort(port))
+        return 3;
     if (port.Find(CString("COM")) >= 0)
         return 0;
     if (port.Find(CString("LPT")) >= 0)
@@ -66,6 +70,7 @@ void CPrinterLink::OnConnectPrinter()
         {
         case 0: connected = ConnectSerial(model, file); break;
         case 1: connected = ConnectParallel(model, file); break;
+        case 3: connected = ConnectNet(model, file); break;
         default: connected = ConnectUsb(model, file); break;
         }
     } while (connected == kOtherRoad);
@@ -202,6 +207,36 @@ int CPrinterLink::ConnectUsb(CString& model, CString& file)
     if (usb == 0)
     {
         doc->ShowErrorId(ids::IDS_NO_USB, ids::IDS_APP_TITLE, model);
+        return 0;
+    }
+    return 1;
+}
+
+int CPrinterLink::ConnectNet(CString& model, CString& file)
+{
+    CEmblazerDoc* doc = GetDocument();
+    const int chosen = DetectedOrChosenPrinter(AutodetectNetPrinter() != 0, 3, model, file);
+    if (chosen == kOtherRoad)
+        return kOtherRoad;
+    if (!chosen || !LoadPrinterFile(file))
+        return 0;
+    // A model without a network interface is refused by name, as the USB road refuses its own.
+    QString problem;
+    DWORD net = 0;
+    switch (printerflags::ReadNetInterface(doc->m_cfgPrn, net, problem))
+    {
+    case logolimits::Read::Unusable:
+        doc->ShowError(CString(problem), LoadStringResource(ids::IDS_APP_TITLE));
+        return 0;
+    case logolimits::Read::Missing:
+        return 0;
+    case logolimits::Read::Ok:
+        break;
+    }
+    if (net == 0)
+    {
+        doc->ShowError(CString(QStringLiteral("The printer %1 doesn't support Network Com Port").arg(model.ToQString())),
+                       LoadStringResource(ids::IDS_APP_TITLE));
         return 0;
     }
     return 1;

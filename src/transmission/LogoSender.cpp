@@ -7,6 +7,7 @@
 #include "framework/UserInterface.h"
 #include "libs/dialogs/DialogMessage.h"
 #include "libs/dialogs/DialogThreadStatus.h"
+#include "libs/ports/NetAddress.h"
 #include "libs/ports/ParallelPort.h"
 #include "libs/ports/SerialPort.h"
 #include "libs/ports/UsbPort.h"
@@ -79,7 +80,10 @@ void CLogoSender::CancelJob()
 
 void CLogoSender::ShowSendError()
 {
-    BoxOwned(LoadStringResource(ids::IDS_SEND_LOGO_ERROR), LoadStringResource(ids::IDS_ERROR), MB_OK | MB_ICONSTOP);
+    // A network link says what cut it (a reset, a printer that stopped reading) in its own words.
+    const CString net = ports::IsNetworkPort(LinkPort()) ? m_link.NetFailureText() : CString();
+    BoxOwned(net.IsEmpty() ? LoadStringResource(ids::IDS_SEND_LOGO_ERROR) : net + "\nThe logo was not completely sent.",
+             LoadStringResource(ids::IDS_ERROR), MB_OK | MB_ICONSTOP);
 }
 
 int CLogoSender::CommandFailed(int messagesBefore)
@@ -280,6 +284,10 @@ int CLogoSender::TestOrProgRamLogo(int bTest)
         return Fail("[CEmblazerView::TestOrProgRamLogo()] No printer is connected to this logo: connect to the printer first");
     // A job that sends the logo captures it anew; the shortcut keeps the count of the logo in RAM.
     m_nJobLogoEdits = m_nPrinterLogoEdits;
+    // A network printer is chosen by its name (NETn, tcp://), before the text search for COM and
+    // LPT that leaves every other name to USB.
+    if (ports::IsNetworkPort(port))
+        return NetRoute(bTest);
     if (port.Find(CString("COM")) >= 0)
     {
         if (doc->m_strModel == "JUV92")

@@ -161,6 +161,11 @@ private:
     int SerialRamLogoShortcut(int bTest);
     int ParallelRoute(int bTest);
     int UsbRoute(int bTest);
+    // A network printer: the USB route's transfer and commands on the network link, kept for the
+    // next job and opened again once when found dead.
+    int NetRoute(int bTest);
+    // The USB route's steps after its link was checked.
+    int UsbTransfer(int bTest, const char* road);
     // The configured transfer command followed by the logo prepared for the model (LogoSender_Packets.cpp).
     // Its failures are logged as the method's (Fail).
     int BuildTransferData(const CString& command, BOOL bitmapForm, CBufferUC& data, const CString& method);
@@ -177,6 +182,8 @@ private:
     int PrintLogoSerial();
     int PrintLogoParallel();
     int PrintLogoUsb();
+    int PrintLogoNet();
+    int PrintStoredLogoOnLink(const char* road);
     // Shows the printer initialisation notice when it is due: 0 when the user cancelled it.
     int ShowPrintInitNotice();
     // Runs the port work held, with the initialisation notice already shown on this thread.

@@ -8,6 +8,7 @@
 #include "framework/UserInterface.h"
 #include "libs/dialogs/DialogInitDevice.h"
 #include "libs/dialogs/DialogInitGenericPrn.h"
+#include "libs/ports/NetAddress.h"
 #include "libs/ports/ParallelPort.h"
 #include "libs/ports/SerialPort.h"
 #include "libs/ports/UsbPort.h"
@@ -59,7 +60,9 @@ int CLogoSender::DoPrintLogo()
     m_job.TakeLinkTarget();
     const CString port = LinkPort();
     int result = 0;
-    if (port.Find(CString("COM")) >= 0)
+    if (ports::IsNetworkPort(port))
+        result = PrintLogoNet();
+    else if (port.Find(CString("COM")) >= 0)
         result = PrintLogoSerial();
     else if (port.Find(CString("LPT")) >= 0)
         result = PrintLogoParallel();
@@ -234,8 +237,7 @@ int CLogoSender::PrintStoredLogoLpt()
 
 int CLogoSender::PrintLogoUsb()
 {
-    CEmblazerDoc* doc = GetDocument();
-    if (!m_link.m_pUsbPrn || m_link.m_strUsbPrinter.IsEmpty())
+    if (!m_link.HoldsUsbLink())
     {
         if (!m_link.OpenUsbLink())
         {
@@ -245,11 +247,27 @@ int CLogoSender::PrintLogoUsb()
     }
     if (!m_link.CheckUsbPrinter())
         return 0;
+    return PrintStoredLogoOnLink("a USB port");
+}
+
+int CLogoSender::PrintLogoNet()
+{
+    if (!m_link.HoldsNetLink(LinkPort()) && !m_link.OpenNetLink())
+        return 0;
+    if (!m_link.CheckNetPrinter())
+        return 0;
+    return PrintStoredLogoOnLink("a network port");
+}
+
+int CLogoSender::PrintStoredLogoOnLink(const char* road)
+{
+    CEmblazerDoc* doc = GetDocument();
     if (!models::IsUsbModel(doc->m_strModel))
-        return PrintFailed("The printer " + doc->m_strModel + " prints no stored logo on a USB port: nothing sent");
+        return PrintFailed("The printer " + doc->m_strModel + " prints no stored logo on " + road + ": nothing sent");
     int printed = 0;
     Ui().HoldWhile([&] { printed = PrintStoredLogoUsb(); });
-    return printed ? 1 : PrintFailed("The printer did not take the print command");
+    const CString net = m_link.NetFailureText();
+    return printed ? 1 : PrintFailed(net.IsEmpty() ? CString("The printer did not take the print command") : net);
 }
 
 int CLogoSender::PrintStoredLogoUsb()

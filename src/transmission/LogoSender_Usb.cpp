@@ -16,7 +16,8 @@ int CLogoSender::UsbRoute(int bTest)
     CEmblazerDoc* doc = GetDocument();
     if (!doc)
         return 0;
-    if (!m_link.m_pUsbPrn || m_link.m_strUsbPrinter.IsEmpty())
+    // A network link left from a NETn port is no USB printer's object.
+    if (!m_link.HoldsUsbLink())
     {
         const int messages = m_job.m_nJobMessages;
         if (!m_link.OpenUsbLink())
@@ -32,11 +33,37 @@ int CLogoSender::UsbRoute(int bTest)
     m_link.m_pUsbPrn->SetCancelEvent(m_job.m_hCloseEvent);
     if (!m_link.CheckUsbPrinter())
         return 0;
+    return UsbTransfer(bTest, "a USB port");
+}
 
+int CLogoSender::NetRoute(int bTest)
+{
+    if (!GetDocument())
+        return 0;
+    if (!m_link.HoldsNetLink(LinkPort()))
+    {
+        const int messages = m_job.m_nJobMessages;
+        if (!m_link.OpenNetLink())
+        {
+            if (m_job.m_nJobMessages == messages && !ViewClosing())
+                CancelByUser("[CEmblazerView::OpenNetLink()] Printer initialisation cancelled by user");
+            return 0;
+        }
+    }
+    // The link outlives jobs: it wakes on this job's close event from now on.
+    m_link.m_pUsbPrn->SetCancelEvent(m_job.m_hCloseEvent);
+    if (!m_link.CheckNetPrinter())
+        return 0;
+    return UsbTransfer(bTest, "a network port");
+}
+
+int CLogoSender::UsbTransfer(int bTest, const char* road)
+{
+    CEmblazerDoc* doc = GetDocument();
     const CString& model = doc->m_strModel;
     // Nothing goes to such a printer: the job is no success.
     if (!models::IsUsbModel(model))
-        return Fail("[CEmblazerView::TestOrProgRamLogo()] The printer " + model + " takes no logo on a USB port: nothing sent");
+        return Fail("[CEmblazerView::TestOrProgRamLogo()] The printer " + model + " takes no logo on " + road + ": nothing sent");
     // A cancel that came after the transfer's last check still stops the job before its command.
     if (!SendDataToGenericUsb() || ViewClosing() || JobCancelled())
     {

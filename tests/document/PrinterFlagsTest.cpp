@@ -33,9 +33,13 @@ TEST(PrinterFlagsTest, NetInterfaceFallsBackToTheUsbInterface)
         QString problem;
         EXPECT_EQ(printerflags::ReadNetInterface(cfg, value, problem), c.read) << c.lines;
         if (c.read == logolimits::Read::Ok)
+        {
             EXPECT_EQ(value, c.value) << c.lines;
+        }
         if (c.read == logolimits::Read::Unusable)
+        {
             EXPECT_TRUE(problem.contains("NetInterface = yes")) << problem.toStdString();
+        }
     }
 }
 

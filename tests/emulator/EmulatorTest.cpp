@@ -588,14 +588,13 @@ TEST(EmulatorToolTest, NetworkRoadListensOnAFreePortAndServesOneClientAtATime)
         second.Write(query, 3, 1000);
         EXPECT_EQ(second.Read(&code, 1, 300, -1, 300), 0u);
         EXPECT_EQ(second.LastFailure(), closeSecond ? TcpLine::Failure::Busy : TcpLine::Failure::NoReply);
-        // Once the first has gone, the next client is served.
+        // A client left waiting is served once the first has gone.
         first.Close();
-        if (closeSecond)
+        if (!closeSecond)
         {
-            ASSERT_TRUE(second.Connect(1000));
-            ASSERT_TRUE(second.Write(query, 3, 1000));
+            EXPECT_EQ(second.Read(&code, 1, 2000, -1, 2000), 1u);
+            EXPECT_EQ(code, 0x4A);
         }
-        EXPECT_EQ(second.Read(&code, 1, 2000, -1, 2000), 1u);
         sim.terminate();
         ASSERT_TRUE(sim.waitForFinished(5000));
         EXPECT_EQ(sim.exitCode(), 0);

@@ -27,11 +27,11 @@
 #include <optional>
 #include <vector>
 
-enum class Road { Serial, Usb, Parallel };
+enum class Road { Serial, Usb, Parallel, Net };
 
 inline const char* RoadName(Road road)
 {
-    return road == Road::Serial ? "serial" : road == Road::Usb ? "USB" : "parallel";
+    return road == Road::Serial ? "serial" : road == Road::Usb ? "USB" : road == Road::Net ? "network" : "parallel";
 }
 
 struct Printer {
@@ -70,6 +70,8 @@ struct Printer {
     bool refuseStore = false;
     // A further port mapped to a device that is not there (an adapter unplugged).
     const char* unpluggedPort = nullptr;
+    // The network road's faults (RunnerOptions), set last.
+    std::function<void(sim::RunnerOptions&)> net;
     // Which dots of the test logo are black (null: LogoDot).
     bool (*dot)(int x, int y) = nullptr;
 };
@@ -158,14 +160,18 @@ protected:
         runnerOptions.fifoPath = m_dir.filePath("lpt1");
         runnerOptions.powerLossAfter = printer.powerLossAfter;
         runnerOptions.throttle = printer.throttle;
+        runnerOptions.tcp = road == Road::Net;
+        if (printer.net)
+            printer.net(runnerOptions);
         m_runner = std::make_unique<sim::SimRunner>(*m_engine, runnerOptions);
         ASSERT_TRUE(m_runner->Open(&error)) << error.toStdString();
         if (!printer.paused)
             m_runner->StartThread();
 
-        const char* port = road == Road::Serial ? "COM9" : road == Road::Usb ? "USB1" : "LPT1";
+        const char* port = road == Road::Serial ? "COM9" : road == Road::Usb ? "USB1" : road == Road::Net ? "NET1" : "LPT1";
         const QString registry = m_dir.filePath("registry.ini");
-        QByteArray ports = QByteArray("[Ports]\n") + port + "=" + m_runner->DevicePath().toUtf8() + "\n";
+        QByteArray ports = QByteArray("[Ports]\n") + port + "=" + (road == Road::Net ? "tcp://" : "")
+            + m_runner->DevicePath().toUtf8() + "\n";
         if (printer.unpluggedPort)
             ports += QByteArray(printer.unpluggedPort) + "=" + m_dir.filePath("unplugged-adapter").toUtf8() + "\n";
         testing_support::WriteFile(registry, ports);
