@@ -7,13 +7,18 @@
 #include "SimEngine.h"
 #include "SimRunner.h"
 
+#include "libs/ports/NetPort.h"
+
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <atomic>
 #include <memory>
+#include <thread>
 
 using testing_support::WriteFile;
 
@@ -157,6 +162,132 @@ TEST_F(CliNetwork, ScanRefusesRangesItDoesNotTake)
         EXPECT_EQ(run.status, 2) << c.message;
         EXPECT_EQ(run.err, QString("emblazer-cli: %1\n").arg(c.message));
         EXPECT_EQ(run.out, "");
+    }
+}
+
+
+// A one-bit logo of the printer's size with a black band.
+QString WriteLogo(const QString& path, int w, int h)
+{
+    QImage image(w, h, QImage::Format_Mono);
+    image.fill(1);
+    for (int y = 0; y < h / 3; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, 0);
+    image.save(path, "BMP");
+    return path;
+}
+
+TEST_F(CliNetwork, TestProgramPrintAndDetectOnANetworkPrinter)
+{
+    NetPrinter& p = AddPrinter("MUX64", "127.0.0.1");
+    WriteFile(dir.filePath("registry.ini"), ("[Ports]\nNET1=" + p.Url() + "\n").toUtf8());
+    const QString logo = WriteLogo(dir.filePath("logo.bmp"), 576, 136);
+    const QStringList inst = {"--installation", dir.filePath("inst")};
+    for (const QString& port : {QString("NET1"), p.Url()})
+    {
+        SCOPED_TRACE(port.toStdString());
+        const Outcome test = Invoke(QStringList{"test", logo, "--port", port, "--model", "MUX64"} + inst);
+        EXPECT_EQ(test.status, 0) << test.err.toStdString();
+        const Outcome program = Invoke(QStringList{"program", logo, "--port", port, "--model", "MUX64", "--slot", "2"} + inst);
+        EXPECT_EQ(program.status, 0) << program.err.toStdString();
+        const Outcome print = Invoke(QStringList{"print", "--port", port, "--model", "MUX64", "--slot", "2"} + inst);
+        EXPECT_EQ(print.status, 0) << print.err.toStdString();
+        const Outcome detect = Invoke(QStringList{"detect", "--port", port} + inst);
+        EXPECT_EQ(detect.status, 0) << detect.err.toStdString();
+        EXPECT_EQ(detect.out.section('\n', 0, 0), "model: MUX64");
+        EXPECT_FALSE(detect.out.contains("speed:")) << "a network printer has no line speed";
+    }
+    int tickets = 0;
+    QByteArray stored;
+    p.runner->WithEngine([&](sim::SimEngine& e) {
+        tickets = int(e.Tickets().size());
+        stored = e.Flash(2);
+    });
+    EXPECT_EQ(tickets, 4) << "two tests and two prints";
+    EXPECT_FALSE(stored.isEmpty());
+}
+
+// Each failure with its own words and its exit code: 4 when no printer was reached or it did not
+// answer, 5 when the connection broke during the transfer.
+TEST_F(CliNetwork, FailuresAreToldWithTheirExitCodes)
+{
+    struct Row {
+        const char* name;
+        std::function<void(sim::RunnerOptions&)> fault;
+        const char* port; // nullptr: the emulator's address
+        int exit;
+        const char* words;
+    };
+    const Row rows[] = {
+        {"not resolved", nullptr, "tcp://printer.invalid", 4, "The printer's name printer.invalid could not be resolved"},
+        {"refused", [](sim::RunnerOptions& o) { o.refuseConnections = true; }, nullptr, 4, "connection refused"},
+        {"no answer", [](sim::RunnerOptions& o) { o.stopReadingAfter = 0; }, nullptr, 4, "gave no reply within 1000 ms"},
+        {"busy", [](sim::RunnerOptions& o) { o.closeSecond = true; }, nullptr, 4, "busy with another client"},
+        {"reset", [](sim::RunnerOptions& o) { o.resetAfter = 3 + 3000; }, nullptr, 5, "was reset during the transfer"},
+    };
+    const QString logo = WriteLogo(dir.filePath("logo.bmp"), 576, 136);
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(r.name);
+        sim::RunnerOptions options;
+        if (r.fault)
+            r.fault(options);
+        NetPrinter& p = AddPrinter("MUX64", "127.0.0.1", 0, options);
+        std::unique_ptr<CPvNetComAm> other;
+        if (options.closeSecond)
+        {
+            // Another client holds the printer.
+            other = std::make_unique<CPvNetComAm>();
+            ASSERT_TRUE(other->BindPrinter(CString(p.Url())));
+            ASSERT_NE(other->GetPrinterGSI(), 0);
+        }
+        const QString port = r.port ? QString(r.port) : p.Url();
+        const Outcome run = Invoke({"program", logo, "--port", port, "--model", "MUX64", "--slot", "1", "--installation",
+                                    dir.filePath("inst"), "--json"});
+        EXPECT_EQ(run.status, r.exit) << run.err.toStdString();
+        const QJsonObject result = QJsonDocument::fromJson(run.out.toUtf8()).object();
+        EXPECT_EQ(result["exit"].toInt(), r.exit);
+        EXPECT_TRUE(result["message"].toString().contains(r.words)) << result["message"].toString().toStdString();
+        QByteArray stored;
+        p.runner->WithEngine([&](sim::SimEngine& e) { stored = e.Flash(1); });
+        EXPECT_TRUE(stored.isEmpty());
+    }
+}
+
+// 64 printers, 16 at a time: every one gets the logo, and never more than 16 are connected at once.
+TEST_F(CliNetwork, SixtyFourPrintersSixteenAtATime)
+{
+    QByteArray list;
+    for (int i = 0; i < 64; ++i)
+        list += AddPrinter("MUX64", "127.0.0.1").Url().toUtf8() + "\n";
+    WriteFile(dir.filePath("printers.txt"), list);
+    const QString logo = WriteLogo(dir.filePath("logo.bmp"), 576, 136);
+    std::atomic<bool> done{false};
+    std::atomic<int> most{0};
+    std::thread watch([&] {
+        while (!done)
+        {
+            int connected = 0;
+            for (NetPrinter& p : printers)
+                connected += p.runner->IsLineOpenByProgram() ? 1 : 0;
+            most = std::max(most.load(), connected);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    const Outcome run = Invoke({"test", logo, "--ports-file", dir.filePath("printers.txt"), "--model", "MUX64", "--jobs", "16",
+                                "--installation", dir.filePath("inst")});
+    done = true;
+    watch.join();
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.count(", 9796 bytes in "), 64) << run.out.toStdString();
+    EXPECT_LE(most.load(), 16);
+    EXPECT_GT(most.load(), 0);
+    for (NetPrinter& p : printers)
+    {
+        int tickets = 0;
+        p.runner->WithEngine([&](sim::SimEngine& e) { tickets = int(e.Tickets().size()); });
+        EXPECT_EQ(tickets, 1);
     }
 }
 

@@ -12,6 +12,8 @@
 #include "libs/dialogs/DialogInit.h"
 #include "libs/dialogs/DialogSelPrn.h"
 #include "libs/dialogs/DiaologSelectComPort.h"
+#include "libs/ports/NetAddress.h"
+#include "libs/ports/NetPort.h"
 #include "libs/ports/UsbPort.h"
 #include "libs/ports/UsbPrinters.h"
 #include "libs/ports/SerialPort.h"
@@ -183,10 +185,30 @@ bool PortJob::Prepare()
 
 void PortJob::QueryLine()
 {
-    if (m_usbPrinter.isEmpty())
+    if (ports::IsNetworkPort(CString(m_result.port)))
+        QueryNetLine();
+    else if (m_usbPrinter.isEmpty())
         QuerySerialLine();
     else
         QueryUsbLine();
+}
+
+void PortJob::QueryNetLine()
+{
+    // The detection leaves its link open; a printer named by --model has none yet.
+    CPrinterLink& link = m_host->Link();
+    const size_t boxes = m_console.BoxesOf(Window()).size();
+    if ((!link.HoldsNetLink(CString(m_result.port)) && !link.OpenNetLink()) || !link.CheckNetPrinter())
+    {
+        const auto shown = m_console.BoxesOf(Window());
+        Fail(cli::kNoPrinter, shown.size() > boxes ? shown.back().text
+                                                   : QString("the printer at %1 does not answer").arg(m_result.port));
+        return;
+    }
+    CString release;
+    const BOOL answered = link.m_pUsbPrn->GetReleaseSwStampante(release);
+    link.CloseUsbLink();
+    TakeRelease(answered, release);
 }
 
 void PortJob::QuerySerialLine()
@@ -268,6 +290,13 @@ int PortJob::Answer(CDialog& dialog)
                 ports->m_nSelected = int(i);
                 return IDOK;
             }
+        // A network printer given by its address has no line of the window: it is the port chosen.
+        if (line.startsWith(QLatin1String("tcp://")) && ports::IsNetworkPort(CString(line)))
+        {
+            ports->m_ports.push_back({CString(line), CString(line), CString("network printer"), CString()});
+            ports->m_nSelected = int(ports->m_ports.size() - 1);
+            return IDOK;
+        }
         return IDCANCEL;
     }
     if (auto* usb = dynamic_cast<CDialogSelPrn*>(&dialog))
@@ -413,6 +442,10 @@ int PortJob::Classify()
     const auto all = m_console.BoxesOf(Window());
     const std::vector<CConsoleUserInterface::Box> boxes(all.begin() + qMin(all.size(), m_nBoxesBefore), all.end());
     if (std::any_of(boxes.begin(), boxes.end(), ShowsAbsentPrinter))
+        return cli::kNoPrinter;
+    // A network printer not reached or not answering before anything was sent (its name not
+    // resolved, nothing listening, no answer in time, busy with another client).
+    if (m_host->Link().LastNetFailure() != TcpLine::Failure::None && !m_host->Sender().m_bJobDataSent)
         return cli::kNoPrinter;
     if (m_request.command == SendRequest::Command::Print)
         return !boxes.empty() && NamesAbsentPrinter(boxes.back().text) ? cli::kNoPrinter : cli::kTransferFailed;

@@ -85,6 +85,7 @@ private:
     bool Fail(int code, const QString& message);
     void QuerySerialLine();
     void QueryUsbLine();
+    void QueryNetLine();
     // The release text the printer answered, or the failure when it answered none.
     void TakeRelease(BOOL answered, const CString& release);
     bool OpenLogo();

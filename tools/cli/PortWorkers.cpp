@@ -27,6 +27,7 @@ struct Worker {
     QByteArray errBuffer;
     bool finished = false;
     int percent = -1; // while the worker's progress window is open; -1 otherwise
+    bool notStarted = false; // a signal came before its turn
 };
 
 int TerminalColumns(std::FILE* stream)
@@ -153,6 +154,10 @@ int RunWorkers(const WorkerRun& run, std::FILE* out, std::FILE* err)
         environment.insert(kProgressTagVariable, QString::fromLatin1(progress.Tag()));
     QEventLoop loop;
     int left = int(workers.size());
+    // Workers start in port order, at most atOnce at a time: each one that ends starts the next.
+    size_t next = 0;
+    const size_t atOnce = run.atOnce > 0 ? size_t(run.atOnce) : workers.size();
+    std::function<void()> startNext;
     for (size_t i = 0; i < workers.size(); ++i)
     {
         Worker& w = workers[i];
@@ -161,7 +166,7 @@ int RunWorkers(const WorkerRun& run, std::FILE* out, std::FILE* err)
         w.process->setProcessEnvironment(environment);
         QObject::connect(w.process.get(), &QProcess::readyReadStandardError,
                          [&w, &workers, &progress, err] { Forward(w, workers, progress, err, false); });
-        QObject::connect(w.process.get(), &QProcess::finished, [&w, &workers, &progress, &left, &loop, err] {
+        QObject::connect(w.process.get(), &QProcess::finished, [&w, &workers, &progress, &left, &loop, &startNext, err] {
             Forward(w, workers, progress, err, false);
             w.percent = -1;
             progress.Draw(workers);
@@ -169,25 +174,49 @@ int RunWorkers(const WorkerRun& run, std::FILE* out, std::FILE* err)
             w.finished = true;
             if (--left == 0)
                 loop.quit();
+            else
+                startNext();
         });
     }
 
-    const std::unique_ptr<QSocketNotifier> onSignals = CallOnTermSignals([&workers] {
+    bool stopping = false;
+    const std::unique_ptr<QSocketNotifier> onSignals = CallOnTermSignals([&workers, &stopping] {
+        // The ports not started yet are not started at all; they end cancelled.
+        stopping = true;
         for (Worker& w : workers)
             if (!w.finished && w.process->processId() > 0)
                 ::kill(pid_t(w.process->processId()), SIGTERM);
     });
 
-    for (Worker& w : workers)
-    {
-        w.process->start(QCoreApplication::applicationFilePath(),
-                         QStringList{run.command} << run.arguments << "--port" << w.port << "--json");
-        if (!w.process->waitForStarted())
+    const auto running = [&workers, &next] {
+        size_t count = 0;
+        for (size_t i = 0; i < next; ++i)
+            count += workers[i].finished ? 0 : 1;
+        return count;
+    };
+    startNext = [&] {
+        while (next < workers.size() && running() < atOnce)
         {
-            w.finished = true;
-            --left;
+            Worker& w = workers[next++];
+            if (stopping)
+            {
+                w.finished = true;
+                w.notStarted = true;
+                --left;
+                continue;
+            }
+            w.process->start(QCoreApplication::applicationFilePath(),
+                             QStringList{run.command} << run.arguments << "--port" << w.port << "--json");
+            if (!w.process->waitForStarted())
+            {
+                w.finished = true;
+                --left;
+            }
         }
-    }
+        if (left == 0)
+            loop.quit();
+    };
+    startNext();
     if (left > 0)
         loop.exec();
     progress.End();
@@ -196,9 +225,17 @@ int RunWorkers(const WorkerRun& run, std::FILE* out, std::FILE* err)
     for (Worker& w : workers)
     {
         Forward(w, workers, progress, err, true);
-        const auto [result, code] = workerrecords::ResultOf(w.port, w.process->readAllStandardOutput(),
-                                                            w.process->exitStatus() == QProcess::NormalExit,
-                                                            w.process->exitCode());
+        auto [result, code] = workerrecords::ResultOf(w.port, w.process->readAllStandardOutput(),
+                                                      w.process->exitStatus() == QProcess::NormalExit,
+                                                      w.process->exitCode());
+        if (w.notStarted)
+        {
+            code = cli::kCancelled;
+            result = QJsonObject{{"port", w.port}, {"exit", code}, {"outcome", cli::OutcomeName(code)},
+                                 {"message", QString("cancelled by a signal before its turn came")}};
+            std::fprintf(err, "emblazer-cli: %s: cancelled by a signal before its turn came (exit %d: %s)\n",
+                         qPrintable(w.port), code, cli::OutcomeName(code));
+        }
         worst = std::max(worst, code);
         if (run.json)
         {

@@ -14,6 +14,7 @@ struct WorkerRun {
     QStringList arguments; // the command's arguments without --port, --ports-file and --json
     QStringList ports;
     bool json = false;
+    int atOnce = 0; // the most workers running at the same time (0: one for every port)
 };
 
 int RunWorkers(const WorkerRun& run, std::FILE* out, std::FILE* err);

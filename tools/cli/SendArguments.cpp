@@ -26,6 +26,7 @@ int ParseSendArguments(const QString& command, const QStringList& args, SendArgu
                                 {{"sub-logos"}, "a list of sub-logos from 1 to 4"},
                                 {{"speed"}, "9600, 19200 or 38400"},
                                 {{"threshold"}, "a number from 0 to 255"},
+                                {{"jobs"}, "a number from 1 to 1024"},
                                 {{"detect"}},
                                 {{"json"}},
                                 {{"yes"}},
@@ -52,7 +53,7 @@ int ParseSendArguments(const QString& command, const QStringList& args, SendArgu
         const QString a = "--" + name;
         const bool withValue = name != "detect" && name != "json" && name != "yes" && name != "no"
                             && !name.startsWith("reverse-") && !name.endsWith("-frame");
-        if (name != "port" && name != "ports-file" && name != "json")
+        if (name != "port" && name != "ports-file" && name != "json" && name != "jobs")
             parsed.workerArgs << (withValue ? a + "=" + value : a);
         // An empty value is refused.
         const auto take = [&](const char* what) {
@@ -140,6 +141,11 @@ int ParseSendArguments(const QString& command, const QStringList& args, SendArgu
         else if (name == "threshold")
         {
             if (!number(0, 255, request.threshold))
+                return cli::kBadArguments;
+        }
+        else if (name == "jobs")
+        {
+            if (!number(1, 1024, parsed.jobs))
                 return cli::kBadArguments;
         }
         else if (name == "detect") request.detect = true;

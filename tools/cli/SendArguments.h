@@ -13,6 +13,7 @@ struct SendArguments {
     QStringList workerArgs; // the arguments without --port, --ports-file and --json
     QString installation;
     bool json = false, yes = false, no = false;
+    int jobs = 0;           // --jobs: how many ports run at once (0: all of them)
     bool help = false;      // -h or --help: nothing else was read
 };
 

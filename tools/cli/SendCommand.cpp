@@ -71,8 +71,11 @@ const char* const kSendHelp =
     "code 3, naming the rule.\n"
     "\n"
     "Options:\n"
-    "  --port PORT         a port name (COM1, LPT1, a USB printer) or its device; may be given several\n"
+    "  --port PORT         a port name (COM1, LPT1, a USB printer, NET1) or its device, or a network\n"
+    "                      printer's address tcp://HOST[:PORT] (9100 by default); may be given several\n"
     "                      times: the jobs run in parallel, one worker per port\n"
+    "  --jobs N            with several ports, at most N of them at once (default: all); the others\n"
+    "                      start as ports finish\n"
     "  --ports-file FILE   more ports, one a line ('#' starts a comment)\n"
     "  --model NAME        the installed printer to use, without detection\n"
     "  --detect            detect the printer (the default without --model; with it, --model is the\n"
@@ -99,8 +102,10 @@ const char* const kSendHelp =
     "  2 bad arguments\n"
     "  3 logo, printer file, installation refused, a question or window unanswered, or a command\n"
     "    the menu does not offer for the printer\n"
-    "  4 printer not found or not answering (a USB printer OFFLINE or of another model too)\n"
-    "  5 transfer failed or cut, also a line lost after the data went out\n"
+    "  4 printer not found or not answering (a USB printer OFFLINE or of another model too; a network\n"
+    "    printer's name not resolved, nothing listening, no answer in time, busy with another client)\n"
+    "  5 transfer failed or cut, also a line lost after the data went out (a network connection reset\n"
+    "    or closed during the transfer, a printer that stopped taking data)\n"
     "  6 store (or print) refused by the printer: it answered no\n"
     "  7 cancelled by SIGINT or SIGTERM: the packet in flight finishes, nothing is stored, the port is\n"
     "    released\n";
@@ -180,6 +185,9 @@ QString ResolvePort(const QString& given, const std::vector<ListedPort>& list)
     for (const ListedPort& p : list)
         if (p.name.compare(given, Qt::CaseInsensitive) == 0)
             return p.name;
+    // A network printer given by its address is a port of its own, as written (port 9100 added).
+    if (const auto address = ports::ParseNetAddress(given))
+        return address->Url();
     const QString wanted = Canonical(given);
     for (const ListedPort& p : list)
         if ((!p.device.isEmpty() && Canonical(p.device) == wanted) || (!p.byId.isEmpty() && Canonical(p.byId) == wanted))
@@ -270,7 +278,7 @@ int RunSend(const QString& command, const QStringList& args, std::FILE* out, std
     }
 
     if (ports.size() > 1)
-        return RunWorkers({command, workerArgs, ports, json}, out, err);
+        return RunWorkers({command, workerArgs, ports, json, parsed.jobs}, out, err);
 
     QString problem;
     std::unique_ptr<CEmblazerApp> app = OpenInstallation(installation, problem);
