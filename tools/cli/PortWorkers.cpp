@@ -166,6 +166,15 @@ int RunWorkers(const WorkerRun& run, std::FILE* out, std::FILE* err)
         w.process->setProcessEnvironment(environment);
         QObject::connect(w.process.get(), &QProcess::readyReadStandardError,
                          [&w, &workers, &progress, err] { Forward(w, workers, progress, err, false); });
+        QObject::connect(w.process.get(), &QProcess::errorOccurred, [&w, &left, &loop, &startNext](QProcess::ProcessError error) {
+            if (error != QProcess::FailedToStart || w.finished)
+                return;
+            w.finished = true;
+            if (--left == 0)
+                loop.quit();
+            else
+                startNext();
+        });
         QObject::connect(w.process.get(), &QProcess::finished, [&w, &workers, &progress, &left, &loop, &startNext, err] {
             Forward(w, workers, progress, err, false);
             w.percent = -1;
@@ -205,13 +214,10 @@ int RunWorkers(const WorkerRun& run, std::FILE* out, std::FILE* err)
                 --left;
                 continue;
             }
+            // Not waited for: a fleet's workers start together, and one that cannot start is
+            // told by its error.
             w.process->start(QCoreApplication::applicationFilePath(),
                              QStringList{run.command} << run.arguments << "--port" << w.port << "--json");
-            if (!w.process->waitForStarted())
-            {
-                w.finished = true;
-                --left;
-            }
         }
         if (left == 0)
             loop.quit();
