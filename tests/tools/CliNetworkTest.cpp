@@ -258,9 +258,13 @@ TEST_F(CliNetwork, FailuresAreToldWithTheirExitCodes)
 // 64 printers, 16 at a time: every one gets the logo, and never more than 16 are connected at once.
 TEST_F(CliNetwork, SixtyFourPrintersSixteenAtATime)
 {
+    // Each printer takes its logo in some 80 ms, as a printer's interface does: long enough for the
+    // watch below to see the connections.
+    sim::RunnerOptions paced;
+    paced.tcpRate = 125000;
     QByteArray list;
     for (int i = 0; i < 64; ++i)
-        list += AddPrinter("MUX64", "127.0.0.1").Url().toUtf8() + "\n";
+        list += AddPrinter("MUX64", "127.0.0.1", 0, paced).Url().toUtf8() + "\n";
     WriteFile(dir.filePath("printers.txt"), list);
     const QString logo = WriteLogo(dir.filePath("logo.bmp"), 576, 136);
     std::atomic<bool> done{false};
