@@ -5,6 +5,7 @@
 #include "libs/config/CommandTemplate.h"
 #include "libs/config/LoadCfgPrnFile.h"
 #include "libs/config/PrinterForm.h"
+#include "libs/ports/SerialLine.h"
 
 #include <QHash>
 #include <optional>
@@ -38,7 +39,7 @@ bool AllDigits(const QString& text)
 
 std::optional<KeyInfo> Known(const QString& key)
 {
-    for (const char* k : {"NLoghi", "DotX", "DotY", "GSImodel"})
+    for (const char* k : {"NLoghi", "DotX", "DotY", "GSImodel", "BaudRate"})
         if (key == QLatin1String(k))
             return KeyInfo{Kind::Number};
     for (const char* k : printerflags::kKeys)
@@ -247,6 +248,13 @@ std::vector<PrinterFileProblem> Check(const CLoadCfgPrnFile& cfg)
         }
 
     // A form that cannot be read says nothing of the commands the file needs.
+    // The line speed the serial road opens the port at (9600 without it).
+    if (const auto text = file.Value(CString("BaudRate")))
+    {
+        const auto n = CConfigFile::ParseNumber(*text);
+        if (!n || *n <= 0 || *n > 0xFFFFFFFFLL || !SerialLine::IsSupportedSpeed(DWORD(*n)))
+            add(lineOf("BaudRate"), QStringLiteral("BaudRate = %1 is not a speed a serial line takes").arg(text->ToQString()));
+    }
     Form form = Form::Maker;
     bool formKnown = true;
     if (const auto text = file.Value(CString("LogoForm")))

@@ -1,3 +1,4 @@
+#include "printer/PrinterFileCheck.h"
 #include "printer/PrinterLink.h"
 
 #include "app/EmblazerApp.h"
@@ -309,6 +310,13 @@ int CPrinterLink::ApplyPrinter(const CString& model, const CString& file)
         || !cfg.GetOptionPrintersToTest("PrnLogoFlash", doc->m_nPrnLogoFlash, TRUE)
         || !cfg.GetOptionPrintersToTest("GSImodel", code))
         return 0;
+    // The rest of what check-config checks: a file it rejects is named with its first problem.
+    if (const auto problems = printerfilecheck::Check(cfg); !problems.empty())
+    {
+        doc->ShowError(CString(printerfilecheck::Describe(cfg.GetFilePath().ToQString(), problems.front())),
+                       LoadStringResource(ids::IDS_APP_TITLE));
+        return 0;
+    }
     doc->m_bGSImodel = BYTE(code & 0xFF);
     return 1;
 }

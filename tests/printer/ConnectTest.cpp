@@ -846,13 +846,13 @@ TEST_F(ConnectTest, OtherPrinterSizeRefitsTheLogoByThePlacementChosen)
          [](int x, int y, bool black) { return black == (x >= 10 && x < 110 && PatternDot(x - 10, y + 10)); }},
         {"Left", 100, 100, 120, 80, 1,
          [](int x, int y, bool black) { return black == (x < 100 && PatternDot(x, y)); }},
-        {"Stretch", 100, 100, 50, 50, 2,
+        {"Stretch", 96, 96, 48, 48, 2,
          [](int x, int y, bool black) {
              const bool any = PatternDot(2 * x, 2 * y) || PatternDot(2 * x + 1, 2 * y) || PatternDot(2 * x, 2 * y + 1)
                  || PatternDot(2 * x + 1, 2 * y + 1);
              return black == any;
          }},
-        {"Tile", 40, 30, 100, 100, 3, [](int x, int y, bool black) { return black == PatternDot(x % 40, y % 30); }},
+        {"Tile", 40, 30, 96, 96, 3, [](int x, int y, bool black) { return black == PatternDot(x % 40, y % 30); }},
         // Twice as large with the proportions kept: 200 x 100, centred in 200 x 200.
         {"Resize", 100, 50, 200, 200, 4,
          [](int x, int y, bool black) { return black == (y >= 50 && y < 150 && PatternDot(x / 2, (y - 50) / 2)); }},
@@ -865,6 +865,8 @@ TEST_F(ConnectTest, OtherPrinterSizeRefitsTheLogoByThePlacementChosen)
         QByteArray cfg = ReadFile(CfgFile("BRIX744"));
         cfg.replace("DotX = 384", "DotX = " + QByteArray::number(r.newW));
         cfg.replace("DotY = 232", "DotY = " + QByteArray::number(r.newH));
+        // The transfer commands give the new size too, or the file is refused.
+        cfg.replace("30 1D\r\n", "{widthbytes} {heightbytes}\r\n");
         ASSERT_TRUE(WriteFile(CfgFile("BRIX744"), cfg));
         OpenLogo(r.oldW, r.oldH);
         AnswerPort("LPT1");
@@ -918,6 +920,7 @@ TEST_F(ConnectTest, ARefitWhileMagnifiedTakesTheMagnifiedEditAndShowsTheWholeNew
     QByteArray cfg = ReadFile(CfgFile("BRIX744"));
     cfg.replace("DotX = 384", "DotX = 120");
     cfg.replace("DotY = 232", "DotY = 80");
+    cfg.replace("30 1D\r\n", "{widthbytes} {heightbytes}\r\n");
     ASSERT_TRUE(WriteFile(CfgFile("BRIX744"), cfg));
     OpenLogo(100, 100);
     MagnifyAndEditDot35();
