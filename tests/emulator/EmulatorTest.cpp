@@ -528,6 +528,100 @@ TEST(EmulatorTest, ThrottledLineNeverTakesBytesFasterThanItsSpeed)
     }
 }
 
+// The keyed stored-graphics commands, in the bytes the command references give: define under a key
+// code (GS ( L function 67), free memory (51), key list (64), print (69), delete one (66) and all (65),
+// and a memory that runs out.
+namespace {
+
+QByteArray Define(const char key[2], const QByteArray& rows16x2)
+{
+    return B({0x1D, 0x28, 0x4C, 0x0F, 0x00, 0x30, 0x43, 0x30, key[0], key[1], 0x01, 0x10, 0x00, 0x02, 0x00, 0x31}) + rows16x2;
+}
+
+const QByteArray kFree = B({0x1D, 0x28, 0x4C, 0x02, 0x00, 0x30, 0x33});
+const QByteArray kKeys = B({0x1D, 0x28, 0x4C, 0x04, 0x00, 0x30, 0x40, 0x4B, 0x43});
+
+} // namespace
+
+TEST(EmulatorTest, KeyedFormStoresPrintsListsAndDeletesByKeyAndRefusesWhatDoesNotFit)
+{
+    SimOptions o;
+    o.nvCapacity = 8; // two 16 x 2 logos
+    Printer p("KEYED", "LogoForm = keyed\nNLoghi = 3\nDotX = 16\nDotY = 2\nGSImodel = 0xF0\nCtotcut = 1D 56 00\n", o);
+    ASSERT_TRUE(p.loaded);
+    EXPECT_EQ(p.Send(kFree), QByteArray("71" "8") + '\0');
+    EXPECT_EQ(p.Send(kKeys), QByteArray("7r@") + '\0') << "no key stored";
+    EXPECT_TRUE(p.Send(Define("01", B({0x80, 0x01, 0xFF, 0x00}))).isEmpty()) << "a definition is not answered";
+    p.Send(Define("02", B({0x0F, 0xF0, 0x00, 0xFF})));
+    EXPECT_EQ(p.Send(kFree), QByteArray("71" "0") + '\0');
+    p.Send(Define("03", B({1, 2, 3, 4})));
+    EXPECT_EQ(p.Send(kKeys), QByteArray("7r@0102") + '\0') << "the memory was full: 03 is not stored";
+    p.Send(Define("01", B({0x11, 0x22, 0x33, 0x44})));
+    EXPECT_EQ(p.engine->Generic()->Images().at("01").rows, B({0x11, 0x22, 0x33, 0x44})) << "a key is replaced in place";
+    EXPECT_EQ(p.engine->Generic()->Images().at("01").writes, 2);
+
+    p.Send(B({0x1D, 0x28, 0x4C, 0x06, 0x00, 0x30, 0x45, '0', '2', 0x01, 0x01}) + B({0x1D, 0x56, 0x00}));
+    ASSERT_EQ(p.engine->Tickets().size(), 1);
+    EXPECT_EQ(RasterOf(p.Ticket(0), 2), B({0x0F, 0xF0, 0x00, 0xFF}));
+
+    p.Restart();
+    EXPECT_EQ(p.Send(kKeys), QByteArray("7r@0102") + '\0') << "the memory survives the power";
+    p.Send(B({0x1D, 0x28, 0x4C, 0x04, 0x00, 0x30, 0x42, '0', '1'}));
+    EXPECT_EQ(p.Send(kKeys), QByteArray("7r@02") + '\0');
+    p.Send(B({0x1D, 0x28, 0x4C, 0x05, 0x00, 0x30, 0x41, 'C', 'L', 'R'}));
+    EXPECT_EQ(p.Send(kKeys), QByteArray("7r@") + '\0');
+
+    // GS v 0 prints a raster once and stores nothing.
+    p.Send(B({0x1D, 0x76, 0x30, 0x00, 0x02, 0x00, 0x02, 0x00, 0xAA, 0x55, 0x0F, 0xF0}) + B({0x1D, 0x56, 0x00}));
+    ASSERT_EQ(p.engine->Tickets().size(), 1) << "the first ticket of the printer since its restart";
+    EXPECT_EQ(RasterOf(p.Ticket(0), 2), B({0xAA, 0x55, 0x0F, 0xF0}));
+    EXPECT_EQ(p.Send(kFree), QByteArray("71" "8") + '\0');
+}
+
+// More than 40 keys go in blocks: 41h says more follow and waits for the host's ACK.
+TEST(EmulatorTest, KeyedFormListsManyKeysInBlocksOfForty)
+{
+    Printer p("KEYED", "LogoForm = keyed\nNLoghi = 99\nDotX = 16\nDotY = 2\nGSImodel = 0xF0\n");
+    ASSERT_TRUE(p.loaded);
+    QByteArray all;
+    for (int n = 1; n <= 41; ++n)
+    {
+        const QByteArray key = QByteArray::number(n).rightJustified(2, '0');
+        p.Send(Define(key.constData(), B({0, 0, 0, 0})));
+        all += key;
+    }
+    EXPECT_EQ(p.Send(kKeys), "7rA" + all.left(80) + '\0');
+    EXPECT_EQ(p.Send(B({0x06})), "7r@" + all.mid(80) + '\0');
+    EXPECT_TRUE(p.Send(B({0x06})).isEmpty()) << "the last block's ACK ends the list";
+}
+
+// FS q defines every bit image at once, in column format, and cancels those defined before; a
+// definition beyond the area stores nothing and keeps the old images. FS p n prints image n.
+TEST(EmulatorTest, LegacyFormDefinesAllImagesAtOnceInColumns)
+{
+    SimOptions o;
+    o.nvCapacity = 40; // two images of 16 x 8 dots: 16 bytes and their 4 header bytes each
+    Printer p("LEGACY", "LogoForm = legacy\nLogoLayout = columns\nNLoghi = 3\nDotX = 16\nDotY = 8\nGSImodel = 0xF1\n"
+                        "Ctotcut = 1D 56 00\n", o);
+    ASSERT_TRUE(p.loaded);
+    // Image 1: only the top dot of column 0; image 2: column 15 all printed.
+    QByteArray one(16, '\0'), two(16, '\0');
+    one[0] = char(0x80);
+    two[15] = char(0xFF);
+    const QByteArray head = B({0x02, 0x00, 0x01, 0x00});
+    p.Send(B({0x1C, 0x71, 0x02}) + head + one + head + two);
+    ASSERT_EQ(p.engine->Generic()->Images().size(), 2u);
+    p.Send(B({0x1C, 0x70, 0x02, 0x00}) + B({0x1D, 0x56, 0x00}));
+    ASSERT_EQ(p.engine->Tickets().size(), 1);
+    EXPECT_EQ(RasterOf(p.Ticket(0), 8), B({0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1}));
+
+    p.Send(B({0x1C, 0x71, 0x03}) + head + two + head + two + head + two);
+    EXPECT_EQ(p.engine->Generic()->Images().size(), 2u) << "60 bytes do not fit in 40: the old images stay";
+    p.Send(B({0x1C, 0x71, 0x01}) + head + two);
+    ASSERT_EQ(p.engine->Generic()->Images().size(), 1u) << "defining cancels every image before";
+    EXPECT_EQ(p.engine->Generic()->Images().at("1").rows, QByteArray(B({0, 1})).repeated(8));
+}
+
 TEST(EmulatorToolTest, RunsAsAProgramOnAPseudoTerminalAndStopsOnSigterm)
 {
     const QString tool = QStringLiteral(EMBLAZER_BINARY_DIR) + "/tools/printer-emulator/emblazer-printer-sim";

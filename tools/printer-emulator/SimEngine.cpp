@@ -77,6 +77,18 @@ bool SimEngine::Load(QString* error)
             if (auto m = re.match(f); m.hasMatch())
                 m_ticketNumber = std::max(m_ticketNumber, m.captured(1).toInt());
     }
+    // A printer that keeps its logos by the stored-graphics commands plays them with their own parser.
+    CString form;
+    if (m_cfg.GetValueText(CString("LogoForm"), form) && (form == "keyed" || form == "legacy"))
+    {
+        const bool keyed = form == "keyed";
+        GenericForms::Hooks hooks;
+        hooks.print = [this](const QByteArray& rows, int widthBytes) { PrintRows(rows, widthBytes); };
+        hooks.log = [this](const QString& what, const QByteArray& bytes) { Log(what, bytes); };
+        m_generic = std::make_unique<GenericForms>(keyed ? GenericForms::Form::Keyed : GenericForms::Form::Legacy,
+                                                   m_opt.nvCapacity >= 0 ? m_opt.nvCapacity : keyed ? 262144 : 65536,
+                                                   std::move(hooks));
+    }
     BuildPatterns();
     LoadState();
     return true;
@@ -356,6 +368,24 @@ void SimEngine::Parse(qint64 nowMs, QByteArray& out, bool force)
         }
         case Mode::Command:
             break;
+        }
+
+        if (m_generic)
+        {
+            qsizetype consumed = 0;
+            QByteArray reply;
+            const GenericForms::Result r = m_generic->Take(m_pending, consumed, reply);
+            if (r == GenericForms::Result::Taken)
+            {
+                m_pending.remove(0, consumed);
+                if (!reply.isEmpty())
+                    Reply(out, reply);
+                // A definition or deletion changed what the memory holds.
+                SaveState();
+                continue;
+            }
+            if (r == GenericForms::Result::NeedMore && !force)
+                return;
         }
 
         const Pattern* best = nullptr;
@@ -695,6 +725,25 @@ int SimEngine::WriteCount(int slot) const
     return it == m_writes.end() ? 0 : it->second;
 }
 
+void SimEngine::PrintRows(const QByteArray& rows, int widthBytes)
+{
+    if (m_opt.statusFault != StatusFault::None)
+    {
+        Log(m_opt.statusFault == StatusFault::Offline ? QStringLiteral("off line: nothing printed")
+                                                      : QStringLiteral("paper out: nothing printed"),
+            QByteArray());
+        return;
+    }
+    const int rowBytes = int(m_dotX / 8);
+    for (qsizetype at = 0; widthBytes > 0 && at + widthBytes <= rows.size(); at += widthBytes)
+    {
+        QByteArray row = rows.mid(at, std::min(widthBytes, rowBytes));
+        row.resize(rowBytes, '\0');
+        m_ticket.push_back(row);
+    }
+    m_ticketPrinted = true;
+}
+
 void SimEngine::PrintRaster(const QByteArray& raster, int sub)
 {
     if (m_opt.statusFault != StatusFault::None)
@@ -862,6 +911,8 @@ void SimEngine::LoadState()
     const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
     if (root.value(QStringLiteral("model")).toString() != m_model)
         return; // another model's flash means nothing to this one
+    if (m_generic)
+        m_generic->Load(root.value(QStringLiteral("graphics")).toObject());
     const QJsonObject slotMap = root.value(QStringLiteral("slots")).toObject();
     for (auto it = slotMap.begin(); it != slotMap.end(); ++it)
     {
@@ -893,6 +944,8 @@ void SimEngine::SaveState()
     QJsonObject root;
     root.insert(QStringLiteral("model"), m_model);
     root.insert(QStringLiteral("slots"), slotMap);
+    if (m_generic)
+        root.insert(QStringLiteral("graphics"), m_generic->Save());
     WriteFile({m_opt.stateFile, QJsonDocument(root).toJson(), false});
 }
 

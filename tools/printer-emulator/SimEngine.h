@@ -4,6 +4,7 @@
 // command split over several writes is still understood. Pure logic: the line (pseudo-terminal or
 // FIFO) is SimRunner's.
 
+#include "GenericForms.h"
 #include "SimModels.h"
 #include "framework/Types.h"
 #include "libs/config/LoadCfgPrnFile.h"
@@ -68,6 +69,9 @@ struct SimOptions {
     // returned by then).
     int powerLossRasterLeft = -1;
     StatusFault statusFault = StatusFault::None; // the status reports it; nothing is printed
+    // The non-volatile memory of a printer of the keyed or legacy form, in bytes; -1: 262144 for the
+    // keyed form, 65536 for the legacy one.
+    qint64 nvCapacity = -1;
 };
 
 class SimEngine {
@@ -119,6 +123,8 @@ public:
     QByteArray Flash(int slot) const;
     int WriteCount(int slot) const;
     QStringList Tickets() const { return m_tickets; }
+    // The stored-graphics memory of a printer of the keyed or legacy form; null for the maker's.
+    const GenericForms* Generic() const { return m_generic.get(); }
     // The byte log's lines so far (also written to SimOptions::byteLog).
     QStringList LogLines() const { return m_logLines; }
 
@@ -156,6 +162,8 @@ private:
     void LogoDelivered(const QByteArray& raster, qint64 nowMs);
     BYTE AnsweredModelCode() const;
     void PrintRaster(const QByteArray& raster, int sub);
+    // Rows of widthBytes bytes printed as they are, cut or padded to the printer's width.
+    void PrintRows(const QByteArray& rows, int widthBytes);
     void PaperFeed(int lines);
     void Cut();
     void Log(const QString& what, const QByteArray& bytes);
@@ -181,6 +189,7 @@ private:
     std::vector<PendingFile> m_files;
     QByteArray m_logPending; // byte-log text not yet written (deferred files)
 
+    std::unique_ptr<GenericForms> m_generic;
     std::vector<Pattern> m_patterns;
     QByteArray m_pending;
     Mode m_mode = Mode::Command;

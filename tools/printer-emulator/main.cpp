@@ -66,6 +66,10 @@ int main(int argc, char** argv)
     const QCommandLineOption power("fault-power-loss", "Fault: the power goes after N bytes received.", "n");
     const QCommandLineOption powerBack("power-back-ms", "After a power loss, come back on a new pseudo-terminal (and link) after ms.", "ms");
     const QCommandLineOption throttle("fault-throttle", "Fault: take bytes no faster than the program's line speed.");
+    const QCommandLineOption capacity("nv-capacity",
+                                      "A printer of the keyed or legacy form: its stored-graphics memory in bytes "
+                                      "(default 262144 keyed, 65536 legacy); a store that does not fit is refused.",
+                                      "BYTES");
     const QCommandLineOption refuse("fault-refuse-store", "Fault: refuse every store (the acknowledged one is answered 0x55).");
     const QCommandLineOption writeNext("fault-write-next", "Fault: answer the memory write command with this next address.", "address");
     const QCommandLineOption neverEnds("fault-never-ends", "Fault: after the last memory block, ask for the first again.");
@@ -83,7 +87,7 @@ int main(int argc, char** argv)
     const QCommandLineOption slowByte("fault-slow-byte", "Fault: answer byte N (from 0) of the byte-by-byte load after 2 s.", "n");
     const QCommandLineOption status("fault-status", "Fault: the status reports the printer off line or out of paper, and nothing prints.",
                                     "offline|paper-out");
-    parser.addOptions({config, model, link, fifo, usb, road, listen, rate, refuseConnect, resetAfter, stopReading,
+    parser.addOptions({capacity, config, model, link, fifo, usb, road, listen, rate, refuseConnect, resetAfter, stopReading,
                        closeSecond, out, state, log, baud, reset, release, juv, second, sub, noAnswer,
                        wrong, checksum, serious, power, powerBack, throttle, refuse, status, writeNext, neverEnds, noLogos,
                        areaEnd, silentInfo, silentRelease, writeStatus, replyNext, lastStatus, refuseLoad, refuseByte,
@@ -137,6 +141,16 @@ int main(int argc, char** argv)
     options.checksumErrors = int(number(checksum, 0));
     options.seriousError = parser.isSet(serious);
     options.refuseStore = parser.isSet(refuse);
+    if (parser.isSet(capacity))
+    {
+        bool ok = false;
+        options.nvCapacity = parser.value(capacity).toLongLong(&ok);
+        if (!ok || options.nvCapacity < 0)
+        {
+            std::fprintf(stderr, "emblazer-printer-sim: --nv-capacity wants a number of bytes\n");
+            return 2;
+        }
+    }
     options.writeReplyNext = int(number(writeNext, -1));
     options.neverEnds = parser.isSet(neverEnds);
     options.noLogosTag = parser.isSet(noLogos);
