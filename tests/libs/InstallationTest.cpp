@@ -24,7 +24,8 @@ TEST(BundledInstallation, EveryOfferedPrinterHasACompleteConfiguration)
     std::set<CString> offered;
     for (size_t i = 9; i < printers.size(); ++i)
         offered.insert(printers[i].m_strModel);
-    for (const char* model : {"JUV92", "PELTOGUX", "RV7364Z", "GLANTO_MEDEL", "DYN7364", "TOLVAN6", "FIVA", "AL2"})
+    for (const char* model : {"JUV92", "PELTOGUX", "RV7364Z", "GLANTO_MEDEL", "DYN7364", "TOLVAN6", "FIVA", "AL2",
+                              "GENERIC-KEYED", "GENERIC-LEGACY"})
         EXPECT_EQ(offered.count(CString(model)), 1u) << model;
 
     for (const CPrinterEntry& p : printers)
@@ -41,6 +42,9 @@ TEST(BundledInstallation, EveryOfferedPrinterHasACompleteConfiguration)
         EXPECT_TRUE(dotY % 8 == 0 && dotY >= 96 && dotY <= 240) << dotY;
         for (const char* key : {"PrnLogoFlash", "GSImodel", "ParallelInterface", "USBInterface"})
             EXPECT_TRUE(cfg.GetOptionPrintersToTest(CString(key), value)) << key;
+        // The generic printers take the commands of their form (check-config checks them).
+        if (cfg.GetLogoForm() != printerform::Form::Maker)
+            continue;
         BYTE buffer[12];
         DWORD length = 0, extra = 0;
         for (const char* key : {"CmdTxLogo", "CmdRAMFlash", "CmdFlashRAM", "CmdPrtRAM", "Ctotcut", "CmdPrtLogo1",

@@ -621,7 +621,9 @@ TEST_F(CliSend, SigtermDuringATransferCancelsWithNothingStored)
             const QString cfg = Path("inst/CfgFile/MUX64.cfg");
             QByteArray file = ReadFile(cfg);
             ASSERT_TRUE(file.contains("DotY = 136"));
-            ASSERT_TRUE(WriteFile(cfg, file.replace("DotY = 136", "DotY = 4096")));
+            // A logo that tall needs a transfer command that can say so: its height in two bytes.
+            file.replace("DotY = 136", "DotY = 4096").replace("CmdTxLogo = 1D 2A 48 11", "CmdTxLogo = 1D 2A {widthbytes} {heightbytes:2}");
+            ASSERT_TRUE(WriteFile(cfg, file));
         }
         Printer& p = AddPrinter(faults, r.model);
         QProcess process;
