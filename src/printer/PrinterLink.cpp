@@ -1,5 +1,7 @@
 #include "printer/PrinterLink.h"
 
+#include <algorithm>
+
 #include "app/EmblazerApp.h"
 #include "document/EmblazerDoc.h"
 #include "framework/GuiThread.h"
@@ -220,8 +222,12 @@ int CPrinterLink::AutodetectJobSpeed()
 {
     CEmblazerApp* app = TheApp();
     CEmblazerDoc* doc = GetDocument();
-    const std::vector<BYTE> codes =
+    std::vector<BYTE> codes =
         app && app->m_pAutodetectCfg ? replies::DetectionCodes(*app->m_pAutodetectCfg) : std::vector<BYTE>();
+    // A printer of the generic forms answers the code its own file gives, listed or not.
+    if (doc->m_cfgPrn.GetLogoForm() != printerform::Form::Maker
+        && std::find(codes.begin(), codes.end(), doc->m_bGSImodel) == codes.end())
+        codes.push_back(doc->m_bGSImodel);
     // Every caller has just asked for the status: a printer that did not answer it is not asked
     // again here, which on a silent line would cost another whole reply time-out.
     BYTE flow = app && app->m_pCfgFileApp ? app->m_pCfgFileApp->m_bAutoBaudRateFlow : 0;

@@ -150,6 +150,9 @@ CString CLogoSender::SendCommandUnavailable(UINT id) const
             return unavailable + "the " + doc->m_strModel + " takes no Test (the printers of the model prefix "
                 + (doc->m_strModel == "FIVAUSB" ? CString("FIVA") : models::Prefix5(doc->m_strModel)) + ")";
     }
+    if (id == cmd::ID_TEST_LOGO && doc && doc->m_cfgPrn.GetLogoForm() != printerform::Form::Maker
+        && !doc->m_cfgPrn.File().Value(CString("CmdPrintOnce")))
+        return unavailable + "the printer file of the " + doc->m_strModel + " gives no one-time print (CmdPrintOnce)";
     if (!doc || doc->m_strPortStatus == LoadStringResource(ids::IDS_PORT_NOT_INIT))
         return unavailable + "no port is chosen for the logo (Connect to the Printer)";
     if (m_job.m_bThreadRunning)

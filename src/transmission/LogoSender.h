@@ -26,6 +26,8 @@
 //   carry them to the user-interface thread.
 
 #include "framework/CString.h"
+#include <QByteArray>
+#include <QList>
 #include "framework/WinThread.h"
 #include "framework/Wnd.h"
 #include "transmission/JobMessages.h"
@@ -158,6 +160,26 @@ public:
     CDialogMessage* m_pWaitDialog = nullptr;
 
 private:
+    // The keyed and legacy forms of the stored-graphics commands (LogoSender_Generic.cpp), on a
+    // port the route has opened: its writes, and its questions with their answers (none on the
+    // one-way parallel port).
+    struct GenericLine {
+        std::function<BYTE*(BYTE*, DWORD)> send;
+        std::function<bool(const QByteArray&)> write;
+        std::function<bool(const QByteArray&, QByteArray&)> ask;
+    };
+    bool IsGenericForm() const;
+    GenericLine SerialGenericLine();
+    GenericLine UsbGenericLine();
+    GenericLine LptGenericLine();
+    // Test (a one-time print) or Program on the line: 1 when the printer printed or kept the logo.
+    int GenericJob(const GenericLine& line);
+    // Print Logo of a generic form: the slot's print command, the feed and the cut.
+    int GenericPrint(const GenericLine& line);
+    int GenericStoreKeyed(const GenericLine& line, const CBufferUC& data);
+    int GenericStoreLegacy(const GenericLine& line, const CBufferUC& data);
+    // The key codes the printer reports (GS ( L function 64 blocks); false when it does not answer.
+    bool ListGenericKeys(const GenericLine& line, QList<QByteArray>& keys);
     int SerialRamLogoShortcut(int bTest);
     int ParallelRoute(int bTest);
     int UsbRoute(int bTest);

@@ -21,6 +21,12 @@ int CLogoSender::SendDataToParallel()
         m_link.ReleaseParallelPrn();
         return ViewClosing() || JobCancelled() ? 0 : Fail("[CEmblazerView::SendDataToParallel()] " + why);
     }
+    if (IsGenericForm())
+    {
+        const int result = GenericJob(LptGenericLine());
+        m_link.CloseLptLink();
+        return result;
+    }
     if (doc->m_strModel == "FIVA")
     {
         // The memory write stores the logo itself: no store or print command follows.

@@ -136,7 +136,9 @@ int CLogoSender::PrintLogoSerial()
         }
         m_link.m_bCutBeforeSend = FALSE;
         int printed = 0;
-        if (m_link.IsFiscalModel())
+        if (IsGenericForm())
+            printed = GenericPrint(SerialGenericLine());
+        else if (m_link.IsFiscalModel())
             printed = PrintSubLogos();
         else if (doc->m_nPrnLogoFlash)
             printed = PrintStoredLogo();
@@ -215,7 +217,11 @@ int CLogoSender::PrintLogoParallel()
         BoxOwned(LoadStringResource(ids::IDS_SELECT_LINE), LoadStringResource(ids::IDS_APP_TITLE),
                  MB_OK | MB_ICONEXCLAMATION);
     int printed = 0;
-    Ui().HoldWhile([&] { printed = doc->m_nPrnLogoFlash ? PrintStoredLogoLpt() : PrintFlashLogoLpt(); });
+    Ui().HoldWhile([&] {
+        printed = IsGenericForm() ? GenericPrint(LptGenericLine())
+            : doc->m_nPrnLogoFlash ? PrintStoredLogoLpt()
+                                   : PrintFlashLogoLpt();
+    });
     return close(printed ? 1 : PrintFailed("The printer did not take the print command"));
 }
 
@@ -262,6 +268,13 @@ int CLogoSender::PrintLogoNet()
 int CLogoSender::PrintStoredLogoOnLink(const char* road)
 {
     CEmblazerDoc* doc = GetDocument();
+    if (IsGenericForm())
+    {
+        int printed = 0;
+        Ui().HoldWhile([&] { printed = GenericPrint(UsbGenericLine()); });
+        const CString net = m_link.NetFailureText();
+        return printed ? 1 : PrintFailed(net.IsEmpty() ? CString("The printer did not take the print command") : net);
+    }
     if (!models::IsUsbModel(doc->m_strModel))
         return PrintFailed("The printer " + doc->m_strModel + " prints no stored logo on " + road + ": nothing sent");
     int printed = 0;

@@ -75,6 +75,12 @@ int CLogoSender::SendDataToSerial()
             return abandon(Fail("Autodetect BaudRate NOT passed"));
     }
 
+    if (IsGenericForm())
+    {
+        const int result = GenericJob(SerialGenericLine());
+        m_link.CloseSerialLink();
+        return result;
+    }
     const CString& model = doc->m_strModel;
     if (models::SerialFamily(model) != models::Family::None)
     {

@@ -60,6 +60,8 @@ int CLogoSender::NetRoute(int bTest)
 int CLogoSender::UsbTransfer(int bTest, const char* road)
 {
     CEmblazerDoc* doc = GetDocument();
+    if (IsGenericForm())
+        return GenericJob(UsbGenericLine());
     const CString& model = doc->m_strModel;
     // Nothing goes to such a printer: the job is no success.
     if (!models::IsUsbModel(model))

@@ -384,7 +384,9 @@ void SimEngine::Parse(qint64 nowMs, QByteArray& out, bool force)
                 SaveState();
                 continue;
             }
-            if (r == GenericForms::Result::NeedMore && !force)
+            // A definition's data may come slower than the line's idle time: it is waited for, as a
+            // raster is.
+            if (r == GenericForms::Result::NeedMore)
                 return;
         }
 

@@ -561,6 +561,18 @@ BOOL CsComAm::NewSendCommandToCom(const CString& key)
     return SendCommandToComm(reinterpret_cast<const BYTE*>(command.constData()), DWORD(command.size()));
 }
 
+BOOL CsComAm::SendCommandReadReply(const BYTE* bytes, DWORD length, BYTE* reply, DWORD capacity, DWORD& replyLength)
+{
+    replyLength = 0;
+    if (!bytes || !length || !reply || !capacity || !d->line.IsOpen())
+        return FALSE;
+    d->line.FlushInput();
+    if (!d->Send(bytes, length))
+        return FALSE;
+    replyLength = DWORD(d->ReadSome(reply, capacity));
+    return TRUE;
+}
+
 BOOL CsComAm::NewSendCommandToCom(const CString& key, BYTE* reply, DWORD capacity, DWORD& replyLength)
 {
     replyLength = 0;

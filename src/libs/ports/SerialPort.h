@@ -75,6 +75,9 @@ public:
     // Reads count bytes (in: wanted, out: read) within the time-outs.
     BOOL WaitTimeoutReadNBytes(BYTE* buffer, DWORD& count, DWORD& a, DWORD& b);
 
+    // Sends the bytes, then reads a reply of unknown length (up to capacity, until the line stays
+    // quiet); replyLength receives the count. FALSE when the bytes could not be sent.
+    BOOL SendCommandReadReply(const BYTE* bytes, DWORD length, BYTE* reply, DWORD capacity, DWORD& replyLength);
     // Sends a command of the printer configuration by key.
     BOOL NewSendCommandToCom(const CString& key);
     // The same, then reads its reply into reply (capacity bytes); replyLength receives the count.

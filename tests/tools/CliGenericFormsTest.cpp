@@ -1,0 +1,206 @@
+// The generic printers of the keyed and legacy forms against the emulator, through emblazer-cli:
+// the same sender, routes and ports as the editor's Program, Test and Print Logo.
+
+#include "CliProgram.h"
+#include "SimEngine.h"
+#include "SimRunner.h"
+#include "support/TestSupport.h"
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+using testing_support::WriteFile;
+
+namespace {
+
+enum class Road { Serial, Usb };
+
+struct Outcome {
+    int status = -1;
+    QString out, err;
+};
+
+class CliGenericForms : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(testing_support::CopyInstallation(Path("inst")));
+    }
+    void TearDown() override
+    {
+        if (runner)
+            runner->Join();
+        runner.reset();
+        engine.reset();
+    }
+    QString Path(const QString& name) const { return dir.filePath(name); }
+
+    // One emulated printer of the model, its memory capacity bytes, on the road; its port's name.
+    QString StartPrinter(const QString& model, Road road, qint64 capacity)
+    {
+        // The serial line runs at the speed the file gives, as fast as the line goes.
+        const QString cfg = Path("inst/CfgFile/" + model + ".cfg");
+        if (road == Road::Serial)
+            WriteFile(cfg, testing_support::ReadFile(cfg) + "BaudRate = 115200\n");
+        sim::SimOptions options;
+        options.configPath = cfg;
+        options.baud = 115200;
+        options.model = model;
+        options.outputDir = Path("tickets");
+        options.lineSpeed = road == Road::Serial;
+        options.resetMs = 50;
+        options.nvCapacity = capacity;
+        engine = std::make_unique<sim::SimEngine>(options);
+        QString error;
+        EXPECT_TRUE(engine->Load(&error)) << error.toStdString();
+        runner = std::make_unique<sim::SimRunner>(*engine, sim::RunnerOptions());
+        EXPECT_TRUE(runner->Open(&error)) << error.toStdString();
+        runner->StartThread();
+        const QString port = road == Road::Serial ? "COM20" : "USB20";
+        WriteFile(Path("registry.ini"), ("[Ports]\n" + port + "=" + runner->DevicePath() + "\n").toUtf8());
+        return port;
+    }
+
+    Outcome Run(const QStringList& args)
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("EMBLAZER_REGISTRY", Path("registry.ini"));
+        env.insert("XDG_STATE_HOME", Path("state"));
+        process.setProcessEnvironment(env);
+        process.start(CliProgram(), args + QStringList{"--installation", Path("inst")});
+        EXPECT_TRUE(process.waitForFinished(-1));
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                QString::fromLocal8Bit(process.readAllStandardOutput()), QString::fromLocal8Bit(process.readAllStandardError())};
+    }
+
+    // A one-bit logo with a band of black whose place tells logos apart.
+    QString Logo(int w, int h, int band, const QString& name)
+    {
+        QImage image(w, h, QImage::Format_Mono);
+        image.fill(1);
+        for (int y = band; y < band + 16 && y < h; ++y)
+            for (int x = w / 10; x < w / 2; ++x)
+                image.setPixel(x, y, 0);
+        EXPECT_TRUE(image.save(Path(name), "BMP"));
+        return Path(name);
+    }
+
+    // The rows the printer keeps for a logo file (printed dots 1).
+    static QByteArray Rows(const QString& logo)
+    {
+        const QImage image(logo);
+        QByteArray rows(image.width() / 8 * image.height(), '\0');
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128)
+                    rows[y * (image.width() / 8) + x / 8] = char(uchar(rows[y * (image.width() / 8) + x / 8]) | (0x80 >> (x % 8)));
+        return rows;
+    }
+
+    std::map<QByteArray, sim::GenericForms::Image> Stored()
+    {
+        std::map<QByteArray, sim::GenericForms::Image> images;
+        runner->WithEngine([&](sim::SimEngine& e) { images = e.Generic()->Images(); });
+        return images;
+    }
+
+    // The first rows of the last ticket, as the printer printed them.
+    QByteArray LastTicketRows(int height)
+    {
+        QStringList tickets;
+        runner->WithEngine([&](sim::SimEngine& e) { tickets = e.Tickets(); });
+        if (tickets.isEmpty())
+            return "no ticket";
+        const QImage ticket(tickets.back());
+        QByteArray rows(ticket.width() / 8 * height, '\0');
+        for (int y = 0; y < height && y < ticket.height(); ++y)
+            for (int x = 0; x < ticket.width(); ++x)
+                if (qGray(ticket.pixel(x, y)) < 128)
+                    rows[y * (ticket.width() / 8) + x / 8] = char(uchar(rows[y * (ticket.width() / 8) + x / 8]) | (0x80 >> (x % 8)));
+        return rows;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<sim::SimEngine> engine;
+    std::unique_ptr<sim::SimRunner> runner;
+};
+
+} // namespace
+
+// Program stores under the slot's key, Print Logo prints it by key, Test prints once and stores
+// nothing; a logo the printer's memory has no room for is refused before it is sent: exit 6.
+TEST_F(CliGenericForms, KeyedFormProgramsPrintsAndTestsOnSerialAndUsbAndAFullMemoryRefuses)
+{
+    for (const Road road : {Road::Serial, Road::Usb})
+    {
+        SCOPED_TRACE(int(road));
+        TearDown();
+        const QString port = StartPrinter("GENERIC-KEYED", road, 2 * 17280); // room for two 576 x 240 logos
+        const QString model = "GENERIC-KEYED";
+        const QString first = Logo(576, 240, 20, "first.bmp"), second = Logo(576, 240, 120, "second.bmp");
+
+        const Outcome stored = Run({"program", first, "--port", port, "--model", model, "--slot", "1"});
+        ASSERT_EQ(stored.status, 0) << stored.err.toStdString();
+        ASSERT_EQ(Stored().count("01"), 1u);
+        EXPECT_EQ(Stored().at("01").rows, Rows(first));
+        ASSERT_EQ(Run({"program", second, "--port", port, "--model", model, "--slot", "2"}).status, 0);
+
+        const Outcome printed = Run({"print", "--port", port, "--model", model, "--slot", "1"});
+        ASSERT_EQ(printed.status, 0) << printed.err.toStdString();
+        EXPECT_EQ(LastTicketRows(240), Rows(first));
+
+        const Outcome tested = Run({"test", second, "--port", port, "--model", model});
+        ASSERT_EQ(tested.status, 0) << tested.err.toStdString();
+        EXPECT_EQ(LastTicketRows(240), Rows(second));
+        EXPECT_EQ(Stored().size(), 2u) << "a Test stores nothing";
+
+        const Outcome full = Run({"program", first, "--port", port, "--model", model, "--slot", "3"});
+        EXPECT_EQ(full.status, 6) << full.err.toStdString();
+        EXPECT_TRUE(full.err.contains("The printer has 0 bytes free for logos; logo 3 needs 17280.")) << full.err.toStdString();
+        EXPECT_EQ(Stored().count("03"), 0u);
+        // A slot stored again takes the room of its old logo.
+        EXPECT_EQ(Run({"program", first, "--port", port, "--model", model, "--slot", "2"}).status, 0);
+        EXPECT_EQ(Stored().at("02").rows, Rows(first));
+    }
+}
+
+// Defining the legacy form's images replaces them all: Program asks, and sends the ones stored from
+// here before again only when the user says so; otherwise they are lost.
+TEST_F(CliGenericForms, LegacyFormProgramAsksAndKeepsTheOtherLogosOnlyWhenTold)
+{
+    const QString port = StartPrinter("GENERIC-LEGACY", Road::Serial, 65536);
+    const QString model = "GENERIC-LEGACY";
+    const QString a = Logo(576, 120, 10, "a.bmp"), b = Logo(576, 120, 70, "b.bmp");
+
+    const Outcome refused = Run({"program", a, "--port", port, "--model", model, "--slot", "2"});
+    EXPECT_NE(refused.status, 0);
+    EXPECT_TRUE(refused.err.contains("Storing logo 2 replaces every logo this printer keeps: the logos it keeps now are lost."))
+        << refused.err.toStdString();
+    EXPECT_TRUE(Stored().empty()) << "nothing is sent unanswered";
+
+    const Outcome first = Run({"program", a, "--port", port, "--model", model, "--slot", "2", "--yes"});
+    ASSERT_EQ(first.status, 0) << first.err.toStdString();
+    ASSERT_EQ(Stored().size(), 2u) << "image 1 goes out white to number image 2";
+    EXPECT_EQ(Stored().at("2").rows, Rows(a));
+    EXPECT_EQ(Stored().at("1").rows, QByteArray(72 * 120, '\0'));
+
+    const Outcome kept = Run({"program", b, "--port", port, "--model", model, "--slot", "1", "--yes"});
+    ASSERT_EQ(kept.status, 0) << kept.err.toStdString();
+    EXPECT_TRUE(kept.err.contains("Logo 2 went to it from here before.")) << kept.err.toStdString();
+    ASSERT_EQ(Stored().size(), 2u);
+    EXPECT_EQ(Stored().at("1").rows, Rows(b));
+    EXPECT_EQ(Stored().at("2").rows, Rows(a)) << "sent again";
+
+    const Outcome alone = Run({"program", a, "--port", port, "--model", model, "--slot", "1", "--no"});
+    ASSERT_EQ(alone.status, 0) << alone.err.toStdString();
+    EXPECT_TRUE(alone.err.contains("No stores logo 1 alone, and logo 2 is lost.")) << alone.err.toStdString();
+    ASSERT_EQ(Stored().size(), 1u);
+    EXPECT_EQ(Stored().at("1").rows, Rows(a));
+
+    ASSERT_EQ(Run({"print", "--port", port, "--model", model, "--slot", "1"}).status, 0);
+    EXPECT_EQ(LastTicketRows(120), Rows(a));
+}
