@@ -18,6 +18,8 @@ void CEmblazerView::RegisterSendHandlers()
     OnUpdateCommand(ID_PROGRAM_LOGO, [this](CCmdUI* ui) { m_sender.OnUpdateProgramLogo(ui); });
     OnUpdateCommand(ID_TEST_LOGO, [this](CCmdUI* ui) { m_sender.OnUpdateTestLogo(ui); });
     OnUpdateCommand(ID_PRINT_LOGO, [this](CCmdUI* ui) { m_sender.OnUpdatePrintLogo(ui); });
+    OnCommand(ID_PRINTER_MEMORY, [this] { m_sender.OnPrinterMemory(); });
+    OnUpdateCommand(ID_PRINTER_MEMORY, [this](CCmdUI* ui) { m_sender.OnUpdatePrinterMemory(ui); });
     OnCommand(ID_CONNECT_PRINTER, [this] { m_link.OnConnectPrinter(); });
     OnUpdateCommand(ID_CONNECT_PRINTER, [this](CCmdUI* ui) { m_link.OnUpdateConnectPrinter(ui); });
     OnCommand(ID_CHANGE_COM_PORT, [this] { m_link.OnChangeComPort(); });

@@ -66,6 +66,7 @@ constexpr UINT ID_TO_BLACK_WHITE = 32826;
 constexpr UINT ID_UNUSED_ALT_W = 32830;
 // View menu: the desktop's key set instead of the program's own (a check mark while it is in force).
 constexpr UINT ID_DESKTOP_KEYS = 32840;
+constexpr UINT ID_PRINTER_MEMORY = 32841;
 constexpr UINT ID_TOOL_TEXT = 61470;
 constexpr UINT ID_SELECT_FONT = 61473;
 constexpr UINT ID_SHOW_GRID = 61480;

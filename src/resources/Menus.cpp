@@ -48,6 +48,7 @@ const std::vector<MenuPopup>& DocumentMenu()
           {"&Test Logo\tCtrl+T", ID_TEST_LOGO},
           {"Program &Logo\tCtrl+L", ID_PROGRAM_LOGO},
           {"&Print Logo\tCtrl+Q", ID_PRINT_LOGO},
+          {"Printer Memor&y...", ID_PRINTER_MEMORY},
           {nullptr, kMenuSeparator},
           {"Change Co&m Port\tCtrl+M", ID_CHANGE_COM_PORT}}},
         {"&Image Options",

@@ -138,6 +138,16 @@ public:
     int PrintStoredLogoLpt();
     int PrintStoredLogoUsb();
     int PrintSubLogos();
+
+    // The printer's logo memory, for the printers of the keyed form (LogoSender_Memory.cpp), on the
+    // user-interface thread as Print Logo: what it keeps (and its free memory where it can say),
+    // and deleting one slot's logo or all of them, each checked by the key list afterwards.
+    enum class MemoryAction { List, Erase, EraseAll };
+    // 1 when done; report: the slots kept and the free memory ("Logos kept: 1, 2 (key codes 01 02)").
+    int DoPrinterMemory(MemoryAction action, int slot, CString& report);
+    // "Printer Memory..." of the Send to Printer menu: the report, then the offer to delete a logo.
+    void OnPrinterMemory();
+    void OnUpdatePrinterMemory(CCmdUI* pCmdUI);
     // 0xFF for the whole logo, else the sum of 1, 2, 4 and 8 for sub-logos 01 to 04.
     BYTE m_nSubLogoBits = 0xFF;
 
@@ -180,6 +190,10 @@ private:
     int GenericStoreLegacy(const GenericLine& line, const CBufferUC& data);
     // The key codes the printer reports (GS ( L function 64 blocks); false when it does not answer.
     bool ListGenericKeys(const GenericLine& line, QList<QByteArray>& keys);
+    // Opens the document's port as Print Logo does and runs work on its line; 0 with the reason
+    // logged (PrintFailed) when the port or the printer cannot be used.
+    int WithGenericLine(const std::function<int(const GenericLine&)>& work);
+    int MemoryWork(const GenericLine& line, MemoryAction action, int slot, CString& report);
     int SerialRamLogoShortcut(int bTest);
     int ParallelRoute(int bTest);
     int UsbRoute(int bTest);

@@ -124,7 +124,7 @@ TEST_F(MainFrameTest, MenuOfTheMainFrameWithoutADocumentAndOfTheDocumentFrameWit
     EXPECT_EQ(ItemsOf(items, "Send to Printer"),
               (QList<QString>{"Conn&ect to the Printer\tCtrl+E=32791", "&Test Logo\tCtrl+T=32790",
                               "Program &Logo\tCtrl+L=32789", "&Print Logo\tCtrl+Q=32799",
-                              "Change Co&m Port\tCtrl+M=32792"}));
+                              "Printer Memor&y...=32841", "Change Co&m Port\tCtrl+M=32792"}));
     EXPECT_EQ(ItemsOf(items, "Image Options"),
               (QList<QString>{"Reverse &Image\tCtrl+I=32793", "Reverse &Row\tCtrl+W=32795",
                               "Reverse &Color\tCtrl+R=32797", "Thin &Frame\tCtrl+F=32812", "&Bold Frame\tCtrl+B=32813",
@@ -149,7 +149,7 @@ TEST_F(MainFrameTest, MenuOfTheMainFrameWithoutADocumentAndOfTheDocumentFrameWit
     // clipboard, a connected printer, a coloured logo or magnified mode is greyed.
     const std::set<UINT> greyed = {cmd::ID_EDIT_UNDO,   cmd::ID_EDIT_CUT,       cmd::ID_EDIT_COPY,
                                    cmd::ID_EDIT_PASTE,  cmd::ID_EDIT_PASTE_SPECIAL, cmd::ID_TEST_LOGO,
-                                   cmd::ID_PROGRAM_LOGO, cmd::ID_PRINT_LOGO,    cmd::ID_CHANGE_COM_PORT,
+                                   cmd::ID_PROGRAM_LOGO, cmd::ID_PRINT_LOGO,    cmd::ID_PRINTER_MEMORY, cmd::ID_CHANGE_COM_PORT,
                                    cmd::ID_TO_BLACK_WHITE, cmd::ID_ZOOM_NORMAL, cmd::ID_SHOW_GRID};
     Frame()->UpdateMenuStates();
     for (const auto& [popup, text, id] : items)

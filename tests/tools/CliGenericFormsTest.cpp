@@ -165,6 +165,23 @@ TEST_F(CliGenericForms, KeyedFormProgramsPrintsAndTestsOnSerialAndUsbAndAFullMem
         // A slot stored again takes the room of its old logo.
         EXPECT_EQ(Run({"program", first, "--port", port, "--model", model, "--slot", "2"}).status, 0);
         EXPECT_EQ(Stored().at("02").rows, Rows(first));
+
+        // What the printer keeps, and deleting it: each told by the printer's own key list.
+        const Outcome listed = Run({"slots", "--port", port, "--model", model});
+        ASSERT_EQ(listed.status, 0) << listed.err.toStdString();
+        EXPECT_EQ(listed.out, "Logos kept: 1, 2 (key codes 01 02)\nFree memory: 0 bytes\n");
+        const Outcome erased = Run({"erase", "--port", port, "--model", model, "--slot", "1"});
+        ASSERT_EQ(erased.status, 0) << erased.err.toStdString();
+        EXPECT_EQ(erased.out, "Logos kept: 2 (key codes 02)\nFree memory: 17280 bytes\n");
+        EXPECT_EQ(Stored().count("01"), 0u);
+        const Outcome unconfirmed = Run({"erase", "--port", port, "--model", model, "--all"});
+        EXPECT_EQ(unconfirmed.status, 3);
+        EXPECT_TRUE(unconfirmed.err.contains("give --yes to confirm")) << unconfirmed.err.toStdString();
+        EXPECT_EQ(Stored().size(), 1u);
+        const Outcome all = Run({"erase", "--port", port, "--model", model, "--all", "--yes"});
+        ASSERT_EQ(all.status, 0) << all.err.toStdString();
+        EXPECT_EQ(all.out, "Logos kept: none\nFree memory: 34560 bytes\n");
+        EXPECT_TRUE(Stored().empty());
     }
 }
 
@@ -203,4 +220,10 @@ TEST_F(CliGenericForms, LegacyFormProgramAsksAndKeepsTheOtherLogosOnlyWhenTold)
 
     ASSERT_EQ(Run({"print", "--port", port, "--model", model, "--slot", "1"}).status, 0);
     EXPECT_EQ(LastTicketRows(120), Rows(a));
+
+    // The legacy form cannot be asked what it keeps.
+    const Outcome listed = Run({"slots", "--port", port, "--model", model});
+    EXPECT_EQ(listed.status, 3);
+    EXPECT_TRUE(listed.err.contains("names no keyed form (LogoForm = keyed): the printer cannot tell what it keeps"))
+        << listed.err.toStdString();
 }

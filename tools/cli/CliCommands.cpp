@@ -46,6 +46,8 @@ const char* const kMainHelp =
     "  test     send a logo to printers and print it once\n"
     "  program  store a logo in a slot of printers\n"
     "  print    print the logo that printers keep in a slot\n"
+    "  slots    the logos a printer keeps and its free memory (printers of the keyed form)\n"
+    "  erase    delete the logo of a slot, or all, from a printer of the keyed form\n"
     "\n"
     "Limits: a picture has at most 4194304 dots (2048 x 2048), 32768 on a side, and 64 MiB of file; a\n"
     "printer file's DotX is 8-4096, its DotY 1-4096, DotX x DotY at most 4194304 dots, NLoghi 1-99.\n"

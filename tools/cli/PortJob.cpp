@@ -374,11 +374,18 @@ int PortJob::Answer(CDialog& dialog)
 
 QString PortJob::Unavailable() const
 {
+    const bool memory = IsMemoryCommand();
     const UINT id = m_request.command == SendRequest::Command::Test ? cmd::ID_TEST_LOGO
         : m_request.command == SendRequest::Command::Program        ? cmd::ID_PROGRAM_LOGO
+        : memory                                                    ? cmd::ID_PRINTER_MEMORY
                                                                     : cmd::ID_PRINT_LOGO;
-    // The menu's own rule, which its update handlers enable by.
-    return m_host->Sender().SendCommandUnavailable(id).ToQString();
+    // The menu's own rule, which its update handlers enable by; the printer's memory is offered
+    // where Print Logo is, for a printer of the keyed form.
+    if (memory && m_doc->m_cfgPrn.GetLogoForm() != printerform::Form::Keyed)
+        return QStringLiteral("the printer file of the %1 names no keyed form (LogoForm = keyed): the printer cannot "
+                              "tell what it keeps")
+            .arg(m_result.model);
+    return m_host->Sender().SendCommandUnavailable(memory ? UINT(cmd::ID_PRINT_LOGO) : id).ToQString();
 }
 
 void PortJob::Start()
@@ -401,6 +408,17 @@ void PortJob::Start()
         }
         // Print Logo is the editor's own command on the user-interface thread: it ends here.
         m_nPrinted = m_host->Sender().DoPrintLogo();
+    }
+    else if (IsMemoryCommand())
+    {
+        // As the editor's Printer Memory..., on the user-interface thread.
+        using Action = CLogoSender::MemoryAction;
+        const Action action = m_request.command == SendRequest::Command::Slots ? Action::List
+            : m_request.all                                                   ? Action::EraseAll
+                                                                              : Action::Erase;
+        CString report;
+        m_nPrinted = m_host->Sender().DoPrinterMemory(action, m_request.slot, report);
+        m_result.report = report.ToQString();
     }
     else if (m_request.command == SendRequest::Command::Program)
         m_host->Sender().OnProgramLogo();
@@ -447,7 +465,7 @@ int PortJob::Classify()
     // resolved, nothing listening, no answer in time, busy with another client).
     if (m_host->Link().LastNetFailure() != TcpLine::Failure::None && !m_host->Sender().m_bJobDataSent)
         return cli::kNoPrinter;
-    if (m_request.command == SendRequest::Command::Print)
+    if (m_request.command == SendRequest::Command::Print || IsMemoryCommand())
         return !boxes.empty() && NamesAbsentPrinter(boxes.back().text) ? cli::kNoPrinter : cli::kTransferFailed;
     // Only a printer that answered no refused: a line lost after the data is a cut transfer.
     if (m_host->Sender().m_bPrinterRefused || std::any_of(boxes.begin(), boxes.end(), ShowsPrinterRefusal))
@@ -478,7 +496,7 @@ PortResult PortJob::Finish()
         Watch();
         m_result.ms = m_timer.elapsed();
         m_result.bytes = m_host->Sender().m_nJobBytesSent;
-        const bool done = m_request.command == SendRequest::Command::Print
+        const bool done = m_request.command == SendRequest::Command::Print || IsMemoryCommand()
             ? m_nPrinted == 1
             : worker && worker->HasFinished() && worker->ExitCode() == 1;
         if (done)

@@ -19,12 +19,13 @@ class CPortJobHost;
 class CWnd;
 
 struct SendRequest {
-    enum class Command { Detect, Test, Program, Print };
+    enum class Command { Detect, Test, Program, Print, Slots, Erase };
     Command command = Command::Test;
     QString logo;        // empty for detect
     QString model;       // the installed printer to use; empty: detect it
     bool detect = false; // detect even when a model is named (the model is then the fall-back)
     int slot = 0;        // 1-based; 0 when not given
+    bool all = false;    // erase: every logo the printer keeps
     int subLogos = 0;    // print: the sum of 1, 2, 4 and 8 for sub-logos 1 to 4; 0 for the whole logo
     int threshold = 128;
     int placement = -1;  // 0 Center, 1 Left, 2 Stretch, 3 Tile, 4 Resize; -1 not given
@@ -43,6 +44,7 @@ struct PortResult {
     qint64 ms = 0;
     int code = 0;
     QString message;
+    QString report;      // slots and erase: what the printer keeps, one fact a line
     std::vector<CConsoleUserInterface::Box> boxes;
 };
 
@@ -55,6 +57,11 @@ public:
 
     // Opens the logo and connects to the printer; false when the job cannot go on (its result says why).
     bool Prepare();
+    // slots and erase: the printer's logo memory, as the editor's Printer Memory... reaches it.
+    bool IsMemoryCommand() const
+    {
+        return m_request.command == SendRequest::Command::Slots || m_request.command == SendRequest::Command::Erase;
+    }
     // Detect: asks the connected printer for its firmware release, and a serial printer for its line
     // speed as well (a USB printer has none: the speed stays empty). A printer that gives no release
     // ends the job as not answering.

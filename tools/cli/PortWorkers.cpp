@@ -261,6 +261,11 @@ int RunWorkers(const WorkerRun& run, std::FILE* out, std::FILE* err)
             lines += QString("%1: release: %2\n").arg(w.port, result["release"].toString());
             std::fputs(lines.toLocal8Bit().constData(), out);
         }
+        else if (!result["report"].toString().isEmpty())
+        {
+            for (const QString& line : result["report"].toString().split('\n'))
+                std::fprintf(out, "%s: %s\n", port.constData(), qPrintable(line));
+        }
         else
             std::fprintf(out, "%s: %s, %lld bytes in %lld ms\n", port.constData(), qPrintable(result["model"].toString()),
                          static_cast<long long>(result["bytes"].toInteger()), static_cast<long long>(result["ms"].toInteger()));

@@ -12,6 +12,8 @@ int ParseSendArguments(const QString& command, const QStringList& args, SendArgu
     request.command = command == "detect" ? SendRequest::Command::Detect
         : command == "program"            ? SendRequest::Command::Program
         : command == "print"              ? SendRequest::Command::Print
+        : command == "slots"              ? SendRequest::Command::Slots
+        : command == "erase"              ? SendRequest::Command::Erase
                                           : SendRequest::Command::Test;
     const auto fail = [&error](int status, const QString& why) {
         error = why;
@@ -28,6 +30,7 @@ int ParseSendArguments(const QString& command, const QStringList& args, SendArgu
                                 {{"threshold"}, "a number from 0 to 255"},
                                 {{"jobs"}, "a number from 1 to 1024"},
                                 {{"detect"}},
+                                {{"all"}},
                                 {{"json"}},
                                 {{"yes"}},
                                 {{"no"}},
@@ -51,7 +54,7 @@ int ParseSendArguments(const QString& command, const QStringList& args, SendArgu
     for (const auto& [name, value] : parser.Given())
     {
         const QString a = "--" + name;
-        const bool withValue = name != "detect" && name != "json" && name != "yes" && name != "no"
+        const bool withValue = name != "detect" && name != "all" && name != "json" && name != "yes" && name != "no"
                             && !name.startsWith("reverse-") && !name.endsWith("-frame");
         if (name != "port" && name != "ports-file" && name != "json" && name != "jobs")
             parsed.workerArgs << (withValue ? a + "=" + value : a);
@@ -153,6 +156,7 @@ int ParseSendArguments(const QString& command, const QStringList& args, SendArgu
         else if (name == "yes") parsed.yes = true;
         else if (name == "no") parsed.no = true;
         else if (name == "reverse-image") request.reverseImage = true;
+        else if (name == "all") request.all = true;
         else if (name == "reverse-row") request.reverseRow = true;
         else if (name == "reverse-color") request.reverseColor = true;
         else if (name == "thin-frame") request.thinFrame = true;
@@ -177,6 +181,16 @@ int ParseSendArguments(const QString& command, const QStringList& args, SendArgu
         return fail(cli::kBadArguments, "choose one frame at most");
     if ((request.command == SendRequest::Command::Program || request.command == SendRequest::Command::Print) && request.slot == 0)
         return fail(cli::kBadArguments, QString("%1 needs --slot N").arg(command));
+    const bool erase = request.command == SendRequest::Command::Erase;
+    if (erase && (request.slot == 0) == !request.all)
+        return fail(cli::kBadArguments, "erase needs --slot N or --all");
+    if (request.all && !erase)
+        return fail(cli::kBadArguments, "--all is for erase");
+    if (request.command == SendRequest::Command::Slots && request.slot)
+        return fail(cli::kBadArguments, "slots takes no --slot: it lists them all");
+    // Every logo goes: the user says so beforehand.
+    if (request.all && !parsed.yes)
+        return fail(cli::kRefused, "erase --all deletes every logo the printer keeps: give --yes to confirm");
     if (request.subLogos && request.command != SendRequest::Command::Print)
         return fail(cli::kBadArguments, "--sub-logos is for print");
     if (needsLogo)

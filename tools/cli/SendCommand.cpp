@@ -55,6 +55,8 @@ const char* const kSendHelp =
     "       emblazer-cli test LOGO --port PORT [OPTIONS]\n"
     "       emblazer-cli program LOGO --port PORT --slot N [OPTIONS]\n"
     "       emblazer-cli print --port PORT --slot N [--sub-logos 1,3] [OPTIONS]\n"
+    "       emblazer-cli slots --port PORT [OPTIONS]\n"
+    "       emblazer-cli erase --port PORT --slot N | --all --yes [OPTIONS]\n"
     "\n"
     "detect identifies the printer from the installation's autodetection list, as Connect to the\n"
     "Printer does (a serial printer's line speed is found first), and prints model, printer file,\n"
@@ -62,6 +64,9 @@ const char* const kSendHelp =
     "(--json: \"speed\": null). A printer that gives no firmware release fails the detect (exit 4).\n"
     "test sends the logo and prints it once; program stores it in slot N;\n"
     "print prints the logo the printer keeps in slot N (or some of its sub-logos, fiscal printers).\n"
+    "slots lists the logos a printer of the keyed form keeps (its key codes) and its free memory, as\n"
+    "Printer Memory... does; erase deletes the logo of slot N, or every one (--all, confirmed by\n"
+    "--yes), and lists what is left. Each write wears the printer's non-volatile memory.\n"
     "A logo that is not black and white is converted first (--threshold); a logo of another size\n"
     "than the printer's is fitted (--placement). Boxes are written to standard error with their\n"
     "caption; the progress is a line on a terminal and silent otherwise (with several ports, one\n"
@@ -80,7 +85,9 @@ const char* const kSendHelp =
     "  --model NAME        the installed printer to use, without detection\n"
     "  --detect            detect the printer (the default without --model; with it, --model is the\n"
     "                      fall-back when nothing is detected)\n"
-    "  --slot N            the slot program stores into or print prints (1 to the printer's count)\n"
+    "  --slot N            the slot program stores into, print prints or erase deletes (1 to the\n"
+    "                      printer's count)\n"
+    "  --all               erase: every logo the printer keeps\n"
     "  --sub-logos LIST    print: the sub-logos to print, from 1 to 4 (1,3); default the whole logo\n"
     "  --speed BAUD        the line speed a fiscal printer is set to, as its \"Select BaudRate...\"\n"
     "                      window asks: 9600, 19200 or 38400 (without it such a printer is refused)\n"
@@ -93,7 +100,8 @@ const char* const kSendHelp =
     "  --installation DIR  the installation folder (default: the registry file's, as the editor)\n"
     "  --json              one JSON result object per port on standard output, one a line: port, model,\n"
     "                      printerFile, speed (null without a line speed: USB, or not\n"
-    "                      known), release, bytes, ms, exit, outcome, message, boxes\n"
+    "                      known), release, bytes, ms, exit, outcome, message, report (slots and\n"
+    "                      erase), boxes\n"
     "  -h, --help          this text\n"
     "\n"
     "Exit codes (with several ports, the highest of theirs):\n"
@@ -204,7 +212,7 @@ QJsonObject ToJson(const PortResult& r)
                        {"speed", r.speed.isEmpty() ? QJsonValue() : QJsonValue(r.speed.toLongLong())},
                        {"release", r.release}, {"bytes", r.bytes},     {"ms", r.ms},
                        {"exit", r.code},       {"outcome", cli::OutcomeName(r.code)},
-                       {"message", r.message}, {"boxes", boxes}};
+                       {"message", r.message}, {"report", r.report}, {"boxes", boxes}};
 }
 
 // A detection's result as text, each line after the label: no speed line for a printer without a
@@ -240,7 +248,8 @@ int FailBeforeAnyPort(const Streams& s, bool json, const QString& port, int code
 
 bool IsSendCommand(const QString& command)
 {
-    return command == "ports" || command == "detect" || command == "test" || command == "program" || command == "print";
+    return command == "ports" || command == "detect" || command == "test" || command == "program" || command == "print"
+        || command == "slots" || command == "erase";
 }
 
 int RunSend(const QString& command, const QStringList& args, std::FILE* out, std::FILE* err)
@@ -357,6 +366,11 @@ int RunSend(const QString& command, const QStringList& args, std::FILE* out, std
         else if (request.command == SendRequest::Command::Detect && result.code == cli::kDone)
         {
             std::fputs(DetectLines(result, label).toLocal8Bit().constData(), s.out);
+        }
+        else if (result.code == cli::kDone && !result.report.isEmpty())
+        {
+            for (const QString& line : result.report.split('\n'))
+                std::fprintf(s.out, "%s%s\n", qPrintable(label), qPrintable(line));
         }
         else if (result.code == cli::kDone)
         {
