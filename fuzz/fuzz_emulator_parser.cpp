@@ -1,5 +1,6 @@
 // The emulator's command parser: any byte stream, cut into any writes, at any line speed, for the
-// plain, bitmap-file, memory-write and byte-by-byte models.
+// plain, bitmap-file, memory-write and byte-by-byte models, and the keyed and legacy stored-graphics
+// forms with a small memory.
 
 #include "FuzzSeeds.h"
 #include "SimEngine.h"
@@ -10,6 +11,7 @@
 namespace {
 
 const char* const kModels[] = {"BRIX744", "RV7364Z", "GLANT73E", "RV29-80"};
+const char* const kGenericModels[] = {"KEYED", "LEGACY"};
 
 QTemporaryDir& Folder()
 {
@@ -24,7 +26,11 @@ QString ConfigFor(const char* model)
     {
         QFile f(path);
         f.open(QIODevice::WriteOnly);
-        f.write("NLoghi = 4\nDotX = 64\nDotY = 16\nGSImodel = 0x86\n"
+        if (QByteArray(model) == "KEYED" || QByteArray(model) == "LEGACY")
+            f.write(QByteArray("LogoForm = ") + (QByteArray(model) == "KEYED" ? "keyed" : "legacy")
+                    + "\nNLoghi = 4\nDotX = 64\nDotY = 16\nGSImodel = 0xF0\nCtotcut = 1D 56 00\n");
+        else
+            f.write("NLoghi = 4\nDotX = 64\nDotY = 16\nGSImodel = 0x86\n"
                 "CmdTxLogo = 1B 2A 52\nCmdTxLogo1 = 1B 2A 31\nCmdTxLogo2 = 1B 2A 32\n"
                 "CmdRAMFlash = 1C 71 00\nCmdFlashRAM = 1C 72 00\nCmdPrtRAM = 1C 70 00\n"
                 "CmdPrtLogo1 = 1C 70 01\nCmdPrtLogo01 = 1C 50 01\nCmdPrtLogo0102 = 1C 51 01 02\nCtotcut = 1B 69\n");
@@ -39,7 +45,14 @@ std::vector<QByteArray> Seeds()
             QByteArray("\x00\x1B\x2A\x52", 4) + raster + QByteArray("\x1C\x70\x00\x0A\x0A\x1B\x69", 7),
             QByteArray("\x01\x1B\x2A\x31", 4) + QByteArray(62, '\0') + raster,
             QByteArray("\x02\x1B\xFF\x80\x00\x80\x7F\xFF\x98\x1B\xFF\x90\x00\x90\x7F\x00\x3B", 17) + raster + '\0',
-            QByteArray("\x03\x1D\x49\x31\x1B\xFF\x08", 7) + raster};
+            QByteArray("\x03\x1D\x49\x31\x1B\xFF\x08", 7) + raster,
+            // Keyed: define key "01" (16 x 2 dots), list the keys, print it, the free memory.
+            QByteArray("\x40\x1D\x28\x4C\x0F\x00\x30\x43\x30\x30\x31\x01\x10\x00\x02\x00\x31\x81\x42\x24\x18"
+                       "\x1D\x28\x4C\x04\x00\x30\x40\x4B\x43\x1D\x28\x4C\x06\x00\x30\x45\x30\x31\x01\x01"
+                       "\x1D\x28\x4C\x02\x00\x30\x33", 48),
+            // Legacy: define one 8 x 8 image, print it; a one-time raster.
+            QByteArray("\x80\x1C\x71\x01\x01\x00\x01\x00", 8) + QByteArray(8, '\x3C')
+                + QByteArray("\x1C\x70\x01\x00\x1D\x76\x30\x00\x01\x00\x02\x00\xFF\x81", 14)};
 }
 
 } // namespace
@@ -56,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const uint8_t control = data[0];
     sim::SimOptions options;
-    options.configPath = ConfigFor(kModels[control & 3]);
+    options.configPath = (control & 0xC0) ? ConfigFor(kGenericModels[(control & 0x80) ? 1 : 0]) : ConfigFor(kModels[control & 3]);
+    options.nvCapacity = 64;
     options.resetMs = 5;
     options.checksumErrors = (control >> 2) & 3;
     options.seriousError = (control & 0x10) != 0;

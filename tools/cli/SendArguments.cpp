@@ -51,8 +51,11 @@ int ParseSendArguments(const QString& command, const QStringList& args, SendArgu
     }
     // The options in the order given, each value checked as it comes; the workers of several
     // ports get the same request without the ports and --json.
-    for (const auto& [name, value] : parser.Given())
+    for (const auto& given : parser.Given())
     {
+        // Named, not structured bindings: the lambdas below use them, which clang refuses for bindings.
+        const QString& name = given.first;
+        const QString& value = given.second;
         const QString a = "--" + name;
         const bool withValue = name != "detect" && name != "all" && name != "json" && name != "yes" && name != "no"
                             && !name.startsWith("reverse-") && !name.endsWith("-frame");

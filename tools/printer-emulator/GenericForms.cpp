@@ -9,6 +9,9 @@ namespace {
 constexpr char kGs = 0x1D, kFs = 0x1C;
 constexpr char kAck = 0x06, kNak = 0x15, kCan = 0x18;
 constexpr int kKeysPerBlock = 40; // the key list goes in blocks of at most 40 codes
+// No printer takes a definition this large: its length is out of range, and its bytes are not
+// waited for (they are read as what they are).
+constexpr qint64 kMaxDefinition = 16 << 20;
 
 quint32 Le(const QByteArray& b, qsizetype at, int size)
 {
@@ -144,6 +147,12 @@ GenericForms::Result GenericForms::TakeGraphics(const QByteArray& p, qsizetype& 
     if (p.size() < head)
         return Result::NeedMore;
     const qint64 length = Le(p, 3, lengthBytes);
+    if (length > kMaxDefinition)
+    {
+        consumed = qsizetype(head);
+        m_hooks.log(QStringLiteral("GS 8 L: a length of %1 bytes is out of range, ignored").arg(length), p.left(qsizetype(head)));
+        return Result::Taken;
+    }
     if (p.size() < head + length)
         return Result::NeedMore;
     consumed = qsizetype(head + length);
@@ -284,6 +293,12 @@ GenericForms::Result GenericForms::TakeDefineAll(const QByteArray& p, qsizetype&
         const qint64 k = qint64(x) * y * 8;
         if (x < 1 || x > 1023 || y < 1 || y > 288)
             inRange = false;
+        if (at + 4 + k > kMaxDefinition)
+        {
+            consumed = 3;
+            m_hooks.log(QStringLiteral("FS q: %1 images beyond any definition area, ignored").arg(n), p.left(3));
+            return Result::Taken;
+        }
         if (p.size() < at + 4 + k)
             return Result::NeedMore;
         Image image{x, y * 8, RowsFromColumns(p.mid(at + 4, qsizetype(k)), x, y), 0};
