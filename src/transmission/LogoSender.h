@@ -148,6 +148,9 @@ public:
     // "Printer Memory..." of the Send to Printer menu: the report, then the offer to delete a logo.
     void OnPrinterMemory();
     void OnUpdatePrinterMemory(CCmdUI* pCmdUI);
+    // Why Printer Memory... (and slots and erase) is unavailable now, naming the rule; empty when
+    // it is available.
+    CString PrinterMemoryUnavailable() const;
     // 0xFF for the whole logo, else the sum of 1, 2, 4 and 8 for sub-logos 01 to 04.
     BYTE m_nSubLogoBits = 0xFF;
 

@@ -191,10 +191,19 @@ void CLogoSender::OnPrinterMemory()
              MB_OK | MB_ICONINFORMATION);
 }
 
-void CLogoSender::OnUpdatePrinterMemory(CCmdUI* pCmdUI)
+CString CLogoSender::PrinterMemoryUnavailable() const
 {
     const CEmblazerDoc* doc = GetDocument();
-    // Offered where Print Logo is (a port chosen, no job running, an installation that sends).
-    pCmdUI->Enable(doc && doc->m_cfgPrn.GetLogoForm() == printerform::Form::Keyed
-                   && SendCommandUnavailable(cmd::ID_PRINT_LOGO).IsEmpty());
+    if (!doc || doc->m_cfgPrn.GetLogoForm() != printerform::Form::Keyed)
+        return "Printer Memory is unavailable: the printer file of the " + (doc ? doc->m_strModel : CString())
+            + " names no keyed form (LogoForm = keyed): the printer cannot tell what it keeps";
+    if (LinkPort().Find(CString("LPT")) >= 0)
+        return "Printer Memory is unavailable: a parallel port is one-way, so the printer cannot tell what it keeps";
+    // Otherwise offered where Print Logo is (a port chosen, no job running, an installation that sends).
+    return SendCommandUnavailable(cmd::ID_PRINT_LOGO);
+}
+
+void CLogoSender::OnUpdatePrinterMemory(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(PrinterMemoryUnavailable().IsEmpty());
 }

@@ -16,7 +16,7 @@ using testing_support::WriteFile;
 
 namespace {
 
-enum class Road { Serial, Usb };
+enum class Road { Serial, Usb, Parallel };
 
 struct Outcome {
     int status = -1;
@@ -51,15 +51,19 @@ protected:
         options.model = model;
         options.outputDir = Path("tickets");
         options.lineSpeed = road == Road::Serial;
+        options.parallel = road == Road::Parallel;
         options.resetMs = 50;
         options.nvCapacity = capacity;
         engine = std::make_unique<sim::SimEngine>(options);
         QString error;
         EXPECT_TRUE(engine->Load(&error)) << error.toStdString();
-        runner = std::make_unique<sim::SimRunner>(*engine, sim::RunnerOptions());
+        sim::RunnerOptions ro;
+        ro.fifo = road == Road::Parallel;
+        ro.fifoPath = Path("lpt20");
+        runner = std::make_unique<sim::SimRunner>(*engine, ro);
         EXPECT_TRUE(runner->Open(&error)) << error.toStdString();
         runner->StartThread();
-        const QString port = road == Road::Serial ? "COM20" : "USB20";
+        const QString port = road == Road::Serial ? "COM20" : road == Road::Usb ? "USB20" : "LPT20";
         WriteFile(Path("registry.ini"), ("[Ports]\n" + port + "=" + runner->DevicePath() + "\n").toUtf8());
         return port;
     }
@@ -226,4 +230,25 @@ TEST_F(CliGenericForms, LegacyFormProgramAsksAndKeepsTheOtherLogosOnlyWhenTold)
     EXPECT_EQ(listed.status, 3);
     EXPECT_TRUE(listed.err.contains("names no keyed form (LogoForm = keyed): the printer cannot tell what it keeps"))
         << listed.err.toStdString();
+}
+
+// The parallel port is one-way: the logo goes and is printed, with nothing to ask the printer.
+TEST_F(CliGenericForms, BothFormsStoreAndPrintOnTheParallelPort)
+{
+    for (const QString model : {"GENERIC-KEYED", "GENERIC-LEGACY"})
+    {
+        SCOPED_TRACE(model.toStdString());
+        TearDown();
+        const QString port = StartPrinter(model, Road::Parallel, 262144);
+        const int height = model == "GENERIC-KEYED" ? 240 : 120;
+        const QString logo = Logo(576, height, 30, "logo.bmp");
+        const Outcome stored = Run({"program", logo, "--port", port, "--model", model, "--slot", "1", "--yes"});
+        ASSERT_EQ(stored.status, 0) << stored.err.toStdString();
+        ASSERT_EQ(Stored().size(), 1u);
+        EXPECT_EQ(Stored().begin()->second.rows, Rows(logo));
+        const Outcome printed = Run({"print", "--port", port, "--model", model, "--slot", "1"});
+        ASSERT_EQ(printed.status, 0) << printed.err.toStdString();
+        EXPECT_TRUE(testing_support::PumpUntil([&] { return LastTicketRows(height) == Rows(logo); }, 20000));
+        EXPECT_EQ(Run({"slots", "--port", port, "--model", model}).status, 3) << "nothing can be asked on a one-way port";
+    }
 }

@@ -379,13 +379,10 @@ QString PortJob::Unavailable() const
         : m_request.command == SendRequest::Command::Program        ? cmd::ID_PROGRAM_LOGO
         : memory                                                    ? cmd::ID_PRINTER_MEMORY
                                                                     : cmd::ID_PRINT_LOGO;
-    // The menu's own rule, which its update handlers enable by; the printer's memory is offered
-    // where Print Logo is, for a printer of the keyed form.
-    if (memory && m_doc->m_cfgPrn.GetLogoForm() != printerform::Form::Keyed)
-        return QStringLiteral("the printer file of the %1 names no keyed form (LogoForm = keyed): the printer cannot "
-                              "tell what it keeps")
-            .arg(m_result.model);
-    return m_host->Sender().SendCommandUnavailable(memory ? UINT(cmd::ID_PRINT_LOGO) : id).ToQString();
+    // The menu's own rule, which its update handlers enable by.
+    if (memory)
+        return m_host->Sender().PrinterMemoryUnavailable().ToQString();
+    return m_host->Sender().SendCommandUnavailable(id).ToQString();
 }
 
 void PortJob::Start()
