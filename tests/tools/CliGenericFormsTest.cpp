@@ -252,3 +252,36 @@ TEST_F(CliGenericForms, BothFormsStoreAndPrintOnTheParallelPort)
         EXPECT_EQ(Run({"slots", "--port", port, "--model", model}).status, 3) << "nothing can be asked on a one-way port";
     }
 }
+
+// raster writes what Program sends a generic printer: the store command and the logo in the file's
+// layout (16 x 10 dots: rows of 2 bytes, or 16 columns of 2 bands).
+TEST_F(CliGenericForms, RasterGivesTheStoreCommandAndTheLayoutOfTheForm)
+{
+    QImage image(16, 10, QImage::Format_Mono);
+    image.fill(1);
+    image.setPixel(0, 0, 0);
+    image.setPixel(15, 9, 0);
+    ASSERT_TRUE(image.save(Path("small.bmp"), "BMP"));
+    const QByteArray keyed = "LogoForm = keyed\nNLoghi = 9\nDotX = 16\nDotY = 10\nGSImodel = 1\n"
+                             "CmdStoreLogo = 1D 28 4C {length+11:2} 30 43 30 {key} 01 {width:2} {height:2} 31\n";
+    const QByteArray legacy = "LogoForm = legacy\nLogoLayout = columns\nNLoghi = 2\nDotX = 16\nDotY = 10\nGSImodel = 1\n"
+                              "CmdStoreLogo = 1C 71 {count}\nCmdLogoHeader = {widthbytes:2} {heightbytes:2}\n";
+    ASSERT_TRUE(WriteFile(Path("keyed.cfg"), keyed));
+    ASSERT_TRUE(WriteFile(Path("legacy.cfg"), legacy));
+    auto raster = [&](const QString& cfg, const QStringList& more) {
+        QProcess p;
+        p.start(CliProgram(), QStringList{"raster", Path("small.bmp"), cfg, "-o", Path("out.bin")} + more);
+        EXPECT_TRUE(p.waitForFinished(-1));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return testing_support::ReadFile(Path("out.bin"));
+    };
+    QByteArray rows(20, '\0');
+    rows[0] = char(0x80);
+    rows[19] = char(0x01);
+    EXPECT_EQ(raster(Path("keyed.cfg"), {"--logo", "4"}).toHex(' '),
+              (QByteArray::fromHex("1D284C1F00304330303401" "10000A0031") + rows).toHex(' '));
+    QByteArray columns(32, '\0');
+    columns[0] = char(0x80);       // column 0, band 0: row 0
+    columns[31] = char(0x40);      // column 15, band 1: row 9
+    EXPECT_EQ(raster(Path("legacy.cfg"), {}).toHex(' '), (QByteArray::fromHex("1C7101" "02000200") + columns).toHex(' '));
+}

@@ -72,6 +72,8 @@ const char* const kRasterHelp =
     "models (DYN7364, FIVAUSB, HLD594, RV7314Z, RV7364Z, EJ14, EJ64, ALTOREX, UQE2, AL2), in the\n"
     "bitmap form. A logo of another size than the printer's DotX x DotY is centred in it. DotX is\n"
     "8-4096 dots, DotY 1-4096, and the two at most 4194304 dots; the logo at most 4194304 dots too.\n"
+    "A printer file of the keyed form gives its store command under the logo's key (--logo), one of\n"
+    "the legacy form its define-all of this one logo, in the layout the file names (columns).\n"
     "LOGO '-' is standard input.\n"
     "\n"
     "Options:\n"
@@ -229,6 +231,9 @@ int Raster(const Streams& s, const QStringList& args)
     const BOOL bitmapFile = models::IsBitmapFileModel(modelName);
     options.bExemptFromComplement = bitmapFile != FALSE;
     options.bBitmapForm = bitmapFile != FALSE;
+    // A printer of the generic forms takes its store command and the layout its file names.
+    const printerform::Form form = cfg.GetLogoForm();
+    options.bColumns = form != printerform::Form::Maker && cfg.GetLogoLayout() == printerform::Layout::Columns;
     CConsoleUserInterface console(answerYes, s.err);
     SetUi(&console);
     const CBufferUC payload =
@@ -236,7 +241,22 @@ int Raster(const Streams& s, const QStringList& args)
     SetUi(nullptr);
 
     QByteArray bytes;
-    if (withCommand)
+    if (withCommand && form != printerform::Form::Maker)
+    {
+        // The keyed form's store under the logo's key; the legacy form's define-all of this one logo.
+        TemplateValues values = cfg.TemplateValuesFor(CString("CmdStoreLogo"));
+        values.slot = form == printerform::Form::Keyed ? logoNumber : 1;
+        values.count = 1;
+        bytes = cfg.GetCommand(CString("CmdStoreLogo"), values, problem);
+        if (!bytes.isEmpty() && form == printerform::Form::Legacy)
+        {
+            const QByteArray head = cfg.GetCommand(CString("CmdLogoHeader"), values, problem);
+            bytes = head.isEmpty() ? QByteArray() : bytes + head;
+        }
+        if (bytes.isEmpty())
+            return s.Fail(kFailed, problem);
+    }
+    else if (withCommand)
     {
         QString key = "CmdTxLogo";
         if (models::IsNumberedCommandModel(modelName))
@@ -246,7 +266,7 @@ int Raster(const Streams& s, const QStringList& args)
             return s.Fail(kFailed, problem);
     }
     bytes.append(reinterpret_cast<const char*>(payload.GetpBuf()), qsizetype(payload.GetSize()));
-    if (withCommand && models::PlanPackets(DWORD(bytes.size()), bitmapFile).rest > 0)
+    if (withCommand && form == printerform::Form::Maker && models::PlanPackets(DWORD(bytes.size()), bitmapFile).rest > 0)
         bytes.append(QByteArray(qsizetype(models::PaddingBytes(modelName)), '\0'));
     return WriteOutput(s, output, bytes);
 }
