@@ -4,6 +4,7 @@
 #include "dialogs/ChooseLogoDlg.h"
 #include "framework/CmdTarget.h"
 #include "framework/UserInterface.h"
+#include "libs/ports/NetAddress.h"
 #include "libs/ports/SerialPort.h"
 #include "libs/ports/UsbPort.h"
 #include "printer/PrinterLink.h"
@@ -51,6 +52,17 @@ int CLogoSender::WithGenericLine(const std::function<int(const GenericLine&)>& w
     const CString port = LinkPort();
     if (port.IsEmpty() || port == LoadStringResource(ids::IDS_PORT_NOT_INIT))
         return PrintFailed("No printer is connected to this logo: connect to the printer first");
+    if (ports::IsNetworkPort(port))
+    {
+        // The network road speaks the USB protocol on a link kept for the next job.
+        if (!m_link.HoldsNetLink(port) && !m_link.OpenNetLink())
+            return 0;
+        if (!m_link.CheckNetPrinter())
+            return 0;
+        int result = 0;
+        Ui().HoldWhile([&] { result = work(UsbGenericLine()); });
+        return result;
+    }
     if (port.Find(CString("LPT")) >= 0)
         return PrintFailed("A parallel port is one-way: the printer on " + port + " cannot tell what it keeps");
     if (port.Find(CString("COM")) >= 0)

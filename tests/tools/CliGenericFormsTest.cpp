@@ -16,7 +16,7 @@ using testing_support::WriteFile;
 
 namespace {
 
-enum class Road { Serial, Usb, Parallel };
+enum class Road { Serial, Usb, Parallel, Net };
 
 struct Outcome {
     int status = -1;
@@ -60,11 +60,13 @@ protected:
         sim::RunnerOptions ro;
         ro.fifo = road == Road::Parallel;
         ro.fifoPath = Path("lpt20");
+        ro.tcp = road == Road::Net;
         runner = std::make_unique<sim::SimRunner>(*engine, ro);
         EXPECT_TRUE(runner->Open(&error)) << error.toStdString();
         runner->StartThread();
-        const QString port = road == Road::Serial ? "COM20" : road == Road::Usb ? "USB20" : "LPT20";
-        WriteFile(Path("registry.ini"), ("[Ports]\n" + port + "=" + runner->DevicePath() + "\n").toUtf8());
+        const QString port = road == Road::Serial ? "COM20" : road == Road::Usb ? "USB20" : road == Road::Net ? "NET20" : "LPT20";
+        const QString device = road == Road::Net ? "tcp://" + runner->DevicePath() : runner->DevicePath();
+        WriteFile(Path("registry.ini"), ("[Ports]\n" + port + "=" + device + "\n").toUtf8());
         return port;
     }
 
@@ -137,9 +139,9 @@ protected:
 
 // Program stores under the slot's key, Print Logo prints it by key, Test prints once and stores
 // nothing; a logo the printer's memory has no room for is refused before it is sent: exit 6.
-TEST_F(CliGenericForms, KeyedFormProgramsPrintsAndTestsOnSerialAndUsbAndAFullMemoryRefuses)
+TEST_F(CliGenericForms, KeyedFormProgramsPrintsAndTestsOnEveryTwoWayRoadAndAFullMemoryRefuses)
 {
-    for (const Road road : {Road::Serial, Road::Usb})
+    for (const Road road : {Road::Serial, Road::Usb, Road::Net})
     {
         SCOPED_TRACE(int(road));
         TearDown();
