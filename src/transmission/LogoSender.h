@@ -274,7 +274,7 @@ private:
     int SerialPrinterBack();
     // The failure lines of a printer lost after its transfer.
     static CString SerialLineLost();
-    static CString UsbPrinterLost();
+    CString UsbPrinterLost() const;
     // The same on the USB road: the printer is still there and answers its model code (asked up to
     // three times, for a printer still busy with its flash).
     int UsbPrinterBack();

@@ -1,4 +1,5 @@
 #include "transmission/LogoSender.h"
+#include "libs/ports/NetAddress.h"
 #include "printer/PrinterLink.h"
 
 #include "document/EmblazerDoc.h"
@@ -87,8 +88,13 @@ int CLogoSender::ProgRamLogoToFlash()
     });
 }
 
-CString CLogoSender::UsbPrinterLost()
+CString CLogoSender::UsbPrinterLost() const
 {
+    // A network printer that drops its connection once it has the store command gives no sign
+    // that it stored the logo: that is no success either.
+    if (ports::IsNetworkPort(LinkPort()))
+        return "[CEmblazerView::ProgRamLogoToFlashUsb()] The connection to the network printer " + LinkPort()
+            + " was lost after the transfer: the logo may not be stored";
     return "[CEmblazerView::ProgRamLogoToFlashUsb()] The USB printer was lost after the transfer: the logo may not be "
            "stored";
 }

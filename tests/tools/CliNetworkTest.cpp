@@ -225,6 +225,9 @@ TEST_F(CliNetwork, FailuresAreToldWithTheirExitCodes)
         {"no answer", [](sim::RunnerOptions& o) { o.stopReadingAfter = 0; }, nullptr, 4, "gave no reply within 1000 ms"},
         {"busy", [](sim::RunnerOptions& o) { o.closeSecond = true; }, nullptr, 4, "busy with another client"},
         {"reset", [](sim::RunnerOptions& o) { o.resetAfter = 3 + 3000; }, nullptr, 5, "was reset during the transfer"},
+        // The query, the command and the raster taken; the store command's first byte cuts it.
+        {"reset at the store", [](sim::RunnerOptions& o) { o.resetAfter = 3 + 9796 + 1; }, nullptr, 5,
+         "was lost after the transfer: the logo may not be stored"},
     };
     const QString logo = WriteLogo(dir.filePath("logo.bmp"), 576, 136);
     for (const Row& r : rows)
