@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <atomic>
@@ -217,7 +218,7 @@ TEST_F(CliNetwork, FailuresAreToldWithTheirExitCodes)
         std::function<void(sim::RunnerOptions&)> fault;
         const char* port; // nullptr: the emulator's address
         int exit;
-        const char* words;
+        const char* words; // a pattern
     };
     const Row rows[] = {
         {"not resolved", nullptr, "tcp://printer.invalid", 4, "The printer's name printer.invalid could not be resolved"},
@@ -225,9 +226,10 @@ TEST_F(CliNetwork, FailuresAreToldWithTheirExitCodes)
         {"no answer", [](sim::RunnerOptions& o) { o.stopReadingAfter = 0; }, nullptr, 4, "gave no reply within 1000 ms"},
         {"busy", [](sim::RunnerOptions& o) { o.closeSecond = true; }, nullptr, 4, "busy with another client"},
         {"reset", [](sim::RunnerOptions& o) { o.resetAfter = 3 + 3000; }, nullptr, 5, "was reset during the transfer"},
-        // The query, the command and the raster taken; the store command's first byte cuts it.
+        // The query, the command and the raster taken; the store command's first byte cuts it. The
+        // reset reaches the program as the store goes out or during its reset wait: either way, no store.
         {"reset at the store", [](sim::RunnerOptions& o) { o.resetAfter = 3 + 9796 + 1; }, nullptr, 5,
-         "was lost after the transfer: the logo may not be stored"},
+         "was reset during the transfer|was lost after the transfer: the logo may not be stored"},
     };
     const QString logo = WriteLogo(dir.filePath("logo.bmp"), 576, 136);
     for (const Row& r : rows)
@@ -251,7 +253,7 @@ TEST_F(CliNetwork, FailuresAreToldWithTheirExitCodes)
         EXPECT_EQ(run.status, r.exit) << run.err.toStdString();
         const QJsonObject result = QJsonDocument::fromJson(run.out.toUtf8()).object();
         EXPECT_EQ(result["exit"].toInt(), r.exit);
-        EXPECT_TRUE(result["message"].toString().contains(r.words)) << result["message"].toString().toStdString();
+        EXPECT_TRUE(result["message"].toString().contains(QRegularExpression(r.words))) << result["message"].toString().toStdString();
         QByteArray stored;
         p.runner->WithEngine([&](sim::SimEngine& e) { stored = e.Flash(1); });
         EXPECT_TRUE(stored.isEmpty());
