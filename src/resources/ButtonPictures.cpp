@@ -126,6 +126,37 @@ void Printer(QPainter& p, const Ink& ink, const QColor& paper)
     FramedBox(p, 3, 11, 10, 4, kWhite);
 }
 
+// A logo mark: a bold letter built from bars, as a printer would print it.
+void LogoMark(QPainter& p, qreal x, qreal y, qreal w, qreal h, const QColor& c)
+{
+    const qreal bar = h / 5;
+    p.fillRect(QRectF(x, y, w * 0.3, h), c);
+    p.fillRect(QRectF(x, y, w, bar), c);
+    p.fillRect(QRectF(x, y + 2 * bar, w * 0.8, bar), c);
+    p.fillRect(QRectF(x, y + 4 * bar, w, bar), c);
+}
+
+// A compact receipt printer: a slate box with the paper slot along its top and a lit lamp, w
+// units wide from (x, y) down to row 14.
+void ReceiptPrinter(QPainter& p, const Ink& ink, int x, int y, int w)
+{
+    FramedBox(p, x, y, w, 15 - y, ink(QColor(90, 100, 130), kDark));
+    Box(p, x + 1, y + 1, w - 2, 1, kBlack);
+    Box(p, x + w - 3, y + 3, 1, 1, ink(QColor(0, 230, 0), kWhite));
+}
+
+// A paper ticket torn off along its lower edge.
+void Ticket(QPainter& p, qreal x, qreal y, qreal w, qreal h)
+{
+    QPolygonF edge{{x, y}, {x + w, y}, {x + w, y + h - 1.5}};
+    for (qreal tooth = x + w; tooth > x + 0.5; tooth -= 2.5)
+        edge << QPointF(tooth - 1.25, y + h) << QPointF(tooth - 2.5, y + h - 1.5);
+    edge << QPointF(x, y + h - 1.5);
+    p.setPen(QPen(kBlack, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.setBrush(kWhite);
+    p.drawPolygon(edge);
+}
+
 void Sheet(QPainter& p, int x, int y, int w, int h)
 {
     FramedBox(p, x, y, w, h, kWhite);
@@ -330,36 +361,54 @@ const std::map<UINT, Painter>& Pictures()
             Stroke(p, back, c, 1.8);
             Polygon(p, {{1, 6}, {6, 1.5}, {6, 10.5}}, c, QColor(), 0);
         };
+        // The four send commands share the receipt printer, and each shows what it does in a shape
+        // of its own, so that they can be told apart without their colours. They are drawn for the
+        // toolbar's whole 16 x 16 grid (see DrawnForToolbarGrid).
         m[ID_CONNECT_PRINTER] = [](QPainter& p, const Ink& ink) {
-            FramedBox(p, 1, 5, 5, 7, ink(QColor(130, 130, 140), kDark));
-            Box(p, 6, 6, 3, 1, kBlack);
-            Box(p, 6, 10, 3, 1, kBlack);
-            FramedBox(p, 9, 4, 6, 9, ink(QColor(0, 150, 60), kLight));
-            Box(p, 10, 6, 2, 1, kBlack);
-            Box(p, 10, 10, 2, 1, kBlack);
+            // A plug on its cable, about to go into the printer.
+            FramedBox(p, 9, 1, 5, 5, kWhite);
+            ReceiptPrinter(p, ink, 7, 5, 8);
+            QPainterPath cable;
+            cable.moveTo(0.5, 15.5);
+            cable.cubicTo(0.5, 13, 1.5, 12, 2.5, 12);
+            Stroke(p, cable, kBlack, 1.4);
+            FramedBox(p, 1, 7, 4, 6, ink(QColor(0, 150, 60), kLight));
+            Box(p, 5, 8, 2, 1, kBlack);
+            Box(p, 5, 11, 2, 1, kBlack);
         };
         m[ID_TEST_LOGO] = [](QPainter& p, const Ink& ink) {
-            Printer(p, ink, kWhite);
+            // A torn-off ticket marked T, with the tick of a trial that came out right.
+            Ticket(p, 2.5, 0.5, 10, 14.5);
+            const QColor letter = ink(QColor(0, 0, 150), kBlack);
+            Box(p, 4, 2, 7, 2, letter);
+            Box(p, 6, 2, 3, 9, letter);
             QPainterPath tick;
-            tick.moveTo(5, 4);
-            tick.lineTo(7, 6);
-            tick.lineTo(11, 1.5);
-            Stroke(p, tick, ink(QColor(0, 160, 0), kBlack), 1.5);
+            tick.moveTo(9, 11.5);
+            tick.lineTo(11, 13.5);
+            tick.lineTo(14.5, 8.5);
+            Stroke(p, tick, kWhite, 3.2);
+            Stroke(p, tick, ink(QColor(0, 160, 0), kBlack), 1.6);
         };
         m[ID_PROGRAM_LOGO] = [](QPainter& p, const Ink& ink) {
-            for (int x = 4; x <= 11; x += 2)
+            // A memory chip above the printer and a flash going into it: the logo is stored for good.
+            ReceiptPrinter(p, ink, 1, 9, 14);
+            for (int y = 2; y <= 6; y += 2)
             {
-                Box(p, x, 2, 1, 3, kDark);
-                Box(p, x, 12, 1, 3, kDark);
+                Box(p, 1, y, 2, 1, kDark);
+                Box(p, 13, y, 2, 1, kDark);
             }
-            FramedBox(p, 2, 4, 12, 8, ink(QColor(40, 40, 60), kBlack));
-            Box(p, 5, 6, 6, 4, kWhite);
-            Box(p, 6, 7, 2, 2, kBlack);
-            Box(p, 9, 7, 1, 2, ink(QColor(220, 0, 0), kBlack));
+            FramedBox(p, 3, 1, 10, 7, ink(QColor(40, 40, 60), kBlack));
+            Polygon(p, {{9, 0.5}, {4.5, 7}, {7.5, 7}, {6, 13.5}, {12, 5}, {9, 5}, {11.5, 0.5}},
+                    ink(QColor(255, 215, 0), kWhite), kBlack, 0.7);
         };
         m[ID_PRINT_LOGO] = [](QPainter& p, const Ink& ink) {
-            Printer(p, ink, kWhite);
-            Box(p, 5, 12, 6, 2, ink(QColor(0, 0, 150), kBlack));
+            // The printer giving out a ticket of a logo it keeps, with the number it keeps it under.
+            FramedBox(p, 3, 0, 10, 9, kWhite);
+            LogoMark(p, 5, 2, 3, 5, kBlack);
+            const QColor number = ink(QColor(200, 0, 0), kBlack);
+            Box(p, 10, 2, 2, 5, number);
+            Box(p, 9, 3, 1, 1, number);
+            ReceiptPrinter(p, ink, 1, 8, 14);
         };
         m[ID_CHANGE_COM_PORT] = [](QPainter& p, const Ink& ink) {
             Polygon(p, {{0.5, 3.5}, {15.5, 3.5}, {13.5, 12.5}, {2.5, 12.5}}, ink(QColor(110, 130, 210), kLight));
@@ -391,6 +440,13 @@ const std::map<UINT, Painter>& Pictures()
         return m;
     }();
     return pictures;
+}
+
+// The send commands' pictures fill the toolbar's grid, their rows on whole units of it.
+bool DrawnForToolbarGrid(UINT command)
+{
+    return command == ID_CONNECT_PRINTER || command == ID_TEST_LOGO || command == ID_PROGRAM_LOGO ||
+           command == ID_PRINT_LOGO;
 }
 
 QImage Render(const std::function<void(QPainter&)>& paint, QSize grid, QSize pixels)
@@ -474,16 +530,6 @@ private:
     QSize m_grid;
 };
 
-// A logo mark: a bold letter built from bars, as a printer would print it.
-void LogoMark(QPainter& p, qreal x, qreal y, qreal w, qreal h, const QColor& c)
-{
-    const qreal bar = h / 5;
-    p.fillRect(QRectF(x, y, w * 0.3, h), c);
-    p.fillRect(QRectF(x, y, w, bar), c);
-    p.fillRect(QRectF(x, y + 2 * bar, w * 0.8, bar), c);
-    p.fillRect(QRectF(x, y + 4 * bar, w, bar), c);
-}
-
 void PaintApplication(QPainter& p)
 {
     // A receipt printer in a 48-unit grid, a ticket with the logo coming out of it.
@@ -528,8 +574,9 @@ void PaintButtonPicture(QPainter& painter, UINT command, PictureStyle style, QSi
     if (it == pictures.end())
         return;
     painter.save();
-    // The pictures are drawn for the palettes' 16 x 15 grid; a taller grid centres them.
-    painter.translate(0, (grid.height() - kPaletteButtonSize.height()) / 2.0);
+    // Most pictures are drawn for the palettes' 16 x 15 grid, and a taller grid centres them.
+    const int rows = DrawnForToolbarGrid(command) ? kToolbarButtonSize.height() : kPaletteButtonSize.height();
+    painter.translate(0, (grid.height() - rows) / 2.0);
     it->second(painter, Ink{style});
     painter.restore();
 }
