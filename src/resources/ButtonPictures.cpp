@@ -361,9 +361,9 @@ const std::map<UINT, Painter>& Pictures()
             Stroke(p, back, c, 1.8);
             Polygon(p, {{1, 6}, {6, 1.5}, {6, 10.5}}, c, QColor(), 0);
         };
-        // The four send commands share the receipt printer, and each shows what it does in a shape
-        // of its own, so that they can be told apart without their colours. They are drawn for the
-        // toolbar's whole 16 x 16 grid (see DrawnForToolbarGrid).
+        // Each send command shows what it does in a shape of its own, so that the four, and Print's
+        // page printer, can be told apart greyed out too. They fill the toolbar's whole 16 x 16
+        // grid (see DrawnForToolbarGrid).
         m[ID_CONNECT_PRINTER] = [](QPainter& p, const Ink& ink) {
             // A plug on its cable, about to go into the printer.
             FramedBox(p, 9, 1, 5, 5, kWhite);
