@@ -40,6 +40,7 @@ void FillAlternately(benchmark::State& state, CDC& dc, CPoint start, long dots)
         dc.ExtFloodFill(start.x, start.y, toBlack ? RGB(255, 255, 255) : RGB(0, 0, 0), FLOODFILLSURFACE);
         toBlack = !toBlack;
     }
+    state.counters["dots_changed"] = double(dots);
     state.SetItemsProcessed(int64_t(state.iterations()) * dots);
 }
 
@@ -91,35 +92,47 @@ BENCHMARK(BM_FloodFillPatternOpenArea2048)->Arg(6)->Unit(benchmark::kMillisecond
 BENCHMARK(BM_FloodFillOpenArea4000)->Unit(benchmark::kMillisecond)->Name("BM_FloodFillOpenArea4000_stress");
 
 // A white path one dot wide winding row by row through a red square (a colour surface, so that
-// the path's black and white passes never join the walls).
-void BM_FloodFillSerpentine(benchmark::State& state)
+// the path's black and white passes never join the walls); the path's dots.
+long DrawSerpentine(CDC& dc, int size)
 {
-    const int size = 2001;
-    Surface s(size, size, false);
-    s.dc.FillSolidRect(0, 0, size, size, RGB(255, 0, 0));
+    dc.FillSolidRect(0, 0, size, size, RGB(255, 0, 0));
     long dots = 0;
     for (int y = 0; y < size; y += 2)
     {
-        s.dc.FillSolidRect(0, y, size, 1, RGB(255, 255, 255));
+        dc.FillSolidRect(0, y, size, 1, RGB(255, 255, 255));
         dots += size;
         if (y + 1 < size)
         {
-            s.dc.SetPixel((y / 2) % 2 == 0 ? size - 1 : 0, y + 1, RGB(255, 255, 255));
+            dc.SetPixel((y / 2) % 2 == 0 ? size - 1 : 0, y + 1, RGB(255, 255, 255));
             ++dots;
         }
     }
+    return dots;
+}
+
+constexpr int kSerpentineSize = 2001;
+
+void BM_FloodFillSerpentine(benchmark::State& state)
+{
+    Surface s(kSerpentineSize, kSerpentineSize, false);
+    const long dots = DrawSerpentine(s.dc, kSerpentineSize);
     FillAlternately(state, s.dc, CPoint(0, 0), dots);
 }
 BENCHMARK(BM_FloodFillSerpentine)->Unit(benchmark::kMillisecond);
 
 // A dithered 832 x 1200 picture, the fill started on its largest white area; restored each pass.
-void BM_FloodFillDitheredLogo(benchmark::State& state)
+QImage DitheredLogo()
 {
     QImage picture = BenchPicture(832, 1200);
     blackwhite::ConvertToBlackWhite(picture, 832, 1200, 128);
+    return picture;
+}
+
+void BM_FloodFillDitheredLogo(benchmark::State& state)
+{
     Surface s(832, 1200, true);
     CBitmap source;
-    source.CreateFromImage(picture, true);
+    source.CreateFromImage(DitheredLogo(), true);
     CDC from;
     from.CreateCompatibleDC(nullptr);
     from.SelectObject(&source);
@@ -224,9 +237,28 @@ void BM_Undo832x1200(benchmark::State& state)
 }
 BENCHMARK(BM_Undo832x1200)->Unit(benchmark::kMillisecond);
 
+// The three fill pictures that bench/compare-fill gives another fill: open.png, serpentine.png and
+// dithered.png in the folder.
+bool WriteFillPictures(const QString& folder)
+{
+    QImage open(2048, 2048, QImage::Format_RGB32);
+    open.fill(Qt::white);
+    Surface serpentine(kSerpentineSize, kSerpentineSize, false);
+    DrawSerpentine(serpentine.dc, kSerpentineSize);
+    return open.save(folder + "/open.png") && serpentine.dc.Surface()->save(folder + "/serpentine.png") &&
+           DitheredLogo().save(folder + "/dithered.png");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // EMBLAZER_WRITE_FILL_PICTURES=folder: the pictures are written there, and nothing is run.
+    const QString folder = qEnvironmentVariable("EMBLAZER_WRITE_FILL_PICTURES");
+    if (!folder.isEmpty())
+    {
+        QApplication app(argc, argv);
+        return WriteFillPictures(folder) ? 0 : 1;
+    }
     return RunBenchmarksInQtApplication(argc, argv);
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -109,6 +111,70 @@ TEST(FloodFill, APatternOrTheAreasOwnColourFillsOnceAndEnds)
     s.dc.SelectObject(&white);
     EXPECT_TRUE(s.dc.ExtFloodFill(3, 9, RGB(255, 255, 255), FLOODFILLSURFACE));
     EXPECT_FALSE(s.Black(3, 9));
+}
+
+// The fill reads its rows eight and sixty-four dots at a time: on random dots, at every width
+// around those blocks and the row's end, in both modes and with a pattern, it must reach exactly
+// the dots that a plain search through side neighbours reaches.
+TEST(FloodFill, ReachesWhatAPlainSearchReachesOnRandomDotsOfEveryWidth)
+{
+    std::mt19937 random(7);
+    const QRgb red = 0xFFFF0000, white = 0xFFFFFFFF;
+    const BYTE checker[16] = {0x55, 0, 0xAA, 0, 0x55, 0, 0xAA, 0, 0x55, 0, 0xAA, 0, 0x55, 0, 0xAA, 0};
+    CBitmap patternBitmap;
+    ASSERT_TRUE(patternBitmap.CreateBitmap(8, 8, 1, 1, checker));
+    for (const int width : {1, 3, 7, 8, 9, 15, 63, 64, 65, 70, 129})
+        for (const double density : {0.25, 0.55, 0.8})
+            for (const UINT mode : {UINT(FLOODFILLSURFACE), UINT(FLOODFILLBORDER)})
+                for (const bool pattern : {false, true})
+                {
+                    const int height = 9;
+                    Surface s(width, height, RGB(255, 255, 255), false);
+                    QImage& img = *s.dc.Surface();
+                    std::bernoulli_distribution isWhite(density);
+                    for (int y = 0; y < height; ++y)
+                        for (int x = 0; x < width; ++x)
+                            img.setPixel(x, y, isWhite(random) ? white : red);
+                    const int x0 = int(random() % unsigned(width)), y0 = int(random() % height);
+                    // Surface mode fills the start's colour; border mode everything but red.
+                    const QRgb key = mode == FLOODFILLSURFACE ? img.pixel(x0, y0) : red;
+                    auto inside = [&](QRgb c) { return (c == key) == (mode == FLOODFILLSURFACE); };
+                    std::vector<char> reached(size_t(width * height), 0);
+                    if (inside(img.pixel(x0, y0)))
+                    {
+                        std::vector<QPoint> todo{{x0, y0}};
+                        reached[size_t(y0 * width + x0)] = 1;
+                        while (!todo.empty())
+                        {
+                            const QPoint p = todo.back();
+                            todo.pop_back();
+                            for (const QPoint d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)})
+                            {
+                                const QPoint q = p + d;
+                                if (q.x() < 0 || q.y() < 0 || q.x() >= width || q.y() >= height ||
+                                    reached[size_t(q.y() * width + q.x())] || !inside(img.pixel(q)))
+                                    continue;
+                                reached[size_t(q.y() * width + q.x())] = 1;
+                                todo.push_back(q);
+                            }
+                        }
+                    }
+                    const QImage before = img.copy();
+                    CBrush green(RGB(0, 255, 0)), checkered;
+                    ASSERT_TRUE(checkered.CreatePatternBrush(&patternBitmap));
+                    s.dc.SelectObject(pattern ? &checkered : &green);
+                    const COLORREF colour = mode == FLOODFILLSURFACE ? gdi::FromQRgb(key) : RGB(255, 0, 0);
+                    s.dc.ExtFloodFill(x0, y0, colour, mode);
+                    for (int y = 0; y < height; ++y)
+                        for (int x = 0; x < width; ++x)
+                        {
+                            const bool black = ((checker[(y % 8) * 2] >> (7 - x % 8)) & 1) == 0;
+                            const QRgb painted = pattern ? (black ? 0xFF000000 : white) : 0xFF00FF00;
+                            ASSERT_EQ(img.pixel(x, y), reached[size_t(y * width + x)] ? painted : before.pixel(x, y))
+                                << "width " << width << " density " << density << " mode " << mode << " pattern "
+                                << pattern << " from " << x0 << "," << y0 << " at " << x << "," << y;
+                        }
+                }
 }
 
 namespace {
