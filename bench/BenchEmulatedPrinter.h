@@ -21,9 +21,11 @@
 
 #include <memory>
 
+// From the source folder CMake names, not __FILE__: a compiler cache may hand the compiler paths
+// relative to the build folder, and the benchmark then found no printer file when run elsewhere.
 inline QString BenchInstallDir()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../data/install/");
+    return QStringLiteral(EMBLAZER_SOURCE_DIR "/data/install/");
 }
 
 inline QByteArray BenchReadAll(const QString& path)
