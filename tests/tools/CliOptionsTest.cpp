@@ -108,6 +108,11 @@ TEST_F(CliOptions, ADashReadsThePictureFromStandardInput)
     EXPECT_EQ(ReadFile(Path("fw.psw")), ReadFile(Path("fw2.psw")));
     EXPECT_EQ(Invoke({"psw", "extract", "fw.psw", "1", "-"}).out.mid(62), logo.mid(62));
 
+    // The send commands take their logo from standard input too: this one goes on to its port.
+    const CliResult program = Invoke({"program", "-", "--port", "NOSUCH9", "--slot", "1"}, &logo);
+    EXPECT_EQ(program.status, 4) << program.err.toStdString();
+    EXPECT_EQ(program.err, "emblazer-cli: NOSUCH9 is no port of this machine (see 'emblazer-cli ports')\n");
+
     // What cannot be used is named as standard input.
     const QByteArray empty, text("a logo for the till\n");
     EXPECT_EQ(Invoke({"info", "-"}, &empty).err, "emblazer-cli: standard input is empty\n");
@@ -116,6 +121,9 @@ TEST_F(CliOptions, ADashReadsThePictureFromStandardInput)
     EXPECT_TRUE(notAPicture.err.startsWith("emblazer-cli: standard input is not a picture this program reads"))
         << notAPicture.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(Path("out.bmp")));
+    const CliResult test = Invoke({"test", "-", "--port", "NOSUCH9"}, &text);
+    EXPECT_EQ(test.status, 3);
+    EXPECT_TRUE(test.err.startsWith("emblazer-cli: standard input is not a picture this program reads")) << test.err.toStdString();
 }
 
 TEST_F(CliOptions, OptionsThatCannotBeTakenAreNamedAsTyped)
@@ -134,6 +142,8 @@ TEST_F(CliOptions, OptionsThatCannotBeTakenAreNamedAsTyped)
         {{"psw", "create", "x.psw", "--printer"}, "psw create: unknown or incomplete option --printer"},
         {{"test", logo, "--port="}, "--port needs a port name or device"},
         {{"print", "--port", "COM1", "--slot=x"}, "--slot needs a number from 1 to 99"},
+        {{"ports", "--json=1"}, "--json takes no value"},
+        {{"ports", "all"}, "ports: unknown argument all (see 'emblazer-cli ports --help')"},
     };
     for (const auto& [args, message] : cases)
     {

@@ -3,6 +3,7 @@
 #include "ExitCodes.h"
 #include "base/LocalFile.h"
 #include "document/raw/PictureLimits.h"
+#include <QDir>
 #include <QFile>
 #include <unistd.h>
 
@@ -18,24 +19,23 @@ namespace {
 
 const char* const kStandardInputName = "standard input";
 
-// The bytes of standard input, to the bound of a picture file.
-int ReadStandardInput(const Streams& s, bmpfile::Picture& picture, QByteArray& bytes)
+// The bytes of standard input, to the bound of a picture file; the exit status and why otherwise.
+int ReadStandardInput(bmpfile::Picture& picture, QByteArray& bytes, QString& why)
 {
     if (isatty(STDIN_FILENO))
-        return s.Fail(kBadArguments, "refusing to read a picture from a terminal; give a file or redirect the input");
+        return why = "refusing to read a picture from a terminal; give a file or redirect the input", kBadArguments;
     QFile in;
-    QString why;
     if (!in.open(STDIN_FILENO, QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return s.Fail(kFailed, QString("cannot read standard input: %1").arg(in.errorString()));
+        return why = QString("cannot read standard input: %1").arg(in.errorString()), kFailed;
     switch (localfile::ReadAtMost(in, picturelimits::kMaxFileBytes, bytes, &why))
     {
     case localfile::Read::Ok: return kDone;
     case localfile::Read::TooLarge:
         picture.fileBytes = picturelimits::kMaxFileBytes + 1;
-        return s.Fail(kFailed, bmpfile::TooLargeText(kStandardInputName, picture));
+        return why = bmpfile::TooLargeText(kStandardInputName, picture), kFailed;
     case localfile::Read::Failed: break;
     }
-    return s.Fail(kFailed, QString("cannot read standard input: %1").arg(why));
+    return why = QString("cannot read standard input: %1").arg(why), kFailed;
 }
 
 } // namespace
@@ -48,8 +48,9 @@ int LoadInput(const Streams& s, const QString& path, bmpfile::Picture& picture, 
     {
         picture = bmpfile::Picture();
         QByteArray bytes;
-        if (const int status = ReadStandardInput(s, picture, bytes))
-            return status;
+        QString why;
+        if (const int status = ReadStandardInput(picture, bytes, why))
+            return s.Fail(status, why);
         const bmpfile::Status status = bmpfile::DecodePicture(bytes, picture, keepGrey, keepOneBit);
         if (status != bmpfile::Status::Ok)
             return s.Fail(kFailed, bmpfile::UnreadableText(kStandardInputName, status, picture));
@@ -60,6 +61,21 @@ int LoadInput(const Streams& s, const QString& path, bmpfile::Picture& picture, 
     const bmpfile::Status status = bmpfile::LoadPicture(path, picture, keepGrey, keepOneBit);
     if (status != bmpfile::Status::Ok)
         return s.Fail(kFailed, bmpfile::UnreadableText(path, status, picture));
+    return kDone;
+}
+
+int SpoolStandardInput(const QString& folder, QString& path, QString& why)
+{
+    bmpfile::Picture picture;
+    QByteArray bytes;
+    if (const int status = ReadStandardInput(picture, bytes, why))
+        return status == kBadArguments ? status : int(kRefused);
+    if (const bmpfile::Status status = bmpfile::DecodePicture(bytes, picture); status != bmpfile::Status::Ok)
+        return why = bmpfile::UnreadableText(kStandardInputName, status, picture), kRefused;
+    path = QDir(folder).filePath(kStandardInputName);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
+        return why = QString("cannot keep standard input in %1: %2").arg(folder, file.errorString()), kFailed;
     return kDone;
 }
 

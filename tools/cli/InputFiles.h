@@ -24,6 +24,11 @@ bool IsStandardInput(const QString& path);
 int LoadInput(const Streams& s, const QString& path, bmpfile::Picture& picture, bool keepGrey = false,
               bool keepOneBit = false);
 
+// The picture on standard input kept in folder as the file "standard input", for the send
+// commands, whose jobs open their logo by name: 0 with its path; otherwise the exit status (2 for
+// a terminal, 3 for what is no picture that can be used, 1 when it cannot be kept) and why.
+int SpoolStandardInput(const QString& folder, QString& path, QString& why);
+
 // What info tells of a picture: for a BMP file only its header is read (see
 // bmpfile::LoadPictureHeader); standard input is read whole.
 int LoadInputHeader(const Streams& s, const QString& path, bmpfile::Picture& picture);

@@ -199,7 +199,8 @@ int ParseSendArguments(const QString& command, const QStringList& args, SendArgu
     if (needsLogo)
     {
         request.logo = positional.first();
-        if (const QString why = localfile::WhyNotARegularFile(request.logo); !why.isEmpty())
+        // "-", standard input, is read by the run itself.
+        if (const QString why = request.logo == "-" ? QString() : localfile::WhyNotARegularFile(request.logo); !why.isEmpty())
             return fail(cli::kRefused, why);
     }
     return cli::kDone;

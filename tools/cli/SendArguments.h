@@ -19,7 +19,8 @@ struct SendArguments {
 
 // Reads the arguments of command. kDone when the call may go on (or asked for help); otherwise the
 // exit code, with the sentence that says why in error. A --ports-file is read here; a logo named is
-// checked to be a regular file (kRefused when it is not).
+// checked to be a regular file (kRefused when it is not), except "-", standard input, which the
+// run reads.
 int ParseSendArguments(const QString& command, const QStringList& args, SendArguments& parsed, QString& error);
 
 // Whether the arguments ask for JSON results (--json before any "--"), read even from arguments

@@ -1,8 +1,10 @@
 #include "SendCommand.h"
 
 #include "CliInstallation.h"
+#include "CommandOptions.h"
 #include "ConsoleUserInterface.h"
 #include "ExitCodes.h"
+#include "InputFiles.h"
 #include "PortJob.h"
 #include "PortWorkers.h"
 #include "CommandOptions.h"
@@ -21,6 +23,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QThread>
 #include <cstdlib>
 #include <map>
@@ -266,6 +269,17 @@ int RunSend(const QString& command, const QStringList& args, std::FILE* out, std
     {
         std::fputs(kSendHelp, s.out);
         return cli::kDone;
+    }
+    // A logo on standard input is kept in a file of the run's own for the jobs (and the workers),
+    // which open their logo by name.
+    QTemporaryDir spool;
+    if (parsed.request.logo == "-")
+    {
+        QString path;
+        if (const int status = spool.isValid() ? cli::SpoolStandardInput(spool.path(), path, why) : (why = spool.errorString(), 1))
+            return FailBeforeAnyPort(s, parsed.json, QString(), status, why);
+        parsed.request.logo = path;
+        parsed.workerArgs.replace(parsed.workerArgs.lastIndexOf("-"), path);
     }
     const SendRequest& request = parsed.request;
     const QStringList& portArgs = parsed.ports;
