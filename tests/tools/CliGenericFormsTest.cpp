@@ -195,43 +195,60 @@ TEST_F(CliGenericForms, KeyedFormProgramsPrintsAndTestsOnEveryTwoWayRoadAndAFull
 // here before again only when the user says so; otherwise they are lost.
 TEST_F(CliGenericForms, LegacyFormProgramAsksAndKeepsTheOtherLogosOnlyWhenTold)
 {
-    const QString port = StartPrinter("GENERIC-LEGACY", Road::Serial, 65536);
-    const QString model = "GENERIC-LEGACY";
-    const QString a = Logo(576, 120, 10, "a.bmp"), b = Logo(576, 120, 70, "b.bmp");
+    for (const Road road : {Road::Serial, Road::Usb, Road::Net})
+    {
+        SCOPED_TRACE(int(road));
+        TearDown();
+        const QString port = StartPrinter("GENERIC-LEGACY", road, 65536);
+        const QString model = "GENERIC-LEGACY";
+        const QString a = Logo(576, 120, 10, "a.bmp"), b = Logo(576, 120, 70, "b.bmp");
 
-    const Outcome refused = Run({"program", a, "--port", port, "--model", model, "--slot", "2"});
-    EXPECT_NE(refused.status, 0);
-    EXPECT_TRUE(refused.err.contains("Storing logo 2 replaces every logo this printer keeps: the logos it keeps now are lost."))
-        << refused.err.toStdString();
-    EXPECT_TRUE(Stored().empty()) << "nothing is sent unanswered";
+        const Outcome refused = Run({"program", a, "--port", port, "--model", model, "--slot", "2"});
+        EXPECT_EQ(refused.status, 3);
+        EXPECT_TRUE(refused.err.contains("Storing logo 2 replaces every logo this printer keeps: the logos it keeps now are lost."))
+            << refused.err.toStdString();
+        EXPECT_TRUE(Stored().empty()) << "nothing is sent unanswered";
 
-    const Outcome first = Run({"program", a, "--port", port, "--model", model, "--slot", "2", "--yes"});
-    ASSERT_EQ(first.status, 0) << first.err.toStdString();
-    ASSERT_EQ(Stored().size(), 2u) << "image 1 goes out white to number image 2";
-    EXPECT_EQ(Stored().at("2").rows, Rows(a));
-    EXPECT_EQ(Stored().at("1").rows, QByteArray(72 * 120, '\0'));
+        const Outcome first = Run({"program", a, "--port", port, "--model", model, "--slot", "2", "--yes"});
+        ASSERT_EQ(first.status, 0) << first.err.toStdString();
+        ASSERT_EQ(Stored().size(), 2u) << "image 1 goes out white to number image 2";
+        EXPECT_EQ(Stored().at("2").rows, Rows(a));
+        EXPECT_EQ(Stored().at("1").rows, QByteArray(72 * 120, '\0'));
 
-    const Outcome kept = Run({"program", b, "--port", port, "--model", model, "--slot", "1", "--yes"});
-    ASSERT_EQ(kept.status, 0) << kept.err.toStdString();
-    EXPECT_TRUE(kept.err.contains("Logo 2 went to it from here before.")) << kept.err.toStdString();
-    ASSERT_EQ(Stored().size(), 2u);
-    EXPECT_EQ(Stored().at("1").rows, Rows(b));
-    EXPECT_EQ(Stored().at("2").rows, Rows(a)) << "sent again";
+        const Outcome kept = Run({"program", b, "--port", port, "--model", model, "--slot", "1", "--yes"});
+        ASSERT_EQ(kept.status, 0) << kept.err.toStdString();
+        EXPECT_TRUE(kept.err.contains("Logo 2 went to it from here before.")) << kept.err.toStdString();
+        ASSERT_EQ(Stored().size(), 2u);
+        EXPECT_EQ(Stored().at("1").rows, Rows(b));
+        EXPECT_EQ(Stored().at("2").rows, Rows(a)) << "sent again";
 
-    const Outcome alone = Run({"program", a, "--port", port, "--model", model, "--slot", "1", "--no"});
-    ASSERT_EQ(alone.status, 0) << alone.err.toStdString();
-    EXPECT_TRUE(alone.err.contains("No stores logo 1 alone, and logo 2 is lost.")) << alone.err.toStdString();
-    ASSERT_EQ(Stored().size(), 1u);
-    EXPECT_EQ(Stored().at("1").rows, Rows(a));
+        const Outcome alone = Run({"program", a, "--port", port, "--model", model, "--slot", "1", "--no"});
+        ASSERT_EQ(alone.status, 0) << alone.err.toStdString();
+        EXPECT_TRUE(alone.err.contains("No stores logo 1 alone, and logo 2 is lost.")) << alone.err.toStdString();
+        ASSERT_EQ(Stored().size(), 1u);
+        EXPECT_EQ(Stored().at("1").rows, Rows(a));
 
-    ASSERT_EQ(Run({"print", "--port", port, "--model", model, "--slot", "1"}).status, 0);
-    EXPECT_EQ(LastTicketRows(120), Rows(a));
+        ASSERT_EQ(Run({"print", "--port", port, "--model", model, "--slot", "1"}).status, 0);
+        EXPECT_EQ(LastTicketRows(120), Rows(a));
 
-    // The legacy form cannot be asked what it keeps.
-    const Outcome listed = Run({"slots", "--port", port, "--model", model});
-    EXPECT_EQ(listed.status, 3);
-    EXPECT_TRUE(listed.err.contains("names no keyed form (LogoForm = keyed): the printer cannot tell what it keeps"))
-        << listed.err.toStdString();
+        // The legacy form cannot be asked what it keeps.
+        const Outcome listed = Run({"slots", "--port", port, "--model", model});
+        EXPECT_EQ(listed.status, 3);
+        EXPECT_TRUE(listed.err.contains("names no keyed form (LogoForm = keyed): the printer cannot tell what it keeps"))
+            << listed.err.toStdString();
+    }
+
+    // A file that gives no one-time print takes no Test: the menu's rule, named.
+    const QString cfg = Path("inst/CfgFile/GENERIC-LEGACY.cfg");
+    QByteArray file = testing_support::ReadFile(cfg);
+    file.replace("CmdPrintOnce =", "; CmdPrintOnce =");
+    ASSERT_TRUE(WriteFile(cfg, file));
+    TearDown();
+    const QString port = StartPrinter("GENERIC-LEGACY", Road::Usb, 65536);
+    const Outcome test = Run({"test", Logo(576, 120, 10, "t.bmp"), "--port", port, "--model", "GENERIC-LEGACY"});
+    EXPECT_EQ(test.status, 3);
+    EXPECT_TRUE(test.err.contains("the printer file of the GENERIC-LEGACY gives no one-time print (CmdPrintOnce)"))
+        << test.err.toStdString();
 }
 
 // The parallel port is one-way: the logo goes and is printed, with nothing to ask the printer.
