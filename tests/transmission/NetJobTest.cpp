@@ -8,6 +8,10 @@
 #include "resources/StringTable.h"
 
 #include <QDir>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QRegularExpression>
 
 namespace {
@@ -112,6 +116,32 @@ TEST_F(NetJob, APrinterBusyWithAnotherClientSaysSo)
     Run(false);
     ExpectOneBoxStarting(QString("The printer at NET1 (%1) closed the connection before answering").arg(Address()));
     EXPECT_TRUE(m_ui->Boxes()[0].text.ToQString().contains("busy with another client"));
+}
+
+// The connect time-out is the registry value NetConnectTimeout: a printer whose handshake is never
+// answered (here a listener whose one-place backlog is taken) ends the job after it, saying so.
+TEST_F(NetJob, TheConnectTimeOutIsTheRegistrysSetting)
+{
+    Start("MUX64", Road::Net);
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int queued = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof a;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::listen(listener, 0), 0);
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &length);
+    ::connect(queued, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    const QString registry = m_dir.filePath("registry.ini");
+    testing_support::WriteFile(registry, QStringLiteral("[Emblazer]\nNetConnectTimeout=400\n[Ports]\nNET1=tcp://127.0.0.1:%1\n")
+                                             .arg(ntohs(a.sin_port))
+                                             .toLatin1());
+    ASSERT_TRUE(m_app->m_regHnd.InitObject(nullptr, CString("Emblazer")));
+    Run(false);
+    ExpectOneBoxStarting(QString("No answer from NET1 (127.0.0.1:%1) within 400 ms").arg(ntohs(a.sin_port)));
+    ::close(queued);
+    ::close(listener);
 }
 
 // Connect finds the printer by its model code, as on USB; a model whose file says it has no
