@@ -3,9 +3,12 @@
 // a folder; a target that calls WriteSeedsIfAsked from LLVMFuzzerInitialize then writes its seeds
 // there and ends.
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QImageWriter>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -33,4 +36,22 @@ inline void WriteSeedsIfAsked(const std::vector<QByteArray>& seeds)
             file.write(seed);
     }
     std::exit(0);
+}
+
+// The initialiser of a target whose only preparation is its seed corpus.
+#define EMBLAZER_FUZZ_SEEDS(seeds)                                                                  \
+    extern "C" int LLVMFuzzerInitialize(int*, char***)                                               \
+    {                                                                                                \
+        WriteSeedsIfAsked(seeds);                                                                    \
+        return 0;                                                                                    \
+    }
+
+// A picture as a file of the given format, for the picture readers' seeds.
+inline QByteArray EncodeImage(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, format).write(image);
+    return bytes;
 }

@@ -3,20 +3,9 @@
 #include "FuzzSeeds.h"
 #include "document/BmpFile.h"
 #include "document/RasterCanvas.h"
-#include <QBuffer>
-#include <QImageWriter>
 #include <cstdint>
 
 namespace {
-
-QByteArray Encode(const QImage& image, const char* format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, format).write(image);
-    return bytes;
-}
 
 std::vector<QByteArray> Seeds()
 {
@@ -24,21 +13,17 @@ std::vector<QByteArray> Seeds()
     for (int y = 0; y < 7; ++y)
         for (int x = 0; x < 21; ++x)
             picture.setPixel(x, y, qRgb(x * 12, y * 36, (x + y) % 2 ? 255 : 0));
-    std::vector<QByteArray> seeds = {bmpfile::EncodeMonochromeBmp(picture), Encode(picture, "bmp")};
-    seeds.push_back(Encode(picture.convertToFormat(QImage::Format_Indexed8), "bmp"));
+    std::vector<QByteArray> seeds = {bmpfile::EncodeMonochromeBmp(picture), EncodeImage(picture, "bmp")};
+    seeds.push_back(EncodeImage(picture.convertToFormat(QImage::Format_Indexed8), "bmp"));
     QImage alpha = picture.convertToFormat(QImage::Format_ARGB32);
     alpha.setPixel(0, 0, qRgba(0, 0, 0, 0));
-    seeds.push_back(Encode(alpha, "bmp"));
+    seeds.push_back(EncodeImage(alpha, "bmp"));
     return seeds;
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    WriteSeedsIfAsked(Seeds());
-    return 0;
-}
+EMBLAZER_FUZZ_SEEDS(Seeds())
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

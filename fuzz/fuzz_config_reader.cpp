@@ -1,10 +1,9 @@
 // The configuration reader: any file as a printer file or an autodetection list, and every question
 // the program asks of it.
 
+#include "FuzzConfigFile.h"
 #include "FuzzSeeds.h"
 #include "libs/config/ConfigFile.h"
-#include "libs/config/LoadCfgPrnFile.h"
-#include <QTemporaryDir>
 #include <cstdint>
 
 namespace {
@@ -24,15 +23,10 @@ const char* const kKeys[] = {"NLoghi", "DotX", "DotY", "GSImodel", "PrnLogoFlash
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    WriteSeedsIfAsked(Seeds());
-    return 0;
-}
+EMBLAZER_FUZZ_SEEDS(Seeds())
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static QTemporaryDir dir;
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     CConfigFile parsed;
     parsed.Parse(bytes);
@@ -42,16 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CConfigFile::ParseBytes(e.value);
     }
 
-    const QString path = dir.filePath("fuzz.cfg");
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly))
-            return 0;
-        f.write(bytes);
-    }
     CLoadCfgPrnFile cfg;
-    cfg.InitCCfgFl(nullptr, CString(dir.path() + "/"), CString("fuzz.cfg"));
-    if (!cfg.LoadPublicCfgFile())
+    if (!LoadConfigBytes(cfg, bytes, "fuzz.cfg"))
         return 0;
     for (const char* key : kKeys)
     {

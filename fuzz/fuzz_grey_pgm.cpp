@@ -21,11 +21,7 @@ std::vector<QByteArray> Seeds()
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    WriteSeedsIfAsked(Seeds());
-    return 0;
-}
+EMBLAZER_FUZZ_SEEDS(Seeds())
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -4,11 +4,8 @@
 #include "document/KxLogFile.h"
 #include <cstdint>
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    WriteSeedsIfAsked({"report.log", "monthlylogo.log", "abcdefgh.log", ".log", "\xc3\xa9t\xc3\xa9.log", "a"});
-    return 0;
-}
+EMBLAZER_FUZZ_SEEDS(std::vector<QByteArray>({"report.log", "monthlylogo.log", "abcdefgh.log", ".log",
+                                               "\xc3\xa9t\xc3\xa9.log", "a"}))
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -8,21 +8,11 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QImageReader>
-#include <QImageWriter>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
-
-QByteArray Encode(const QImage& image, const char* format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, format).write(image);
-    return bytes;
-}
 
 std::vector<QByteArray> Seeds()
 {
@@ -38,18 +28,18 @@ std::vector<QByteArray> Seeds()
             reinterpret_cast<quint16*>(deepGrey.scanLine(y))[x] = quint16(x * 7000 + y * 3);
     QImage palette = alpha.convertToFormat(QImage::Format_Indexed8);
     palette.setColor(0, qRgba(10, 20, 30, 0));
-    return {Encode(alpha, "png"),
-            Encode(deep, "png"),
-            Encode(deep.convertToFormat(QImage::Format_RGBX64), "png"),
-            Encode(deepGrey, "png"),
-            Encode(alpha.convertToFormat(QImage::Format_Grayscale8), "png"),
-            Encode(palette, "png"),
-            Encode(alpha.convertToFormat(QImage::Format_RGB32), "jpeg"),
-            Encode(alpha.convertToFormat(QImage::Format_Mono), "pbm"),
-            Encode(alpha.convertToFormat(QImage::Format_Grayscale8), "pgm"),
-            Encode(alpha, "ppm"),
-            Encode(alpha, "xpm"),
-            Encode(alpha, "ico"),
+    return {EncodeImage(alpha, "png"),
+            EncodeImage(deep, "png"),
+            EncodeImage(deep.convertToFormat(QImage::Format_RGBX64), "png"),
+            EncodeImage(deepGrey, "png"),
+            EncodeImage(alpha.convertToFormat(QImage::Format_Grayscale8), "png"),
+            EncodeImage(palette, "png"),
+            EncodeImage(alpha.convertToFormat(QImage::Format_RGB32), "jpeg"),
+            EncodeImage(alpha.convertToFormat(QImage::Format_Mono), "pbm"),
+            EncodeImage(alpha.convertToFormat(QImage::Format_Grayscale8), "pgm"),
+            EncodeImage(alpha, "ppm"),
+            EncodeImage(alpha, "xpm"),
+            EncodeImage(alpha, "ico"),
             QByteArray("P1\n3 2\n0 1 0\n1 0 1\n"),
             QByteArray("P2\n2 2\n65535\n0 65535\n32768 1\n"),
             // A GIF of 2 x 1 dots whose first colour is transparent.

@@ -5,12 +5,11 @@
 // Input: answered code, second code, the lengths of the sub-model and release replies (one byte
 // each), those replies, then the autodetection list file.
 
+#include "FuzzConfigFile.h"
 #include "FuzzSeeds.h"
 #include "libs/config/Conversioni.h"
-#include "libs/config/LoadCfgPrnFile.h"
 #include "libs/ports/PortProtocol.h"
 #include "libs/ports/PortReplies.h"
-#include <QTemporaryDir>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -32,15 +31,10 @@ std::vector<QByteArray> Seeds()
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    WriteSeedsIfAsked(Seeds());
-    return 0;
-}
+EMBLAZER_FUZZ_SEEDS(Seeds())
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static QTemporaryDir dir;
     if (size < 4)
         return 0;
     const BYTE answered = data[0], second = data[1];
@@ -77,16 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const BYTE subModel = replies::SubModel(sub, subLength);
     Check(subLength == 1 ? subModel == sub[0] : subModel == 1);
 
-    const QString path = dir.filePath("Autodetect.cfg");
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly))
-            return 0;
-        f.write(listFile);
-    }
     CLoadCfgPrnFile list;
-    list.InitCCfgFl(nullptr, CString(dir.path() + "/"), CString("Autodetect.cfg"));
-    if (!list.LoadPublicCfgFile())
+    if (!LoadConfigBytes(list, listFile, "Autodetect.cfg"))
         return 0;
     const std::vector<BYTE> codes = replies::DetectionCodes(list);
     Check(codes.size() == size_t(std::clamp(list.m_nNumPrintersToTest, 0, int(replies::kMaxDetectionCodes))));

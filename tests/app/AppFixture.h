@@ -6,6 +6,7 @@
 #include "app/EmblazerApp.h"
 #include "app/MainFrame.h"
 #include "framework/ScriptedUserInterface.h"
+#include "resources/Accelerators.h"
 #include "resources/CommandIds.h"
 #include "support/TestSupport.h"
 
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace testing_support {
 
@@ -96,6 +98,30 @@ protected:
     std::map<QString, QString> m_values;
     std::unique_ptr<CEmblazerApp> m_app;
     ScopedScriptedUi m_ui;
+};
+
+// A main frame that records the commands of both key sets, and the pointer tool that no key
+// selects, instead of running them: a key that reaches a wrong command shows in the log too.
+class RecordingFrame : public CMainFrame {
+public:
+    explicit RecordingFrame(std::vector<UINT>& log) : m_log(log)
+    {
+        OnCommand(cmd::ID_TOOL_POINTER, [this] { m_log.push_back(cmd::ID_TOOL_POINTER); });
+        for (res::KeySet set : {res::KeySet::Program, res::KeySet::Desktop})
+            for (const res::Accelerator& a : res::AcceleratorTable(set))
+                OnCommand(a.id, [this, id = a.id] { m_log.push_back(id); });
+    }
+
+private:
+    std::vector<UINT>& m_log;
+};
+
+class RecordingApp : public CEmblazerApp {
+public:
+    std::vector<UINT> m_log;
+
+protected:
+    CMainFrame* CreateMainFrame() override { return new RecordingFrame(m_log); }
 };
 
 } // namespace testing_support

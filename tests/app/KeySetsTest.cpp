@@ -96,28 +96,6 @@ TEST(KeySets, TheDesktopSetKeepsAKeyForEveryCommandAndGivesTheDesktopMeanings)
     EXPECT_EQ(res::KeyTextOf(cmd::ID_TOOL_POINTER, res::KeySet::Program), "") << "no key selects the pointer";
 }
 
-// A main frame that records the commands of both key sets instead of running them.
-class RecordingFrame : public CMainFrame {
-public:
-    explicit RecordingFrame(std::vector<UINT>& log) : m_log(log)
-    {
-        for (res::KeySet set : {res::KeySet::Program, res::KeySet::Desktop})
-            for (const res::Accelerator& a : res::AcceleratorTable(set))
-                OnCommand(a.id, [this, id = a.id] { m_log.push_back(id); });
-    }
-
-private:
-    std::vector<UINT>& m_log;
-};
-
-class RecordingApp : public CEmblazerApp {
-public:
-    std::vector<UINT> m_log;
-
-protected:
-    CMainFrame* CreateMainFrame() override { return new RecordingFrame(m_log); }
-};
-
 class KeySetsTest : public AppFixture {
 protected:
     void SetDesktopKeysInProfile(int value)

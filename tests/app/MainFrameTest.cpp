@@ -19,31 +19,6 @@ using namespace testing_support;
 
 namespace {
 
-// A main frame that records every command of the accelerator table instead of running it.
-class RecordingFrame : public CMainFrame {
-public:
-    explicit RecordingFrame(std::vector<UINT>& log) : m_log(log)
-    {
-        for (UINT id : {57600u, 57601u, 57603u, 57607u, 57643u, 57635u, 57634u, 57637u, 57639u, 32791u, 32790u,
-                        32789u, 32799u, 32792u, 32793u, 32795u, 32797u, 32812u, 32813u, 32814u, 32782u, 32783u,
-                        32781u, 32826u, 32823u, 32824u, 32825u, 32773u, 32775u, 32772u, 32776u, 32774u, 61470u,
-                        32777u, 32778u, 61491u, 61473u, 61485u, 61486u, 61487u, 61480u, 57680u, 57681u, 32830u,
-                        32779u})
-            OnCommand(id, [this, id] { m_log.push_back(id); });
-    }
-
-private:
-    std::vector<UINT>& m_log;
-};
-
-class RecordingApp : public CEmblazerApp {
-public:
-    std::vector<UINT> m_log;
-
-protected:
-    CMainFrame* CreateMainFrame() override { return new RecordingFrame(m_log); }
-};
-
 class MainFrameTest : public AppFixture {
 protected:
     // Profile values written before the start, as a previous run would have left them.

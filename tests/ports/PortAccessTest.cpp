@@ -8,27 +8,14 @@
 #include "libs/ports/UsbPort.h"
 
 #include <QProcess>
-#include <cerrno>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+using testing_support::kNoWriteFile;
+using testing_support::NoWriteFileRefuses;
 using testing_support::PumpUntil;
 using Kind = ports::OpenFailure::Kind;
 
 namespace {
-
-// A file that the kernel refuses to open for writing to every user, root included (an attribute
-// without a write operation): the stand-in for a device the user may not open.
-constexpr const char* kNoWriteFile = "/sys/devices/system/cpu/online";
-
-bool NoWriteFileRefuses()
-{
-    const int fd = ::open(kNoWriteFile, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd >= 0)
-        ::close(fd);
-    return fd < 0 && errno == EACCES;
-}
 
 enum class Lib { Serial, Parallel, Usb };
 

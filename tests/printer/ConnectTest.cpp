@@ -21,10 +21,7 @@
 #include <algorithm>
 #include <QImage>
 #include <QRegularExpression>
-#include <cerrno>
-#include <fcntl.h>
 #include <functional>
-#include <unistd.h>
 
 using namespace testing_support;
 
@@ -692,13 +689,8 @@ TEST_F(ConnectTest, APortOfAnotherKindInTheSecondPortWindowTakesItsOwnRoad)
 
 TEST_F(ConnectTest, APortTheUserMayNotOpenIsNamedWithTheGroupToJoin)
 {
-    // Refused to every user for writing, root included.
-    const char* device = "/sys/devices/system/cpu/online";
-    const int fd = ::open(device, O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    const int error = errno;
-    if (fd >= 0)
-        ::close(fd);
-    if (fd >= 0 || error != EACCES)
+    const char* device = testing_support::kNoWriteFile;
+    if (!testing_support::NoWriteFileRefuses())
         GTEST_SKIP() << "no file refuses its opening here";
     struct Row {
         const char* port;

@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace testing_support {
 
@@ -81,6 +84,15 @@ bool WriteFile(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+bool NoWriteFileRefuses()
+{
+    const int fd = ::open(kNoWriteFile, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int error = errno;
+    if (fd >= 0)
+        ::close(fd);
+    return fd < 0 && error == EACCES;
 }
 
 QString WritePrinterFile(const QString& dir, const char* model, const std::map<QByteArray, QByteArray>& overrides,

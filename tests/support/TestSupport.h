@@ -28,6 +28,12 @@ void Pump(int milliseconds);
 QByteArray ReadFile(const QString& path);
 bool WriteFile(const QString& path, const QByteArray& bytes);
 
+// A file that the kernel refuses to open for writing to every user, root included (an attribute
+// without a write operation): the stand-in for a device the user may not open.
+constexpr const char* kNoWriteFile = "/sys/devices/system/cpu/online";
+// Whether kNoWriteFile is refused here for lack of permission; a test that needs it skips if not.
+bool NoWriteFileRefuses();
+
 // The bundled printer file of a model (or of bundledAs) with some "Key = value" lines replaced (or
 // added), written into dir as MODEL.cfg; its path.
 QString WritePrinterFile(const QString& dir, const char* model, const std::map<QByteArray, QByteArray>& overrides,

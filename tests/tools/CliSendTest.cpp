@@ -18,9 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <csignal>
-#include <fcntl.h>
 #include <unistd.h>
 #include <map>
 #include <memory>
@@ -565,13 +563,8 @@ TEST_F(CliSend, AFlagOfThePrinterFileThatIsNoNumberIsNamedAndNothingIsSent)
 
 TEST_F(CliSend, APortTheUserMayNotOpenIsNamedOnStandardErrorWithTheGroupToJoin)
 {
-    // Refused to every user for writing, root included.
-    const char* device = "/sys/devices/system/cpu/online";
-    const int fd = ::open(device, O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    const int error = errno;
-    if (fd >= 0)
-        ::close(fd);
-    if (fd >= 0 || error != EACCES)
+    const char* device = testing_support::kNoWriteFile;
+    if (!testing_support::NoWriteFileRefuses())
         GTEST_SKIP() << "no file refuses its opening here";
     ASSERT_TRUE(WriteFile(Path("registry.ini"), QByteArray("[Ports]\nCOM30=") + device + "\nLPT30=" + device + "\nUSB30="
                                                     + device + "\n"));

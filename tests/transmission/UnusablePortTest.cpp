@@ -6,22 +6,10 @@
 
 #include "resources/StringTable.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace {
 
-// Refused to every user for writing, root included (an attribute without a write operation).
-constexpr const char* kNoWriteFile = "/sys/devices/system/cpu/online";
-
-bool NoWriteFileRefuses()
-{
-    const int fd = ::open(kNoWriteFile, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd >= 0)
-        ::close(fd);
-    return fd < 0 && errno == EACCES;
-}
+using testing_support::kNoWriteFile;
+using testing_support::NoWriteFileRefuses;
 
 enum class Device { RegularFile, NoPermission, Missing };
 
