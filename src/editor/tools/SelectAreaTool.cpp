@@ -6,30 +6,9 @@
 
 #include <algorithm>
 
-void CSelectAreaTool::OnPress(CToolEnv& env, const ToolPoint& p)
+void CSelectAreaTool::OnBand(CToolEnv& env, const CRect& band)
 {
-    m_band.Begin(env, p.pt);
-}
-
-void CSelectAreaTool::OnMove(CToolEnv& env, const ToolPoint& p)
-{
-    m_band.Follow(env, p.pt);
-}
-
-void CSelectAreaTool::OnRelease(CToolEnv& env, const ToolPoint& p)
-{
-    if (m_band.IsActive())
-        Select(env, m_band.End(env, p.pt));
-}
-
-void CSelectAreaTool::OnLostRelease(CToolEnv& env)
-{
-    if (m_band.IsActive())
-        Select(env, m_band.EndAtLast(env));
-}
-
-void CSelectAreaTool::Select(CToolEnv& env, CRect rect)
-{
+    CRect rect = band;
     const CSize logo = env.LogoSize();
     rect.left = std::max(rect.left, 0);
     rect.top = std::max(rect.top, 0);
