@@ -2,26 +2,17 @@
 #include "dialogs/BlackWhiteDlg.h"
 #include "editor/LogoRefit.h"
 #include "editor/PictureImport.h"
+#include "support/TestSupport.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QSlider>
 #include <gtest/gtest.h>
 
+using testing_support::DotRows;
+
 namespace {
 
-QStringList Rows(const QImage& image)
-{
-    QStringList rows;
-    for (int y = 0; y < image.height(); ++y)
-    {
-        QString row;
-        for (int x = 0; x < image.width(); ++x)
-            row += (image.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF ? 'W' : (image.pixel(x, y) & 0xFFFFFF) == 0 ? 'B' : '?';
-        rows << row;
-    }
-    return rows;
-}
 
 QImage Diffused(const QImage& picture)
 {
@@ -51,14 +42,15 @@ TEST(BlackWhiteDialog, ThePreviewFollowsTheControlsAndOkGivesWhatWasChosen)
     DialogHarness harness(dialog, "black-white");
     EXPECT_EQ(harness.Widget()->windowTitle(), "To Black White");
     const QImage start = dialog.PreviewImage();
-    EXPECT_EQ(Rows(start), Rows(Diffused(ramp))) << "a picture that fits is previewed whole";
+    EXPECT_EQ(DotRows(start), DotRows(Diffused(ramp))) << "a picture that fits is previewed whole";
 
     harness.Control<QCheckBox>(CBlackWhiteDlg::IDC_DITHER)->setChecked(false);
     harness.Control<QSlider>(CBlackWhiteDlg::IDC_THRESHOLD)->setValue(200);
     harness.Click(CBlackWhiteDlg::kPlacementIds[2]); // Stretch
     const QImage changed = dialog.PreviewImage();
     EXPECT_EQ(changed.size(), QSize(128, 40));
-    EXPECT_EQ(Rows(changed), Rows(pictureimport::Convert(ramp, {{200, false, false}, refit::kStretch}, QSize(128, 40))));
+    EXPECT_EQ(DotRows(changed),
+              DotRows(pictureimport::Convert(ramp, {{200, false, false}, refit::kStretch}, QSize(128, 40))));
     const QPixmap shown = harness.Control<QLabel>(CBlackWhiteDlg::IDC_PREVIEW)->pixmap();
     EXPECT_EQ(shown.toImage().convertToFormat(QImage::Format_RGB32).pixel(0, 0) & 0xFFFFFF, 0u);
     EXPECT_EQ(shown.width(), 128 * 2) << "a small preview is enlarged by a whole factor";

@@ -84,27 +84,16 @@ QImage CopiedOntoDotsAsBefore(const QImage& picture)
     return dots.GetImage()->convertToFormat(QImage::Format_RGB32);
 }
 
-QStringList Rows(const QImage& image)
-{
-    QStringList rows;
-    for (int y = 0; y < image.height(); ++y)
-    {
-        QString row;
-        for (int x = 0; x < image.width(); ++x)
-            row += (image.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF ? 'W' : (image.pixel(x, y) & 0xFFFFFF) == 0 ? 'B' : '?';
-        rows << row;
-    }
-    return rows;
-}
 
 TEST(PictureImport, TheStartingSettingsGiveWhatEachRoadGaveBeforeDotForDot)
 {
     for (const auto& [name, picture] : Pictures())
     {
         SCOPED_TRACE(name);
-        EXPECT_EQ(Rows(pictureimport::Convert(picture, pictureimport::ConversionDefaults())), Rows(DiffusedAsBefore(picture)));
-        EXPECT_EQ(Rows(pictureimport::Convert(picture, pictureimport::PasteDefaults())),
-                  Rows(CopiedOntoDotsAsBefore(picture)));
+        EXPECT_EQ(DotRows(pictureimport::Convert(picture, pictureimport::ConversionDefaults())),
+                  DotRows(DiffusedAsBefore(picture)));
+        EXPECT_EQ(DotRows(pictureimport::Convert(picture, pictureimport::PasteDefaults())),
+                  DotRows(CopiedOntoDotsAsBefore(picture)));
     }
 }
 
@@ -123,7 +112,7 @@ TEST(PictureImport, ThresholdInversionAndFitEachDoTheirPart)
         {{255, false, false}, "BBBBBBBB"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Rows(pictureimport::Convert(ramp, {c.bw, 0})), QStringList{c.row}) << c.bw.threshold;
+        EXPECT_EQ(DotRows(pictureimport::Convert(ramp, {c.bw, 0})), QStringList{c.row}) << c.bw.threshold;
 
     // A 4 x 2 picture, its left half black, fitted into 8 x 4 by each placement.
     QImage half(4, 2, QImage::Format_RGB32);
@@ -143,7 +132,7 @@ TEST(PictureImport, ThresholdInversionAndFitEachDoTheirPart)
         {refit::kResize, {"BBBBWWWW", "BBBBWWWW", "BBBBWWWW", "BBBBWWWW"}},
     };
     for (const auto& f : fits)
-        EXPECT_EQ(Rows(pictureimport::Convert(half, {{128, false, false}, f.placement}, QSize(8, 4))), f.rows)
+        EXPECT_EQ(DotRows(pictureimport::Convert(half, {{128, false, false}, f.placement}, QSize(8, 4))), f.rows)
             << "placement " << f.placement;
 
     // A placement that shrinks a picture does so before the diffusion: a mid grey stays half
@@ -154,7 +143,7 @@ TEST(PictureImport, ThresholdInversionAndFitEachDoTheirPart)
     {
         const QImage small = pictureimport::Convert(grey, {{128, true, false}, placement}, QSize(50, 40));
         ASSERT_EQ(small.size(), QSize(50, 40));
-        const QStringList rows = Rows(small);
+        const QStringList rows = DotRows(small);
         const int top = placement == refit::kResize ? (40 - 25) / 2 : 0;
         const int height = placement == refit::kResize ? 25 : 40;
         int white = 0;
@@ -196,7 +185,7 @@ TEST_F(BlackWhiteImportTest, ToBlackWhiteAsksAndOnTheStartingValuesGivesTodaysDo
     m_ui->QueueDialogAnswer(IDOK);
     Run(cmd::ID_TO_BLACK_WHITE);
     EXPECT_TRUE(doc->m_bMonochrome);
-    EXPECT_EQ(Rows(Logo(doc)), Rows(DiffusedAsBefore(Photo())));
+    EXPECT_EQ(DotRows(Logo(doc)), DotRows(DiffusedAsBefore(Photo())));
     Run(cmd::ID_EDIT_UNDO);
     EXPECT_FALSE(doc->m_bMonochrome);
 
@@ -204,7 +193,7 @@ TEST_F(BlackWhiteImportTest, ToBlackWhiteAsksAndOnTheStartingValuesGivesTodaysDo
         static_cast<CBlackWhiteDlg&>(d).m_settings.bw = {160, false, true};
     });
     Run(cmd::ID_TO_BLACK_WHITE);
-    EXPECT_EQ(Rows(Logo(doc)), Rows(pictureimport::Convert(Photo(), {{160, false, true}, 0})));
+    EXPECT_EQ(DotRows(Logo(doc)), DotRows(pictureimport::Convert(Photo(), {{160, false, true}, 0})));
 }
 
 TEST_F(BlackWhiteImportTest, AnOpenedPictureOffersTheDialogOnceAndKeepsItsColoursOnCancel)
@@ -220,7 +209,7 @@ TEST_F(BlackWhiteImportTest, AnOpenedPictureOffersTheDialogOnceAndKeepsItsColour
     ASSERT_TRUE(doc);
     EXPECT_EQ(BlackWhiteDialogs().size(), 1u);
     EXPECT_TRUE(doc->m_bMonochrome);
-    EXPECT_EQ(Rows(Logo(doc)), Rows(DiffusedAsBefore(Photo()))) << "as opening and To Black White gave";
+    EXPECT_EQ(DotRows(Logo(doc)), DotRows(DiffusedAsBefore(Photo()))) << "as opening and To Black White gave";
 
     // Each open makes a new logo of the picture, and asks again.
     m_ui->ClearRecords();
@@ -249,7 +238,7 @@ TEST_F(BlackWhiteImportTest, AColourPictureOnBlackWhiteDotsIsConvertedAsBeforeOr
     Run(cmd::ID_EDIT_PASTE);
     CSelectionTool* held = View(doc)->GetSelection();
     ASSERT_NE(held, nullptr);
-    EXPECT_EQ(Rows(held->Picture()), Rows(CopiedOntoDotsAsBefore(Photo())));
+    EXPECT_EQ(DotRows(held->Picture()), DotRows(CopiedOntoDotsAsBefore(Photo())));
     EXPECT_EQ(held->Rect().TopLeft(), CPoint(1, 1));
 
     m_ui->QueueDialogAnswer(IDOK, [](CDialog& d) {

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QThread>
 #include <cerrno>
 #include <fcntl.h>
@@ -84,6 +85,22 @@ bool WriteFile(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QStringList DotRows(const QImage& image)
+{
+    QStringList rows;
+    for (int y = 0; y < image.height(); ++y)
+    {
+        QString row;
+        for (int x = 0; x < image.width(); ++x)
+        {
+            const QRgb c = image.pixel(x, y) & 0xFFFFFF;
+            row += c == 0xFFFFFF ? 'W' : c == 0 ? 'B' : '?';
+        }
+        rows << row;
+    }
+    return rows;
 }
 
 bool NoWriteFileRefuses()

@@ -8,6 +8,8 @@
 #include <functional>
 #include <map>
 
+class QImage;
+
 namespace testing_support {
 
 // The repository's folder, and the bundled installation in it.
@@ -27,6 +29,9 @@ void Pump(int milliseconds);
 
 QByteArray ReadFile(const QString& path);
 bool WriteFile(const QString& path, const QByteArray& bytes);
+
+// A picture's rows as text, a letter a dot: 'B' for black, 'W' for white, '?' for any other colour.
+QStringList DotRows(const QImage& image);
 
 // A file that the kernel refuses to open for writing to every user, root included (an attribute
 // without a write operation): the stand-in for a device the user may not open.
