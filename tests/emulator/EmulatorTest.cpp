@@ -675,7 +675,8 @@ TEST(EmulatorToolTest, NetworkRoadListensOnAFreePortAndServesOneClientAtATime)
         ASSERT_TRUE(first.Resolve(*address, 1000) && first.Connect(1000));
         ASSERT_TRUE(first.Write(query, 3, 1000));
         BYTE code = 0;
-        EXPECT_EQ(first.Read(&code, 1, 2000, -1, 2000), 1u);
+        // Generous bounds: a read returns with its byte, and a loaded machine may hold either process for a while.
+        EXPECT_EQ(first.Read(&code, 1, 10000, -1, 10000), 1u);
         EXPECT_EQ(code, 0x4A);
         // The second client is refused service: closed at once, or left waiting.
         ASSERT_TRUE(second.Resolve(*address, 1000) && second.Connect(1000));
@@ -686,7 +687,7 @@ TEST(EmulatorToolTest, NetworkRoadListensOnAFreePortAndServesOneClientAtATime)
         first.Close();
         if (!closeSecond)
         {
-            EXPECT_EQ(second.Read(&code, 1, 2000, -1, 2000), 1u);
+            EXPECT_EQ(second.Read(&code, 1, 10000, -1, 10000), 1u);
             EXPECT_EQ(code, 0x4A);
         }
         sim.terminate();
