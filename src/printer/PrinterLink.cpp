@@ -65,7 +65,7 @@ int CPrinterLink::RunInitNotice(bool device)
 
 int CPrinterLink::OpenLptLink()
 {
-    CEmblazerDoc* doc = GetDocument();
+    CJobPrinter* doc = Printer();
     if (!m_pParallelPrn || !doc)
         return 0;
     if (RunInitNotice(false) != IDOK)
@@ -133,20 +133,21 @@ BOOL CPrinterLink::IsWindowsPrinterReady(const CString& name)
 
 void CPrinterLink::SetPortStatusFromWorker(const CString& text)
 {
-    CEmblazerDoc* doc = GetDocument();
-    if (!doc)
-        return;
     // The user-interface thread reads the port name in its update handlers: it is written there. A
-    // post refused because the view is closing is dropped: the worker never writes the field itself.
-    if (gui::IsGuiThread())
+    // post refused because the window is closing is dropped: the worker never writes the field, nor
+    // looks for the document.
+    if (!gui::IsGuiThread())
+    {
+        gui::Post(m_job.Token(), [this, text] { SetPortStatusFromWorker(text); });
+        return;
+    }
+    if (CEmblazerDoc* doc = GetDocument())
         doc->m_strPortStatus = text;
-    else
-        gui::Post(Window()->GetCallToken(), [doc, text] { doc->m_strPortStatus = text; });
 }
 
 int CPrinterLink::OpenSerialLink(CLoadCfgPrnFile* cfg)
 {
-    CEmblazerDoc* doc = GetDocument();
+    CJobPrinter* doc = Printer();
     if (!m_pSerialPrn || !doc)
         return 0;
     // The notice's Cancel is the user's no to the job: no port is opened.
@@ -221,7 +222,7 @@ int CPrinterLink::PrepareJuv92Line(DWORD ctsFlag)
 int CPrinterLink::AutodetectJobSpeed()
 {
     CEmblazerApp* app = TheApp();
-    CEmblazerDoc* doc = GetDocument();
+    CJobPrinter* doc = Printer();
     std::vector<BYTE> codes =
         app && app->m_pAutodetectCfg ? replies::DetectionCodes(*app->m_pAutodetectCfg) : std::vector<BYTE>();
     // A printer of the generic forms answers the code its own file gives, listed or not.
@@ -255,7 +256,7 @@ BYTE CPrinterLink::ReadUsbPrinterCode()
 
 int CPrinterLink::CheckUsbPrinter()
 {
-    CEmblazerDoc* doc = GetDocument();
+    CJobPrinter* doc = Printer();
     const CString error = LoadStringResource(ids::IDS_ERROR);
     // On the user-interface thread the queries are held work, so the windows keep painting; the
     // boxes are shown outside it.

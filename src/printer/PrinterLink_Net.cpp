@@ -79,7 +79,7 @@ int CPrinterLink::OpenNetLink()
 
 int CPrinterLink::CheckNetPrinter()
 {
-    CEmblazerDoc* doc = GetDocument();
+    CJobPrinter* doc = Printer();
     CPvNetComAm* net = NetOf(m_pUsbPrn);
     if (!doc || !net)
         return 0;

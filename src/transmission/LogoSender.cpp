@@ -112,8 +112,8 @@ void CLogoSender::TellJobFailure()
 
 BOOL CLogoSender::IsPrinterLogoCurrent() const
 {
-    CEmblazerDoc* doc = GetDocument();
-    return m_bPrinterLogoCurrent && doc && doc->GetLogoEdits() == m_nPrinterLogoEdits;
+    CJobPrinter* doc = Printer();
+    return m_bPrinterLogoCurrent && doc && doc->m_nLogoEdits == m_nPrinterLogoEdits;
 }
 
 // Command availability
@@ -237,7 +237,7 @@ UINT CLogoSender::ThreadLogo(void* pParam)
     if (result)
     {
         // A printer that keeps no printable logo in RAM must not be offered the RAM-logo shortcut.
-        CEmblazerDoc* doc = sender->GetDocument();
+        const CJobPrinter* doc = sender->Printer();
         const BOOL ramHoldsLogo = doc && !models::IsNoRamLogoModel(doc->m_strModel);
         sender->m_bPrinterLogoCurrent = !sender->m_bProgramMode && ramHoldsLogo ? TRUE : FALSE;
         sender->m_nPrinterLogoEdits = sender->m_nJobLogoEdits;
@@ -263,7 +263,7 @@ UINT CLogoSender::ThreadLogo(void* pParam)
 
 int CLogoSender::TestOrProgRamLogo(int bTest)
 {
-    CEmblazerDoc* doc = GetDocument();
+    CJobPrinter* doc = Printer();
     if (!doc)
         return 0;
     if (!doc->m_bMonochrome)
@@ -310,7 +310,7 @@ int CLogoSender::TestOrProgRamLogo(int bTest)
 
 int CLogoSender::SerialRamLogoShortcut(int bTest)
 {
-    CEmblazerDoc* doc = GetDocument();
+    CJobPrinter* doc = Printer();
     // No progress window is up here, so only a closing view sets the event and cuts the pause short.
     if (m_job.m_hCancelEvent)
         m_job.m_hCancelEvent->Wait(1500);
@@ -373,7 +373,7 @@ int CLogoSender::ParallelRoute(int bTest)
 
 int CLogoSender::SendDataToPrinter()
 {
-    CEmblazerDoc* doc = GetDocument();
+    CJobPrinter* doc = Printer();
     const CString appName = LoadStringResource(ids::IDS_APP_TITLE);
     if (models::IsPeltoWarningModel(doc->m_strModel))
         WarnOwned("Warning!\nIf your PELTO, PELTORG3 or PELTO-GX is set to 80mm paper size, You must set the paper size "

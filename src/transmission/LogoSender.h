@@ -15,12 +15,14 @@
 // - The logo is captured on the user-interface thread (gui::Call into the host's CaptureLogo), with
 //   its edit count.
 // - m_strJobStatus under m_jobStatusMutex, handed to WM_JOB_STATUS.
-// - The port objects and the printer facts of the link, the job's flags here (m_bProgramMode,
-//   m_nLogoNumber, m_bPrinterLogoCurrent, the edit counts, m_bSkipRamFlashCmd) and the document's
-//   model and printer configuration: written on the user-interface thread only while no job runs
-//   (every command that writes them is disabled while m_bThreadRunning is set, and the worker is
-//   started after they were written and joined before they are written again); the worker reads
-//   and writes them only while it runs.
+// - The port objects and the printer facts of the link and the job's flags here (m_bProgramMode,
+//   m_nLogoNumber, m_bPrinterLogoCurrent, the edit counts, m_bSkipRamFlashCmd): written on the
+//   user-interface thread only while no job runs (every command that writes them is disabled while
+//   m_bThreadRunning is set, and the worker is started after they were written and joined before
+//   they are written again); the worker reads and writes them only while it runs.
+// - The document and the view: never touched by the worker. What it needs of the document (model,
+//   printer configuration, port, title) is copied as the job begins (CSendJob::Printer), the logo
+//   is captured on the user-interface thread, and the window is reached through its call token.
 // - The document's port name: the worker never writes it (SetPortStatusFromWorker posts the write).
 // - Boxes, dialogs and window messages go through the user-interface service and the window, which
 //   carry them to the user-interface thread.

@@ -38,7 +38,7 @@ QString SlotList(const std::vector<int>& numbers)
 
 bool CLogoSender::IsGenericForm() const
 {
-    const CEmblazerDoc* doc = GetDocument();
+    const CJobPrinter* doc = Printer();
     return doc && doc->m_cfgPrn.GetLogoForm() != printerform::Form::Maker;
 }
 
@@ -100,7 +100,7 @@ CLogoSender::GenericLine CLogoSender::LptGenericLine()
 
 bool CLogoSender::ListGenericKeys(const GenericLine& line, QList<QByteArray>& keys)
 {
-    CEmblazerDoc* doc = GetDocument();
+    CJobPrinter* doc = Printer();
     QString problem;
     const QByteArray list = doc->m_cfgPrn.GetCommand(CString("CmdListLogos"), problem);
     if (list.isEmpty() || !line.ask)
@@ -127,7 +127,7 @@ bool CLogoSender::ListGenericKeys(const GenericLine& line, QList<QByteArray>& ke
 
 int CLogoSender::GenericJob(const GenericLine& line)
 {
-    CEmblazerDoc* doc = GetDocument();
+    CJobPrinter* doc = Printer();
     if (!doc)
         return 0;
     CBufferUC data;
@@ -162,7 +162,7 @@ int CLogoSender::GenericJob(const GenericLine& line)
 
 int CLogoSender::GenericStoreKeyed(const GenericLine& line, const CBufferUC& data)
 {
-    CEmblazerDoc* doc = GetDocument();
+    CJobPrinter* doc = Printer();
     const CLoadCfgPrnFile& cfg = doc->m_cfgPrn;
     TemplateValues values = cfg.TemplateValuesFor(CString("CmdStoreLogo"));
     values.slot = m_nLogoNumber;
@@ -239,7 +239,7 @@ int CLogoSender::GenericStoreKeyed(const GenericLine& line, const CBufferUC& dat
 
 int CLogoSender::GenericStoreLegacy(const GenericLine& line, const CBufferUC& rows)
 {
-    CEmblazerDoc* doc = GetDocument();
+    CJobPrinter* doc = Printer();
     const CLoadCfgPrnFile& cfg = doc->m_cfgPrn;
     const CString caption = LoadStringResource(ids::IDS_SEND_LOGO_CAPTION);
     const int slot = m_nLogoNumber;
@@ -328,7 +328,7 @@ int CLogoSender::GenericStoreLegacy(const GenericLine& line, const CBufferUC& ro
 
 int CLogoSender::GenericPrint(const GenericLine& line)
 {
-    CEmblazerDoc* doc = GetDocument();
+    CJobPrinter* doc = Printer();
     if (!doc)
         return 0;
     TemplateValues values = doc->m_cfgPrn.TemplateValuesFor(CString("CmdPrintStored"));

@@ -12,7 +12,7 @@
 
 int CLogoSender::BuildTransferData(const CString& command, BOOL bitmapForm, CBufferUC& data, const CString& method)
 {
-    CEmblazerDoc* doc = GetDocument();
+    CJobPrinter* doc = Printer();
     if (!doc)
         return 0;
     const CString missing = "[CEmblazerView::" + method + "] " + command + " is not in the printer configuration";
@@ -33,15 +33,17 @@ int CLogoSender::BuildTransferData(const CString& command, BOOL bitmapForm, CBuf
 
 int CLogoSender::BuildLogoData(BOOL bitmapForm, CBufferUC& data)
 {
-    CEmblazerDoc* doc = GetDocument();
-    if (!doc)
-        return 0;
     // The logo is read where it is painted and edited: on the user-interface thread. Its edit count
     // goes with it, so that the RAM-logo shortcut knows which logo the printer got.
-    return gui::Call(Window()->GetCallToken(), [&] {
+    bool captured = false;
+    return gui::Call(m_job.Token(), [&] {
+        CEmblazerDoc* doc = GetDocument();
+        if (!doc)
+            return;
         m_nJobLogoEdits = doc->GetLogoEdits();
         data = Host().CaptureLogo(*doc, bitmapForm);
-    }) ? 1 : 0;
+        captured = true;
+    }) && captured ? 1 : 0;
 }
 
 int CLogoSender::SendInPackets(CBufferUC& data, const TransferPackets& how)
@@ -100,7 +102,7 @@ int CLogoSender::SendInPackets(CBufferUC& data, const TransferPackets& how)
 
 int CLogoSender::SendGenericData(BOOL numberedCommand, BOOL ramFlashModel, std::function<BYTE*(BYTE*, DWORD)> send)
 {
-    CEmblazerDoc* doc = GetDocument();
+    CJobPrinter* doc = Printer();
     if (!doc)
         return 0;
     const CString model = doc->m_strModel;

@@ -11,7 +11,7 @@
 
 int CLogoSender::SendDataToParallel()
 {
-    CEmblazerDoc* doc = GetDocument();
+    CJobPrinter* doc = Printer();
     if (!m_link.m_pParallelPrn || !doc)
         return 0;
     if (!m_link.OpenLptLink())
@@ -50,7 +50,7 @@ int CLogoSender::SendDataToParallel()
 
 int CLogoSender::SendDataToLptPort()
 {
-    CEmblazerDoc* doc = GetDocument();
+    CJobPrinter* doc = Printer();
     if (!m_link.m_pParallelPrn || !doc)
         return 0;
     PostMessage(WM_SER_CONFIG, 0, 1);

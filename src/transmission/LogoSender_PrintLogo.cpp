@@ -105,7 +105,7 @@ int CLogoSender::HeldPortWork(const std::function<int()>& work)
 
 int CLogoSender::PrintLogoSerial()
 {
-    CEmblazerDoc* doc = GetDocument();
+    CJobPrinter* doc = Printer();
     const CString model = doc->m_strModel;
     if (model == "JUV92")
         m_link.m_bJuv92 = TRUE;
@@ -152,7 +152,7 @@ int CLogoSender::PrintLogoSerial()
 
 int CLogoSender::PrintStoredLogo()
 {
-    CEmblazerDoc* doc = GetDocument();
+    CJobPrinter* doc = Printer();
     if (!m_link.m_pSerialPrn || !doc)
         return 0;
     BYTE command[12] = {};
@@ -173,7 +173,7 @@ int CLogoSender::PrintStoredLogo()
 
 int CLogoSender::PrintSubLogos()
 {
-    CEmblazerDoc* doc = GetDocument();
+    CJobPrinter* doc = Printer();
     if (!m_link.m_pSerialPrn || !doc)
         return 0;
     auto send = [&](const CString& key) {
@@ -201,7 +201,7 @@ int CLogoSender::PrintSubLogos()
 
 int CLogoSender::PrintLogoParallel()
 {
-    CEmblazerDoc* doc = GetDocument();
+    CJobPrinter* doc = Printer();
     if (!ShowPrintInitNotice())
         return 0;
     const CString port = LinkPort();
@@ -227,7 +227,7 @@ int CLogoSender::PrintLogoParallel()
 
 int CLogoSender::PrintStoredLogoLpt()
 {
-    CEmblazerDoc* doc = GetDocument();
+    CJobPrinter* doc = Printer();
     if (!m_link.m_pParallelPrn || !doc)
         return 0;
     BYTE command[12] = {};
@@ -267,7 +267,7 @@ int CLogoSender::PrintLogoNet()
 
 int CLogoSender::PrintStoredLogoOnLink(const char* road)
 {
-    CEmblazerDoc* doc = GetDocument();
+    CJobPrinter* doc = Printer();
     if (IsGenericForm())
     {
         int printed = 0;
@@ -285,7 +285,7 @@ int CLogoSender::PrintStoredLogoOnLink(const char* road)
 
 int CLogoSender::PrintStoredLogoUsb()
 {
-    CEmblazerDoc* doc = GetDocument();
+    CJobPrinter* doc = Printer();
     if (!m_link.m_pUsbPrn || !doc)
         return 0;
     BYTE command[12] = {};

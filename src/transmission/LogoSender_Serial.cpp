@@ -42,7 +42,7 @@ private:
 
 int CLogoSender::SendDataToSerial()
 {
-    CEmblazerDoc* doc = GetDocument();
+    CJobPrinter* doc = Printer();
     if (!m_link.m_pSerialPrn || !doc)
         return 0;
     if (!m_link.OpenSerialLink(&doc->m_cfgPrn))
@@ -146,7 +146,7 @@ int CLogoSender::SendToFamily(int family)
     // These printers leave the generic transfer but take none of the families' transfers: the job
     // fails, rather than report a logo that was never sent.
     return Fail("[CEmblazerView::SendDataToSerial()] No logo transfer for this printer family: "
-                + GetDocument()->m_strModel);
+                + Printer()->m_strModel);
 }
 
 // The link
@@ -155,7 +155,7 @@ int CLogoSender::SendToFamily(int family)
 
 int CLogoSender::SetJobLineSpeed()
 {
-    CEmblazerDoc* doc = GetDocument();
+    CJobPrinter* doc = Printer();
     const CString& model = doc->m_strModel;
     auto setSpeed = [this](const CString& config) {
         if (m_link.m_pSerialPrn->SetAutomaticComPort(config))
@@ -236,7 +236,7 @@ int CLogoSender::SetJobLineSpeed()
 
 int CLogoSender::SendDataToGeneric()
 {
-    CEmblazerDoc* doc = GetDocument();
+    CJobPrinter* doc = Printer();
     if (!m_link.m_pSerialPrn || !doc)
         return 0;
     const CString model = doc->m_strModel;

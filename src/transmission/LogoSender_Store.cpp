@@ -34,7 +34,7 @@ int CLogoSender::FinishStore(DWORD resetWaitMs, const std::function<int()>& prin
 
 int CLogoSender::BuildLogoCommand(const CString& key, BYTE (&buffer)[12], DWORD& length)
 {
-    CEmblazerDoc* doc = GetDocument();
+    CJobPrinter* doc = Printer();
     DWORD extra = 0;
     length = 0;
     if (!doc || !doc->m_cfgPrn.GetCommandPrinters(key, buffer, length, extra) || length == 0)
@@ -70,7 +70,7 @@ int CLogoSender::ProgRamLogoToFlash()
 {
     if (!m_link.m_pSerialPrn)
         return 0;
-    const DWORD resetWait = models::SerialResetWait(GetDocument()->m_strModel);
+    const DWORD resetWait = models::SerialResetWait(Printer()->m_strModel);
     if (m_bSkipRamFlashCmd)
     {
         // The transfer itself stored the logo, and no command is answered for it: only the
@@ -101,7 +101,7 @@ CString CLogoSender::UsbPrinterLost() const
 
 int CLogoSender::UsbPrinterBack()
 {
-    CEmblazerDoc* doc = GetDocument();
+    CJobPrinter* doc = Printer();
     const CString lost = UsbPrinterLost();
     for (int attempt = 0; attempt < 3; ++attempt)
     {
@@ -120,7 +120,7 @@ int CLogoSender::ProgRamLogoToFlashUsb()
 {
     if (!m_link.m_pUsbPrn)
         return 0;
-    const DWORD resetWait = models::SerialResetWait(GetDocument()->m_strModel);
+    const DWORD resetWait = models::SerialResetWait(Printer()->m_strModel);
     if (m_bSkipRamFlashCmd)
         return FinishStore(resetWait, [this] { return UsbPrinterBack(); });
     BYTE command[12] = {};
@@ -142,7 +142,7 @@ int CLogoSender::ProgRamLogoToFlashLpt()
         if (!BuildLogoCommand("CmdRAMFlash", command, length) || !m_link.m_pParallelPrn->SendCommandToComm(command, length))
             return 0;
     }
-    return FinishStore(models::LptResetWait(GetDocument()->m_strModel));
+    return FinishStore(models::LptResetWait(Printer()->m_strModel));
 }
 
 int CLogoSender::ProgRamLogoToFlashAck()
@@ -211,7 +211,7 @@ int CLogoSender::PrintRamLogoLpt()
 
 int CLogoSender::PrintRamLogoUsb()
 {
-    CEmblazerDoc* doc = GetDocument();
+    CJobPrinter* doc = Printer();
     if (!m_link.m_pUsbPrn || !doc)
         return 0;
     // Every write is checked: a command the printer did not get is no printed logo.

@@ -13,7 +13,7 @@
 
 int CLogoSender::UsbRoute(int bTest)
 {
-    CEmblazerDoc* doc = GetDocument();
+    CJobPrinter* doc = Printer();
     if (!doc)
         return 0;
     // A network link left from a NETn port is no USB printer's object.
@@ -38,7 +38,7 @@ int CLogoSender::UsbRoute(int bTest)
 
 int CLogoSender::NetRoute(int bTest)
 {
-    if (!GetDocument())
+    if (!Printer())
         return 0;
     if (!m_link.HoldsNetLink(LinkPort()))
     {
@@ -59,7 +59,7 @@ int CLogoSender::NetRoute(int bTest)
 
 int CLogoSender::UsbTransfer(int bTest, const char* road)
 {
-    CEmblazerDoc* doc = GetDocument();
+    CJobPrinter* doc = Printer();
     if (IsGenericForm())
         return GenericJob(UsbGenericLine());
     const CString& model = doc->m_strModel;
@@ -82,7 +82,7 @@ int CLogoSender::UsbTransfer(int bTest, const char* road)
 
 int CLogoSender::SendDataToGenericUsb()
 {
-    CEmblazerDoc* doc = GetDocument();
+    CJobPrinter* doc = Printer();
     if (!doc || !m_link.m_pUsbPrn)
         return 0;
     const CString& model = doc->m_strModel;

@@ -7,6 +7,10 @@
 #include "framework/Wnd.h"
 #include "transmission/SendHost.h"
 
+CSendJob::CSendJob(CSendHost& host, CWnd& window) : m_host(host), m_window(window), m_token(window.GetCallToken())
+{
+}
+
 CEmblazerDoc* CSendJob::Document() const
 {
     return m_host.SendDocument();
@@ -57,8 +61,25 @@ bool CSendJob::Cancelled() const
 
 bool CSendJob::Closing() const
 {
-    return m_window.GetCallToken()->IsAborted();
+    return m_token->IsAborted();
 }
+
+namespace {
+
+void CopyPrinter(const CEmblazerDoc& doc, CJobPrinter& printer)
+{
+    printer.m_strModel = doc.m_strModel;
+    printer.m_bGSImodel = doc.m_bGSImodel;
+    printer.m_dwNLoghi = doc.m_dwNLoghi;
+    printer.m_dwDotX = doc.m_dwDotX;
+    printer.m_dwDotY = doc.m_dwDotY;
+    printer.m_nPrnLogoFlash = doc.m_nPrnLogoFlash;
+    printer.m_bMonochrome = doc.m_bMonochrome;
+    printer.m_nLogoEdits = doc.GetLogoEdits();
+    printer.m_cfgPrn = doc.m_cfgPrn;
+}
+
+} // namespace
 
 void CSendJob::TakeLinkTarget()
 {
@@ -66,6 +87,10 @@ void CSendJob::TakeLinkTarget()
     std::lock_guard lock(m_targetMutex);
     m_strLinkPort = doc ? doc->m_strPortStatus : CString();
     m_strLinkTitle = doc ? doc->GetTitle() : CString();
+    m_bHasPrinter = doc != nullptr;
+    if (doc)
+        CopyPrinter(*doc, m_printer);
+    m_bTargetTaken = true;
 }
 
 void CSendJob::ReleaseLinkTarget()
@@ -73,32 +98,58 @@ void CSendJob::ReleaseLinkTarget()
     std::lock_guard lock(m_targetMutex);
     m_strLinkPort.Empty();
     m_strLinkTitle.Empty();
+    m_bTargetTaken = false;
+}
+
+CJobPrinter* CSendJob::Printer()
+{
+    std::lock_guard lock(m_targetMutex);
+    if (!m_bTargetTaken && gui::IsGuiThread())
+    {
+        // No operation reads the copy now: it follows the document.
+        const CEmblazerDoc* doc = Document();
+        m_bHasPrinter = doc != nullptr;
+        if (doc)
+            CopyPrinter(*doc, m_printer);
+    }
+    return m_bHasPrinter ? &m_printer : nullptr;
 }
 
 CString CSendJob::LinkPort() const
 {
-    const CEmblazerDoc* doc = Document();
+    // Only the user-interface thread looks at the document.
+    const CEmblazerDoc* doc = gui::IsGuiThread() ? Document() : nullptr;
     std::lock_guard lock(m_targetMutex);
-    if (m_strLinkPort.IsEmpty() && doc && gui::IsGuiThread())
+    if (m_strLinkPort.IsEmpty() && doc)
         return doc->m_strPortStatus;
     return m_strLinkPort;
 }
 
 CString CSendJob::LinkTitle() const
 {
-    const CEmblazerDoc* doc = Document();
+    // Only the user-interface thread looks at the document.
+    const CEmblazerDoc* doc = gui::IsGuiThread() ? Document() : nullptr;
     std::lock_guard lock(m_targetMutex);
-    if (m_strLinkTitle.IsEmpty() && doc && gui::IsGuiThread())
+    if (m_strLinkTitle.IsEmpty() && doc)
         return doc->GetTitle();
     return m_strLinkTitle;
 }
 
 BOOL CSendJobMember::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) const
 {
-    return m_job.Window().PostMessage(message, wParam, lParam);
+    auto token = m_job.Token();
+    return gui::Post(token, [token, message, wParam, lParam] {
+        if (CWnd* wnd = token->Window())
+            wnd->WindowProc(message, wParam, lParam);
+    }) ? TRUE : FALSE;
 }
 
 LRESULT CSendJobMember::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) const
 {
-    return m_job.Window().SendMessage(message, wParam, lParam);
+    auto token = m_job.Token();
+    auto result = gui::CallFor<LRESULT>(token, [token, message, wParam, lParam]() -> LRESULT {
+        CWnd* wnd = token->Window();
+        return wnd ? wnd->WindowProc(message, wParam, lParam) : 0;
+    });
+    return result.value_or(0);
 }

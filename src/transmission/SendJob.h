@@ -10,9 +10,13 @@
 // - m_strLinkPort, m_strLinkTitle: written on the user-interface thread before the worker starts
 //   (TakeLinkTarget) and emptied by the worker as its last step, under m_targetMutex.
 // - m_strJobFailure: written by the worker; read by others once the worker has ended.
+// - The printer of the operation (Printer()): copied from the document with the port and title,
+//   and not copied again until the operation has released them.
 
 #include "framework/CString.h"
+#include "framework/GuiThread.h"
 #include "framework/Sync.h"
+#include "libs/config/LoadCfgPrnFile.h"
 #include "transmission/SendHost.h"
 #include <atomic>
 #include <memory>
@@ -21,16 +25,33 @@
 class CEmblazerDoc;
 class CWnd;
 
+// What an operation reads of the logo's document about its printer, copied from the document on the
+// user-interface thread as the operation begins: the worker reads this, never the document.
+struct CJobPrinter {
+    CString m_strModel;
+    BYTE m_bGSImodel = 0;
+    DWORD m_dwNLoghi = 0;
+    DWORD m_dwDotX = 0;
+    DWORD m_dwDotY = 0;
+    int m_nPrnLogoFlash = 0;
+    BOOL m_bMonochrome = TRUE;
+    // The document's edit count (CEmblazerDoc::GetLogoEdits) as the operation began.
+    unsigned m_nLogoEdits = 0;
+    CLoadCfgPrnFile m_cfgPrn;
+};
+
 class CSendJob {
 public:
     // window: the job's messages go to it, it owns the job's boxes and dialogs, and its call token
     // says when it closes.
-    CSendJob(CSendHost& host, CWnd& window) : m_host(host), m_window(window) {}
+    CSendJob(CSendHost& host, CWnd& window);
     CSendJob(const CSendJob&) = delete;
     CSendJob& operator=(const CSendJob&) = delete;
 
     CSendHost& Host() const { return m_host; }
     CWnd& Window() const { return m_window; }
+    // The window's call token, taken once: the worker reaches the window through it alone.
+    const std::shared_ptr<CallToken>& Token() const { return m_token; }
     CEmblazerDoc* Document() const;
 
     void Log(const CString& text);
@@ -47,7 +68,8 @@ public:
     // The window is closing: the job sends nothing more to the printer.
     bool Closing() const;
 
-    // Takes the document's port name and title for the operation that begins (user-interface thread).
+    // Takes the document's port name, title and printer for the operation that begins
+    // (user-interface thread).
     void TakeLinkTarget();
     void ReleaseLinkTarget();
     // The port and title the running operation works on (the document's for a direct call outside
@@ -55,6 +77,9 @@ public:
     // worker and held work read these instead.
     CString LinkPort() const;
     CString LinkTitle() const;
+    // The printer the running operation works on; outside one, on the user-interface thread, the
+    // document's as it is now. Null without a document.
+    CJobPrinter* Printer();
 
     std::atomic<BOOL> m_bThreadRunning{FALSE};
     std::unique_ptr<CEvent> m_hCancelEvent;
@@ -69,9 +94,13 @@ public:
 private:
     CSendHost& m_host;
     CWnd& m_window;
+    const std::shared_ptr<CallToken> m_token;
     mutable std::mutex m_targetMutex;
     CString m_strLinkPort;
     CString m_strLinkTitle;
+    bool m_bTargetTaken = false;
+    bool m_bHasPrinter = false;
+    CJobPrinter m_printer;
 };
 
 // The base of the sender and the printer link: their way to the job they share.
@@ -100,6 +129,7 @@ protected:
     bool ViewClosing() const { return m_job.Closing(); }
     CString LinkPort() const { return m_job.LinkPort(); }
     CString LinkTitle() const { return m_job.LinkTitle(); }
+    CJobPrinter* Printer() const { return m_job.Printer(); }
 
     CSendJob& m_job;
 };
