@@ -27,7 +27,7 @@ protected:
     void ExpectOneBoxStarting(const QString& start)
     {
         ASSERT_EQ(m_ui->Boxes().size(), 1u);
-        const UiRecord& box = m_ui->Boxes()[0];
+        const UiRecord box = m_ui->Boxes()[0]; // Boxes() gives a copy: no reference into it
         EXPECT_TRUE(box.text.ToQString().startsWith(start)) << box.text.ToStdString();
         EXPECT_EQ(box.caption, CString("Error"));
         EXPECT_EQ(box.Icon(), UINT(MB_ICONSTOP));
