@@ -401,9 +401,9 @@ BOOL CDC::LineTo(int x, int y)
     m_ptCurrent = {x, y};
     if (!img)
         return FALSE;
-    if (m_pPen && m_pPen->m_nStyle == PS_NULL)
+    if (!PenDraws())
         return TRUE;
-    const QRgb pen = gdi::ToQRgb(MapColor(m_pPen ? m_pPen->m_color : RGB(0, 0, 0)));
+    const QRgb pen = PenColour();
     std::vector<unsigned char> coverage;
     const bool once = BeginCoverage(coverage, CRect(std::min(from.x, x), std::min(from.y, y), std::max(from.x, x) + 1, std::max(from.y, y) + 1));
     // Bresenham, the end point excluded as on the original platform.
@@ -423,6 +423,19 @@ BOOL CDC::LineTo(int x, int y)
     if (once)
         EndCoverage(*img, pen);
     return TRUE;
+}
+
+void CDC::FillBrushSpan(QImage& img, int y, int x0, int x1) const
+{
+    if (y < 0 || y >= img.height())
+        return;
+    auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+    QRgb brush;
+    for (int x = std::max(x0, 0); x < std::min(x1, img.width()); ++x)
+    {
+        BrushColorAt(x, y, brush);
+        line[x] = Mix(brush, line[x]);
+    }
 }
 
 bool CDC::BrushColorAt(int x, int y, QRgb& out) const
@@ -459,14 +472,9 @@ BOOL CDC::Rectangle(int left, int top, int right, int bottom)
         return TRUE;
     QRgb brush;
     if (BrushColorAt(0, 0, brush))
-        for (int y = std::max(r.top + 1, 0); y < std::min(r.bottom - 1, img->height()); ++y)
-            for (int x = std::max(r.left + 1, 0); x < std::min(r.right - 1, img->width()); ++x)
-            {
-                BrushColorAt(x, y, brush);
-                QRgb& d = reinterpret_cast<QRgb*>(img->scanLine(y))[x];
-                d = Mix(brush, d);
-            }
-    if (!m_pPen || m_pPen->m_nStyle != PS_NULL)
+        for (int y = r.top + 1; y < r.bottom - 1; ++y)
+            FillBrushSpan(*img, y, r.left + 1, r.right - 1);
+    if (PenDraws())
     {
         std::vector<unsigned char> coverage;
         const bool once = BeginCoverage(coverage, r);
@@ -478,7 +486,7 @@ BOOL CDC::Rectangle(int left, int top, int right, int bottom)
         LineTo(r.left, r.top);
         m_ptCurrent = saved;
         if (once)
-            EndCoverage(*img, gdi::ToQRgb(MapColor(m_pPen ? m_pPen->m_color : RGB(0, 0, 0))));
+            EndCoverage(*img, PenColour());
     }
     return TRUE;
 }
@@ -498,8 +506,8 @@ BOOL CDC::Ellipse(int left, int top, int right, int bottom)
         const double t = 1.0 - (dy * dy) / (radiusB * radiusB);
         return t <= 0 ? -1.0 : radiusA * std::sqrt(t);
     };
-    const bool drawPen = !m_pPen || m_pPen->m_nStyle != PS_NULL;
-    const QRgb pen = gdi::ToQRgb(MapColor(m_pPen ? m_pPen->m_color : RGB(0, 0, 0)));
+    const bool drawPen = PenDraws();
+    const QRgb pen = PenColour();
     QRgb brush;
     const bool fill = BrushColorAt(0, 0, brush);
     std::vector<unsigned char> coverage;
@@ -510,13 +518,8 @@ BOOL CDC::Ellipse(int left, int top, int right, int bottom)
         if (half < 0)
             continue;
         const int x0 = int(std::ceil(cx - half)), x1 = int(std::floor(cx + half));
-        if (fill && y >= 0 && y < img->height())
-            for (int x = std::max(x0 + 1, 0); x <= std::min(x1 - 1, img->width() - 1); ++x)
-            {
-                BrushColorAt(x, y, brush);
-                QRgb& d = reinterpret_cast<QRgb*>(img->scanLine(y))[x];
-                d = Mix(brush, d);
-            }
+        if (fill)
+            FillBrushSpan(*img, y, x0 + 1, x1);
         if (drawPen)
         {
             PlotPenDot(*img, x0, y, pen);

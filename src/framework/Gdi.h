@@ -274,6 +274,11 @@ private:
     void PlotPenDotRows(int width);
     QRgb Mix(QRgb pen, QRgb dest) const;
     bool BrushColorAt(int x, int y, QRgb& out) const;
+    // Paints the brush over the dots x0 .. x1 - 1 of row y that lie on the surface.
+    void FillBrushSpan(QImage& img, int y, int x0, int x1) const;
+    // Whether the selected pen draws (no pen draws black), and the colour it draws in.
+    bool PenDraws() const { return !m_pPen || m_pPen->m_nStyle != PS_NULL; }
+    QRgb PenColour() const { return gdi::ToQRgb(MapColor(m_pPen ? m_pPen->m_color : RGB(0, 0, 0))); }
 
     bool m_bCreated = false;
     HBITMAP m_bitmap = nullptr;
