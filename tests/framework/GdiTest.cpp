@@ -1,5 +1,6 @@
 #include "framework/Gdi.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {
@@ -73,4 +74,52 @@ TEST(Gdi, ShrinkingKeepsEveryBlackDot)
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
             EXPECT_EQ(half.dc.GetPixel(x, y), (x == 2 && y == 3) ? kBlack : kWhite) << x << "," << y;
+}
+
+// A shape fills inside its outline with the brush and draws the outline with the pen; whatever
+// lies off the surface is left out.
+TEST(Gdi, RectangleAndEllipseFillInsideTheirOutlineAndClipAtTheSurface)
+{
+    const COLORREF red = RGB(255, 0, 0);
+    auto rows = [](CDC& dc) {
+        QStringList out;
+        for (int y = 0; y < 6; ++y)
+        {
+            QString row;
+            for (int x = 0; x < 8; ++x)
+            {
+                const COLORREF c = dc.GetPixel(x, y);
+                row += c == kBlack ? '#' : c == kWhite ? '.' : c == RGB(255, 0, 0) ? 'R' : '?';
+            }
+            out << row;
+        }
+        return out;
+    };
+    CBrush black(kBlack);
+    CPen outline(PS_SOLID, 1, red), none(PS_NULL, 1, red);
+    const struct {
+        const char* shape;
+        bool ellipse;
+        CPen* pen;
+        CRect r;
+        QStringList rows;
+    } cases[] = {
+        {"rectangle", false, &outline, CRect(1, 1, 7, 5),
+         {"........", ".RRRRRR.", ".R####R.", ".R####R.", ".RRRRRR.", "........"}},
+        {"rectangle over the top left corner", false, &none, CRect(-2, -2, 3, 3),
+         {"##......", "##......", "........", "........", "........", "........"}},
+        {"ellipse", true, &outline, CRect(0, 0, 8, 6),
+         {"..RRRR..", ".R####R.", "R######R", "R######R", ".R####R.", "..RRRR.."}},
+        {"ellipse over the right edge", true, &none, CRect(5, 1, 11, 5),
+         {"........", ".......#", "......##", "......##", ".......#", "........"}},
+    };
+    for (const auto& c : cases)
+    {
+        Surface s(8, 6, false, kWhite);
+        s.dc.SelectObject(&black);
+        s.dc.SelectObject(c.pen);
+        EXPECT_TRUE(c.ellipse ? s.dc.Ellipse(c.r.left, c.r.top, c.r.right, c.r.bottom)
+                              : s.dc.Rectangle(c.r.left, c.r.top, c.r.right, c.r.bottom));
+        EXPECT_EQ(rows(s.dc).join('\n').toStdString(), c.rows.join('\n').toStdString()) << c.shape;
+    }
 }
