@@ -13,6 +13,7 @@ namespace {
 // A call queued to the user-interface thread happens after what its poster did before queueing it.
 // Qt's event queue orders the two with its own locks, which the thread sanitizer cannot see in an
 // uninstrumented Qt: the queued functor declares the hand-over to it, from wherever Qt moved it.
+// What it carries is shared, so that the poster's copies and the queue's go by one reference count.
 template <typename T>
 class HandedOver {
 public:
@@ -135,8 +136,8 @@ bool Call(const std::shared_ptr<CallToken>& token, std::function<void()> fn)
         return false;
     const bool queued = QMetaObject::invokeMethod(
         QCoreApplication::instance(),
-        [handed = HandedOver<QueuedCall>({call, std::move(fn)})]() mutable {
-            auto& [call, fn] = handed.Take();
+        [handed = HandedOver<std::shared_ptr<QueuedCall>>(std::make_shared<QueuedCall>(QueuedCall{call, std::move(fn)}))]() mutable {
+            auto& [call, fn] = *handed.Take();
             {
                 std::lock_guard lock(call->mutex);
                 if (call->abandoned)
@@ -164,8 +165,8 @@ bool Post(const std::shared_ptr<CallToken>& token, std::function<void()> fn)
         return false;
     return QMetaObject::invokeMethod(
         app,
-        [handed = HandedOver<QueuedPost>({token, std::move(fn)})]() mutable {
-            auto& [token, fn] = handed.Take();
+        [handed = HandedOver<std::shared_ptr<QueuedPost>>(std::make_shared<QueuedPost>(QueuedPost{token, std::move(fn)}))]() mutable {
+            auto& [token, fn] = *handed.Take();
             if (!token || !token->IsAborted())
                 fn();
         },
