@@ -21,11 +21,7 @@ struct CPvPComAm::Impl {
 
     BOOL OpenFailed(ports::OpenFailure::Kind kind, int error)
     {
-        openFailure.kind = kind;
-        openFailure.device = device;
-        openFailure.error = error;
-        if (kind == ports::OpenFailure::Kind::Busy)
-            openFailure.holder = ports::FindDeviceHolder(device);
+        openFailure = ports::OpenFailureOf(kind, device, error);
         return FALSE;
     }
 

@@ -73,6 +73,17 @@ OpenFailure::Kind KindOfOpenError(int error)
     }
 }
 
+OpenFailure OpenFailureOf(OpenFailure::Kind kind, const CString& device, int error)
+{
+    OpenFailure failure;
+    failure.kind = kind;
+    failure.device = device;
+    failure.error = error;
+    if (kind == OpenFailure::Kind::Busy)
+        failure.holder = FindDeviceHolder(device);
+    return failure;
+}
+
 CString FindDeviceHolder(const CString& device)
 {
     const QString target = QFileInfo(device.ToQString()).canonicalFilePath();

@@ -31,6 +31,9 @@ constexpr const char* kPrinterGroup = "lp"; // parallel ports and USB printers
 // what the device must be ("a serial device", "a parallel port"), group the group to join.
 CString DescribeOpenFailure(const OpenFailure& failure, const char* portKind, const char* group);
 
+// The failure of opening device; a busy one names the program holding it, where the system tells.
+OpenFailure OpenFailureOf(OpenFailure::Kind kind, const CString& device, int error);
+
 // The program that holds device open, where the system tells: a process whose descriptors this user
 // may read (/proc/PID/fd), or the pid of a lock file (/run/lock/LCK..name). Empty when none is seen.
 CString FindDeviceHolder(const CString& device);

@@ -63,11 +63,7 @@ struct CsComAm::Impl {
     // Keeps and logs why the port did not open; FALSE.
     BOOL OpenFailed(ports::OpenFailure::Kind kind, int error)
     {
-        openFailure.kind = kind;
-        openFailure.device = device;
-        openFailure.error = error;
-        if (kind == ports::OpenFailure::Kind::Busy)
-            openFailure.holder = ports::FindDeviceHolder(device);
+        openFailure = ports::OpenFailureOf(kind, device, error);
         Log(QStringLiteral("not opened: ") + ports::DescribeOpenFailure(openFailure, "a serial device", ports::kSerialGroup).ToQString());
         return FALSE;
     }

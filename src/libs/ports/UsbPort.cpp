@@ -69,11 +69,7 @@ BOOL CPvComAm::BindPrinter(const CString& printerName)
     case SerialLine::OpenResult::NotAPort: kind = ports::OpenFailure::Kind::NotAPort; break;
     case SerialLine::OpenResult::Failed: kind = ports::OpenFailure::Kind::Failed; break;
     }
-    d->openFailure.kind = kind;
-    d->openFailure.device = d->device;
-    d->openFailure.error = error;
-    if (kind == ports::OpenFailure::Kind::Busy)
-        d->openFailure.holder = ports::FindDeviceHolder(d->device);
+    d->openFailure = ports::OpenFailureOf(kind, d->device, error);
     return FALSE;
 }
 
