@@ -13,7 +13,7 @@ namespace {
 // A call queued to the user-interface thread happens after what its poster did before queueing it.
 // Qt's event queue orders the two with its own locks, which the thread sanitizer cannot see in an
 // uninstrumented Qt: the queued functor declares the hand-over to it, from wherever Qt moved it.
-// What it carries is shared, so that the poster's copies and the queue's go by one reference count.
+// The call may also be let go of on the posting thread: its release comes after the call has run.
 template <typename T>
 class HandedOver {
 public:
@@ -22,17 +22,31 @@ public:
     HandedOver(const HandedOver& other) : m_value(other.m_value) { Release(); }
     HandedOver& operator=(const HandedOver&) = delete;
     HandedOver& operator=(HandedOver&&) = delete;
+    // Qt's queue may let go of the functor on the posting thread, once the call has run: that
+    // comes after the call.
+    ~HandedOver() { Acquire(); }
 
-    // The value, on the thread that runs the call.
-    T& Take()
+    // The value, on the thread that runs the call, until the scope's end: the guard hands the
+    // value back for whichever thread deletes it.
+    class Taken {
+    public:
+        explicit Taken(HandedOver& handed) : m_handed(handed) { m_handed.Acquire(); }
+        ~Taken() { m_handed.Release(); }
+        Taken(const Taken&) = delete;
+        Taken& operator=(const Taken&) = delete;
+        T& operator*() const { return m_handed.m_value; }
+
+    private:
+        HandedOver& m_handed;
+    };
+
+private:
+    void Acquire()
     {
 #if defined(__SANITIZE_THREAD__)
         __tsan_acquire(this);
 #endif
-        return m_value;
     }
-
-private:
     void Release()
     {
 #if defined(__SANITIZE_THREAD__)
@@ -137,7 +151,8 @@ bool Call(const std::shared_ptr<CallToken>& token, std::function<void()> fn)
     const bool queued = QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [handed = HandedOver<std::shared_ptr<QueuedCall>>(std::make_shared<QueuedCall>(QueuedCall{call, std::move(fn)}))]() mutable {
-            auto& [call, fn] = *handed.Take();
+            const HandedOver<std::shared_ptr<QueuedCall>>::Taken taken(handed);
+            auto& [call, fn] = **taken;
             {
                 std::lock_guard lock(call->mutex);
                 if (call->abandoned)
@@ -166,7 +181,8 @@ bool Post(const std::shared_ptr<CallToken>& token, std::function<void()> fn)
     return QMetaObject::invokeMethod(
         app,
         [handed = HandedOver<std::shared_ptr<QueuedPost>>(std::make_shared<QueuedPost>(QueuedPost{token, std::move(fn)}))]() mutable {
-            auto& [token, fn] = *handed.Take();
+            const HandedOver<std::shared_ptr<QueuedPost>>::Taken taken(handed);
+            auto& [token, fn] = **taken;
             if (!token || !token->IsAborted())
                 fn();
         },
