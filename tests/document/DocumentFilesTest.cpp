@@ -11,8 +11,6 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 using testing_support::ReadFile;
@@ -331,15 +329,8 @@ TEST_F(DocumentFiles, FailedSaveKeepsTheOldFileAndTheLogoAndSaysSo)
     const QString path = Path("kept.bmp");
     WriteFile(path, "old contents");
     // A file-size limit below the new file makes the write fail, whatever the rights of the user.
-    struct rlimit saved {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 100;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const BOOL saved_ok = logo.doc.DoSave(CString(path));
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, oldHandler);
+    BOOL saved_ok = TRUE;
+    ASSERT_TRUE(testing_support::WithFileSizeLimit(100, [&] { saved_ok = logo.doc.DoSave(CString(path)); }));
 
     EXPECT_FALSE(saved_ok);
     EXPECT_FALSE(logo.doc.m_bMonochrome); // still a colour logo, To Black White still offered

@@ -9,8 +9,6 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <csignal>
-#include <sys/resource.h>
 
 using testing_support::ReadFile;
 using testing_support::WriteFile;
@@ -179,15 +177,7 @@ TEST_F(KxLogFile, CancelledOrRefusedSaveLeavesAnExistingFile)
     // A write that fails part way (a file-size limit below the new file) keeps the old file too.
     ui->ClearRecords();
     Choose("abcdefgh.log");
-    struct rlimit saved {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 100;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    logo.doc.SaveKxLogFile();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, oldHandler);
+    ASSERT_TRUE(testing_support::WithFileSizeLimit(100, [&] { logo.doc.SaveKxLogFile(); }));
     EXPECT_EQ(ReadFile(dir.filePath("abcdefgh.log")), old);
     ASSERT_EQ(ui->Boxes().size(), 1u);
     EXPECT_TRUE(ui->Boxes()[0].text.ToQString().startsWith("No file: "));

@@ -12,8 +12,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <QDir>
-#include <csignal>
-#include <sys/resource.h>
 
 using testing_support::ReadFile;
 using testing_support::WriteFile;
@@ -373,15 +371,7 @@ TEST_F(PswStore, FailedWriteLeavesTheWholeOldFile)
     logo.Fill(RGB(0, 0, 0));
     ChooseSlot(0);
     // A file-size limit below the file makes the write fail part way, whatever the user's rights.
-    struct rlimit saved {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 500;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    logo.doc.PswTransfer(CString(path), FALSE);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, oldHandler);
+    ASSERT_TRUE(testing_support::WithFileSizeLimit(500, [&] { logo.doc.PswTransfer(CString(path), FALSE); }));
 
     EXPECT_EQ(ReadFile(path), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"fw.psw", "header.bmp"})) << "no copy left behind";

@@ -5,10 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <csignal>
 #include <gtest/gtest.h>
 #include <QFileInfo>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -138,17 +136,12 @@ TEST_F(IniFileTest, SavingReplacesTheFileAtomically)
 
     // A write that fails half-way leaves the old file whole and no temporary file behind.
     ASSERT_TRUE(QFile::remove(link));
-    struct rlimit saved {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 64;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     QString error;
-    const bool written =
-        CIniFile::Update(m_path, [](CIniFile& ini) { ini.SetValue("A", "x", QString(200, QLatin1Char('z'))); }, &error);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, oldHandler);
+    bool written = true;
+    ASSERT_TRUE(testing_support::WithFileSizeLimit(64, [&] {
+        written = CIniFile::Update(
+            m_path, [](CIniFile& ini) { ini.SetValue("A", "x", QString(200, QLatin1Char('z'))); }, &error);
+    }));
     EXPECT_FALSE(written);
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(ReadFile(m_path), QByteArray("[A]\nx=new\n"));

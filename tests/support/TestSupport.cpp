@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QThread>
 #include <cerrno>
+#include <csignal>
+#include <sys/resource.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -85,6 +87,25 @@ bool WriteFile(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+bool WithFileSizeLimit(long bytes, const std::function<void()>& write)
+{
+    struct rlimit saved {};
+    if (getrlimit(RLIMIT_FSIZE, &saved) != 0)
+        return false;
+    struct rlimit small = saved;
+    small.rlim_cur = rlim_t(bytes);
+    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    if (setrlimit(RLIMIT_FSIZE, &small) != 0)
+    {
+        signal(SIGXFSZ, oldHandler);
+        return false;
+    }
+    write();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, oldHandler);
+    return true;
 }
 
 QStringList DotRows(const QImage& image)

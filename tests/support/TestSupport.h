@@ -30,6 +30,11 @@ void Pump(int milliseconds);
 QByteArray ReadFile(const QString& path);
 bool WriteFile(const QString& path, const QByteArray& bytes);
 
+// Runs write with the process's file-size limit at `bytes` and the signal of a write past it
+// ignored, so that such a write fails part way whatever the rights of the user; both are put back
+// afterwards. False, with nothing run, when the limit cannot be set.
+bool WithFileSizeLimit(long bytes, const std::function<void()>& write);
+
 // A picture's rows as text, a letter a dot: 'B' for black, 'W' for white, '?' for any other colour.
 QStringList DotRows(const QImage& image);
 
