@@ -97,12 +97,12 @@ class ModuleTest(unittest.TestCase):
 
     def test_the_program_gets_one_list_of_arguments_and_no_shell(self):
         odd = self.write_logo("a b;$(touch pwned)'.bmp", b"BM")
-        result = self.run_module(logo=odd, port=["COM1", "/dev/ttyUSB0"], slot=2, placement="tile", answer="no",
+        result = self.run_module(logo=odd, port=["COM1", "/dev/ttyUSB0"], slot=2, placement="tile", jobs=1, answer="no",
                                  installation="/opt/inst")
         self.assertFalse(result.get("failed"), result)
         self.assertEqual(self.calls(), [["program", odd, "--port", "COM1", "--port", "/dev/ttyUSB0", "--model", "ZT544",
-                                         "--slot", "2", "--placement", "tile", "--no", "--installation", "/opt/inst",
-                                         "--json"]])
+                                         "--slot", "2", "--placement", "tile", "--jobs", "1", "--no", "--installation",
+                                         "/opt/inst", "--json"]])
         self.assertFalse(os.path.exists(os.path.join(self.dir, "pwned")))
         # Test and print take no slot and no logo respectively.
         self.run_module(state="tested", slot=None)
@@ -110,6 +110,16 @@ class ModuleTest(unittest.TestCase):
         self.assertEqual(self.calls()[1:], [["test", self.logo, "--port", "COM1", "--model", "ZT544", "--placement",
                                              "center", "--json"],
                                             ["print", "--port", "COM1", "--model", "ZT544", "--slot", "1", "--json"]])
+
+    def test_jobs_that_are_no_positive_number_are_refused_before_any_call(self):
+        for jobs, message in [(0, "jobs: a positive number of ports at once"),
+                              (-2, "jobs: a positive number of ports at once"),
+                              ("two", "cannot be converted to an int")]:
+            with self.subTest(jobs=jobs):
+                result = self.run_module(port=["COM1", "COM2"], jobs=jobs)
+                self.assertTrue(result.get("failed"), result)
+                self.assertIn(message, result["msg"])
+        self.assertEqual(self.calls(), [])
 
     def test_the_same_logo_again_touches_no_port_unless_something_differs(self):
         first = self.run_module()

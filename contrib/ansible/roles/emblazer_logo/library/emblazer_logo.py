@@ -61,6 +61,9 @@ options:
     type: str
     choices: [stored, printed, tested]
     default: stored
+  jobs:
+    description: With several ports, at most this many of them at once (emblazer-cli --jobs); default all.
+    type: int
   force:
     description: Store even when the record says the slot holds this logo.
     type: bool
@@ -262,6 +265,7 @@ def main():
             checksum=dict(type="str"),
             placement=dict(type="str", default="center", choices=["center", "left", "stretch", "tile", "resize"]),
             state=dict(type="str", default="stored", choices=["stored", "printed", "tested"]),
+            jobs=dict(type="int"),
             force=dict(type="bool", default=False),
             answer=dict(type="str", choices=["yes", "no"]),
             installation=dict(type="path"),
@@ -285,6 +289,8 @@ def main():
         module.fail_json(msg="state=tested sends the logo to the printer's RAM: give no slot")
     if p["slot"] is not None and not 1 <= p["slot"] <= 99:
         module.fail_json(msg="slot: from 1 to 99 (and within the printer's count)")
+    if p["jobs"] is not None and p["jobs"] < 1:
+        module.fail_json(msg="jobs: a positive number of ports at once")
     expected = p["checksum"].strip().lower() if p["checksum"] else None
     if expected is not None and (len(expected) != 64 or any(c not in "0123456789abcdef" for c in expected)):
         module.fail_json(msg="checksum: a sha256 in 64 hexadecimal digits")
@@ -347,6 +353,8 @@ def main():
         args += ["--slot", str(p["slot"])]
     if state != "printed":
         args += ["--placement", p["placement"]]
+    if p["jobs"] is not None:
+        args += ["--jobs", str(p["jobs"])]
     if p["answer"]:
         args.append("--" + p["answer"])
     if p["installation"]:
