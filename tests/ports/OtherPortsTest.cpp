@@ -19,17 +19,6 @@ QByteArray Pattern(int size)
     return r;
 }
 
-// A one-way printer behind the FIFO that LPT3 names.
-bool StartParallelPrinter(rig::SimRig& rig)
-{
-    sim::SimOptions o;
-    o.parallel = true;
-    o.lineSpeed = false;
-    sim::RunnerOptions r;
-    r.fifo = true;
-    return rig.Start("BRIX744", rig::Brix744Config(), o, r);
-}
-
 TEST(PortMapTest, ExplicitEntriesWinAndNumberedNamesFollowTheRule)
 {
     rig::SimRig rig;
@@ -56,7 +45,7 @@ TEST(UsbPrintersTest, NameComesFromTheDeviceIdentity)
 TEST(ParallelPortTest, SendsOverAFifoAndThePrinterPrints)
 {
     rig::SimRig rig;
-    ASSERT_TRUE(StartParallelPrinter(rig));
+    ASSERT_TRUE(rig::StartParallelPrinter(rig));
     CPvPComAm port(CString("LPT3"), 15, 30);
     EXPECT_EQ(port.Get_m_strLptName(), CString("LPT3"));
     EXPECT_FALSE(port.SendCommandToComm(reinterpret_cast<const BYTE*>("\x0A"), 1)); // not open yet
@@ -80,7 +69,7 @@ TEST(ParallelPortTest, SendsOverAFifoAndThePrinterPrints)
 TEST(ParallelPortTest, PrinterGoneDuringASendFailsTheSendAndKeepsTheProgram)
 {
     rig::SimRig rig;
-    ASSERT_TRUE(StartParallelPrinter(rig));
+    ASSERT_TRUE(rig::StartParallelPrinter(rig));
     CPvPComAm port(CString("LPT3"), 15, 30);
     ASSERT_TRUE(port.InitLptComPort(&rig.cfg));
     ASSERT_TRUE(port.NLfOutput(1));

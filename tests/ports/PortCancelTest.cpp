@@ -94,12 +94,7 @@ TEST(PortCancelTest, SerialSendToAPrinterThatStoppedReadingWakesOnTheCancel)
 TEST(PortCancelTest, ParallelSendToAPrinterThatStoppedReadingWakesOnTheCancel)
 {
     rig::SimRig rig;
-    sim::SimOptions o;
-    o.parallel = true;
-    o.lineSpeed = false;
-    sim::RunnerOptions r;
-    r.fifo = true;
-    ASSERT_TRUE(rig.Start("BRIX744", rig::Brix744Config(), o, r));
+    ASSERT_TRUE(rig::StartParallelPrinter(rig));
     auto cancel = std::make_shared<CEvent>(FALSE, TRUE);
     CPvPComAm port(CString("LPT3"), 15, 600);
     port.SetCancelEvent(cancel);

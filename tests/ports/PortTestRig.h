@@ -112,4 +112,15 @@ private:
     bool m_hadRegistry = false;
 };
 
+// A one-way printer behind the FIFO that LPT3 names.
+inline bool StartParallelPrinter(SimRig& rig)
+{
+    sim::SimOptions o;
+    o.parallel = true;
+    o.lineSpeed = false;
+    sim::RunnerOptions r;
+    r.fifo = true;
+    return rig.Start("BRIX744", Brix744Config(), o, r);
+}
+
 } // namespace rig

@@ -180,12 +180,7 @@ TEST(JobChecks, CancelInTheParallelPrinterInitialisationWindowSendsNothing)
 {
     ScopedScriptedUi ui;
     rig::SimRig rig; // LPT3 is the FIFO of a one-way printer
-    sim::SimOptions o;
-    o.parallel = true;
-    o.lineSpeed = false;
-    sim::RunnerOptions r;
-    r.fifo = true;
-    ASSERT_TRUE(rig.Start("BRIX744", rig::Brix744Config(), o, r));
+    ASSERT_TRUE(rig::StartParallelPrinter(rig));
     CEmblazerDoc doc;
     doc.m_strModel = "BRIX744";
     doc.m_strPortStatus = "LPT3";
