@@ -25,11 +25,32 @@ namespace {
 // port time-out (10 s on USB), so that a wait that does not wake on the close is seen in the log.
 std::atomic<DWORD> g_joinBoundMs{5000};
 
+// What a worker runs once its job is done and before it ends (nothing unless a test holds it).
+std::mutex g_workerEndMutex;
+std::function<void()> g_workerEndHold;
+
+void RunWorkerEndHold()
+{
+    std::function<void()> hold;
+    {
+        std::lock_guard lock(g_workerEndMutex);
+        hold = g_workerEndHold;
+    }
+    if (hold)
+        hold();
+}
+
 } // namespace
 
 void CLogoSender::SetJoinBound(DWORD ms)
 {
     g_joinBoundMs = ms;
+}
+
+void CLogoSender::SetWorkerEndHold(std::function<void()> hold)
+{
+    std::lock_guard lock(g_workerEndMutex);
+    g_workerEndHold = std::move(hold);
 }
 
 bool CLogoSender::WorkerAlive() const
@@ -256,6 +277,7 @@ UINT CLogoSender::ThreadLogo(void* pParam)
         sender->Log("CEmblazerView::ThreadLogo() Error detected during TestOrProgRamLogo() phase...");
         sender->TellJobFailure();
     }
+    RunWorkerEndHold();
     job.ReleaseLinkTarget();
     job.m_bThreadRunning = FALSE;
     return result ? 1 : 0;

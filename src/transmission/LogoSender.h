@@ -67,6 +67,9 @@ public:
     bool WorkerAlive() const;
     // The bound of OnKillThread's join, for the whole program.
     static void SetJoinBound(DWORD ms);
+    // Run by every worker once its job is done, before it ends: a test holds a worker past the
+    // join bound with it. Empty (the default) for none.
+    static void SetWorkerEndHold(std::function<void()> hold);
     void OnProgramLogo();
     void OnTestLogo();
     void OnUpdateProgramLogo(CCmdUI* pCmdUI);

@@ -3,6 +3,8 @@
 
 #include "PortJobFixture.h"
 
+#include <future>
+
 namespace {
 
 class ClosingView : public PortJobFixture {};
@@ -37,27 +39,35 @@ TEST_F(ClosingView, AJobWaitingOnAPrinterThatTakesNothingEndsWithinTheJoinBound)
 
 // A worker that has not ended within the join bound is not waited for: the close returns at once,
 // the worker keeps the sender, the link and the view it uses and ends by itself, and its thread and
-// port go only then. With no bound at all the worker is still in the close's pause before its port
-// closes when the close asks.
+// port go only then. The worker is held at its end until the close has returned, so the close's
+// bound cannot be met however the threads are scheduled.
 TEST_F(ClosingView, AWorkerPastTheJoinBoundIsLeftToEndAndKeepsWhatItUses)
 {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
     struct NoBound {
-        NoBound() { CLogoSender::SetJoinBound(0); }
-        ~NoBound() { CLogoSender::SetJoinBound(5000); }
-    };
+        explicit NoBound(std::shared_future<void> until)
+        {
+            CLogoSender::SetJoinBound(0);
+            CLogoSender::SetWorkerEndHold([until] { until.wait(); });
+        }
+        ~NoBound()
+        {
+            CLogoSender::SetJoinBound(5000);
+            CLogoSender::SetWorkerEndHold({});
+        }
+    } bound(released);
     Printer printer;
     printer.overrides = {{"DotY", "1500"}};
     Start("BRIX744", Road::Serial, printer);
     m_view->Sender().OnTestLogo();
     ASSERT_TRUE(testing_support::PumpUntil([&] { return m_view->m_progressSteps >= 1; }, 60000));
     m_runner->Join();
-    {
-        NoBound bound;
-        m_view->OnDestroy();
-    }
+    m_view->OnDestroy();
     EXPECT_TRUE(m_view->InUseAfterDestroy());
     EXPECT_TRUE(MainLog().contains("CEmblazerView::OnKillThread() worker did not end on the cancel: kept until it ends"));
     EXPECT_FALSE(MainLog().contains("CEmblazerView::OnKillThread() thread killed !!!!"));
+    release.set_value();
     ASSERT_TRUE(testing_support::PumpUntil([&] { return !m_view->InUseAfterDestroy(); }, 60000));
     m_view->Sender().OnKillThread();
     EXPECT_EQ(m_view->Sender().m_pThreadLogo, nullptr);
