@@ -254,6 +254,8 @@ private:
     // it into entry 0 of the lists; shows why the area cannot take the logo.
     int ReadLogoArea(DWORD infoStart, DWORD infoEnd, DWORD dataSize, DWORD* starts, DWORD* ends);
     int SendBlocksSerial(CBufferUC& data, const DWORD* starts, const DWORD* ends, bool pack);
+    // The progress window sized for the blocks of the lists and the opening log lines of a block transfer.
+    void BeginBlockSend(const DWORD* starts, const DWORD* ends);
     // The boxes of a block transfer's end; its result.
     int ReportBlockOutcome(int outcome, const CString& method);
     void ShowCommunicationError();

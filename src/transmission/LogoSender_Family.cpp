@@ -141,7 +141,7 @@ int CLogoSender::SendDataToGlantoPack(CBufferUC& data, const DWORD* starts, cons
     return SendBlocksSerial(data, starts, ends, true);
 }
 
-int CLogoSender::SendBlocksSerial(CBufferUC& data, const DWORD* starts, const DWORD* ends, bool pack)
+void CLogoSender::BeginBlockSend(const DWORD* starts, const DWORD* ends)
 {
     DWORD total = 0;
     for (int i = 0; i < 10 && starts[i] != 0; ++i)
@@ -149,6 +149,11 @@ int CLogoSender::SendBlocksSerial(CBufferUC& data, const DWORD* starts, const DW
     PostMessage(WM_PROGRESS_OPEN, 0, LPARAM(total / family::kBlockSize));
     Log("--- [CEmblazerView::SendDataToGlanto()] Log file for send data operation is initialized ---");
     Log("[CEmblazerView::SendDataToGlanto()] Begin send logo to printer");
+}
+
+int CLogoSender::SendBlocksSerial(CBufferUC& data, const DWORD* starts, const DWORD* ends, bool pack)
+{
+    BeginBlockSend(starts, ends);
     if (!m_link.m_pSerialPrn)
         return ReportBlockOutcome(int(family::Outcome::SendFailed), "SendDataToGlanto()");
 

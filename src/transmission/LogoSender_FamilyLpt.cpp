@@ -44,12 +44,7 @@ int CLogoSender::SendGlantoLogoLpt()
 
 int CLogoSender::SendDataToGlantoLpt(CBufferUC& data, const DWORD* starts, const DWORD* ends)
 {
-    DWORD total = 0;
-    for (int i = 0; i < 10 && starts[i] != 0; ++i)
-        total += ends[i] - starts[i] + 1;
-    PostMessage(WM_PROGRESS_OPEN, 0, LPARAM(total / family::kBlockSize));
-    Log("--- [CEmblazerView::SendDataToGlanto()] Log file for send data operation is initialized ---");
-    Log("[CEmblazerView::SendDataToGlanto()] Begin send logo to printer");
+    BeginBlockSend(starts, ends);
     const DWORD start = starts[0];
     const DWORD end = ends[0];
     // Byte k for address start + k; the area past the logo is sent blank.
