@@ -211,8 +211,9 @@ private:
     // The USB route's steps after its link was checked.
     int UsbTransfer(int bTest, const char* road);
     // The configured transfer command followed by the logo prepared for the model (LogoSender_Packets.cpp).
+    // The command is CmdTxLogo, numbered with the logo number when numberedCommand says so.
     // Its failures are logged as the method's (Fail).
-    int BuildTransferData(const CString& command, BOOL bitmapForm, CBufferUC& data, const CString& method);
+    int BuildTransferData(BOOL numberedCommand, BOOL bitmapForm, CBufferUC& data, const CString& method);
     // The logo prepared for the model alone, plain raster or bitmap form.
     int BuildLogoData(BOOL bitmapForm, CBufferUC& data);
     // Sends data in packets with progress, a cancel test at every packet boundary, log lines and

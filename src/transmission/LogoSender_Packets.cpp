@@ -10,11 +10,14 @@
 
 #include <vector>
 
-int CLogoSender::BuildTransferData(const CString& command, BOOL bitmapForm, CBufferUC& data, const CString& method)
+int CLogoSender::BuildTransferData(BOOL numberedCommand, BOOL bitmapForm, CBufferUC& data, const CString& method)
 {
     CJobPrinter* doc = Printer();
     if (!doc)
         return 0;
+    CString command("CmdTxLogo");
+    if (numberedCommand)
+        command += char(48 + m_nLogoNumber);
     const CString missing = "[CEmblazerView::" + method + "] " + command + " is not in the printer configuration";
     DWORD length = 0;
     DWORD extra = 0;
@@ -107,11 +110,8 @@ int CLogoSender::SendGenericData(BOOL numberedCommand, BOOL ramFlashModel, std::
         return 0;
     const CString model = doc->m_strModel;
     const BOOL bitmapFile = models::IsBitmapFileModel(model);
-    CString command("CmdTxLogo");
-    if (numberedCommand)
-        command += char(48 + m_nLogoNumber);
     CBufferUC data;
-    if (!BuildTransferData(command, bitmapFile, data, "SendDataToGeneric()"))
+    if (!BuildTransferData(numberedCommand, bitmapFile, data, "SendDataToGeneric()"))
         return 0;
     TransferPackets how;
     how.method = "SendDataToGeneric()";

@@ -55,11 +55,8 @@ int CLogoSender::SendDataToLptPort()
         return 0;
     PostMessage(WM_SER_CONFIG, 0, 1);
     const BOOL packets22 = models::IsLpt22ByteModel(doc->m_strModel);
-    CString command("CmdTxLogo");
-    if (packets22)
-        command += char(48 + m_nLogoNumber);
     CBufferUC data;
-    if (!BuildTransferData(command, FALSE, data, "SendDataToLptPort()"))
+    if (!BuildTransferData(packets22, FALSE, data, "SendDataToLptPort()"))
         return 0;
 
     TransferPackets how;
