@@ -21,13 +21,9 @@ void CEmblazerView::RefitLogo(int width, int height, int placement)
 
     // The new picture in the logo surface's format, white where the placement leaves it.
     CBitmap picture;
-    if (!picture.CreateCompatibleBitmap(&m_dcLogo, width, height))
-        return;
     CDC composer;
-    composer.CreateCompatibleDC(&m_dcLogo);
-    composer.SelectObject(&picture);
-    composer.PatBlt(0, 0, width, height, WHITENESS);
-    refit::Compose(m_dcLogo, oldSize, composer, newSize, placement);
+    if (!refit::ComposeNew(m_dcLogo, oldSize, newSize, placement, picture, composer))
+        return;
 
     // The surfaces go with the old bitmap and are rebuilt on the new one.
     if (doc->m_pMemDC == &m_dcLogo)

@@ -70,4 +70,15 @@ void Compose(CDC& source, CSize oldSize, CDC& target, CSize newSize, int placeme
     }
 }
 
+bool ComposeNew(CDC& source, CSize oldSize, CSize newSize, int placement, CBitmap& picture, CDC& composer)
+{
+    if (!picture.CreateCompatibleBitmap(&source, newSize.cx, newSize.cy))
+        return false;
+    composer.CreateCompatibleDC(&source);
+    composer.SelectObject(&picture);
+    composer.PatBlt(0, 0, newSize.cx, newSize.cy, WHITENESS);
+    Compose(source, oldSize, composer, newSize, placement);
+    return true;
+}
+
 } // namespace refit

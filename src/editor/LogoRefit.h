@@ -16,4 +16,8 @@ CSize ProportionalSize(CSize oldSize, CSize newSize);
 // dots the placement does not cover stay white. An unknown placement draws nothing.
 void Compose(CDC& source, CSize oldSize, CDC& target, CSize newSize, int placement);
 
+// Makes picture at newSize in source's format, selected into composer, white, with the oldSize
+// picture of source composed into it by the placement. False when the picture cannot be made.
+bool ComposeNew(CDC& source, CSize oldSize, CSize newSize, int placement, CBitmap& picture, CDC& composer);
+
 } // namespace refit

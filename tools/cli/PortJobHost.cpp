@@ -54,13 +54,9 @@ void CPortJobHost::FitLogoToPrinter(int width, int height, int placement)
         return;
     const CSize oldSize = m_doc.m_bitmap.GetSize();
     CBitmap picture;
-    if (!picture.CreateCompatibleBitmap(&m_dcLogo, width, height))
-        return;
     CDC composer;
-    composer.CreateCompatibleDC(&m_dcLogo);
-    composer.SelectObject(&picture);
-    composer.PatBlt(0, 0, width, height, WHITENESS);
-    refit::Compose(m_dcLogo, oldSize, composer, CSize(width, height), placement);
+    if (!refit::ComposeNew(m_dcLogo, oldSize, CSize(width, height), placement, picture, composer))
+        return;
     // The surface goes with the old bitmap and is made again over the new one.
     ReleaseSurface();
     m_doc.ReplaceBitmap(&picture);
