@@ -126,15 +126,12 @@ std::optional<CCommandTemplate> CCommandTemplate::Parse(const CString& text, QSt
             qsizetype j = i;
             while (j < src.size() && src[j] != ' ' && src[j] != '\t' && src[j] != ',' && src[j] != '"' && src[j] != '{')
                 ++j;
-            QByteArray token = src.mid(i, j - i);
-            const QString written = QString::fromLatin1(token);
-            if (token.startsWith("0x") || token.startsWith("0X"))
-                token = token.mid(2);
-            bool ok = false;
-            const uint value = token.toUInt(&ok, 16);
-            if (!ok || token.isEmpty() || token.size() > 2 || value > 0xFF)
-                return Fail(problem, QStringLiteral("%1 is not a hexadecimal byte").arg(written)), std::nullopt;
-            literal += char(value);
+            const QByteArray token = src.mid(i, j - i);
+            const std::optional<char> byte = CConfigFile::ParseHexByte(token);
+            if (!byte)
+                return Fail(problem, QStringLiteral("%1 is not a hexadecimal byte").arg(QString::fromLatin1(token))),
+                       std::nullopt;
+            literal += *byte;
             ++total;
             i = j;
         }

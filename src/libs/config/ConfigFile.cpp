@@ -124,6 +124,17 @@ std::optional<long long> CConfigFile::ParseNumber(const CString& text)
     return value;
 }
 
+std::optional<char> CConfigFile::ParseHexByte(QByteArray token)
+{
+    if (token.startsWith("0x") || token.startsWith("0X"))
+        token = token.mid(2);
+    bool ok = false;
+    const uint value = token.toUInt(&ok, 16);
+    if (!ok || token.isEmpty() || token.size() > 2 || value > 0xFF)
+        return std::nullopt;
+    return char(value);
+}
+
 std::optional<QByteArray> CConfigFile::ParseBytes(const CString& text)
 {
     const QByteArray src = text.ToLatin1();
@@ -150,14 +161,10 @@ std::optional<QByteArray> CConfigFile::ParseBytes(const CString& text)
             qsizetype j = i;
             while (j < src.size() && src[j] != ' ' && src[j] != '\t' && src[j] != ',' && src[j] != '"')
                 ++j;
-            QByteArray token = src.mid(i, j - i);
-            if (token.startsWith("0x") || token.startsWith("0X"))
-                token = token.mid(2);
-            bool ok = false;
-            const uint value = token.toUInt(&ok, 16);
-            if (!ok || token.isEmpty() || token.size() > 2 || value > 0xFF)
+            const std::optional<char> byte = ParseHexByte(src.mid(i, j - i));
+            if (!byte)
                 return std::nullopt;
-            out += char(value);
+            out += *byte;
             i = j;
         }
         if (out.size() > kMaxCommandLength)

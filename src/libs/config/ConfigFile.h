@@ -45,6 +45,8 @@ public:
     static std::optional<long long> ParseNumber(const CString& text);
     // Hexadecimal bytes ("1B 2A 00", "0x1B,0x2A") and quoted texts ("\"LOGO\"") in any mix.
     static std::optional<QByteArray> ParseBytes(const CString& text);
+    // One byte of a command value: one or two hexadecimal digits, "0x" in front allowed.
+    static std::optional<char> ParseHexByte(QByteArray token);
 
 private:
     std::vector<Entry> m_entries;
