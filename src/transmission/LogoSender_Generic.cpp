@@ -34,6 +34,21 @@ QString SlotList(const std::vector<int>& numbers)
     return names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
 }
 
+// Sends bytes through the port's command-and-reply call and takes the reply (at most 256 bytes);
+// false without a port or a reply.
+template <class Port, class Exchange>
+bool AskPort(Port* port, Exchange exchange, const QByteArray& bytes, QByteArray& reply)
+{
+    BYTE buffer[256] = {};
+    DWORD length = 0;
+    if (!port
+        || !(port->*exchange)(reinterpret_cast<const BYTE*>(bytes.constData()), DWORD(bytes.size()), buffer,
+                              sizeof buffer, length))
+        return false;
+    reply = QByteArray(reinterpret_cast<const char*>(buffer), qsizetype(length));
+    return true;
+}
+
 } // namespace
 
 bool CLogoSender::IsGenericForm() const
@@ -51,14 +66,7 @@ CLogoSender::GenericLine CLogoSender::SerialGenericLine()
             && m_link.m_pSerialPrn->SendCommandToComm(reinterpret_cast<const BYTE*>(bytes.constData()), DWORD(bytes.size()));
     };
     line.ask = [this](const QByteArray& bytes, QByteArray& reply) {
-        BYTE buffer[256] = {};
-        DWORD length = 0;
-        if (!m_link.m_pSerialPrn
-            || !m_link.m_pSerialPrn->SendCommandReadReply(reinterpret_cast<const BYTE*>(bytes.constData()),
-                                                          DWORD(bytes.size()), buffer, sizeof buffer, length))
-            return false;
-        reply = QByteArray(reinterpret_cast<const char*>(buffer), qsizetype(length));
-        return true;
+        return AskPort(m_link.m_pSerialPrn, &CCsGenericPrn::SendCommandReadReply, bytes, reply);
     };
     return line;
 }
@@ -74,14 +82,7 @@ CLogoSender::GenericLine CLogoSender::UsbGenericLine()
             == DWORD(bytes.size());
     };
     line.ask = [this](const QByteArray& bytes, QByteArray& reply) {
-        BYTE buffer[256] = {};
-        DWORD length = 0;
-        if (!m_link.m_pUsbPrn
-            || !m_link.m_pUsbPrn->SendCommandWithReply(reinterpret_cast<const BYTE*>(bytes.constData()),
-                                                       DWORD(bytes.size()), buffer, sizeof buffer, length))
-            return false;
-        reply = QByteArray(reinterpret_cast<const char*>(buffer), qsizetype(length));
-        return true;
+        return AskPort(m_link.m_pUsbPrn, &CPvComAm::SendCommandWithReply, bytes, reply);
     };
     return line;
 }
