@@ -29,11 +29,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        WriteFile(Path("plain.cfg"), "Model = PLAINPRN\nDotX = 16\nDotY = 2\nCmdTxLogo = 1D 2A 02 02\n");
-        QImage logo(16, 2, QImage::Format_RGB32);
-        logo.fill(qRgb(0, 0, 0));
-        logo.setPixel(0, 0, qRgb(255, 255, 255));
-        WriteFile(Path("logo.bmp"), bmpfile::EncodeMonochromeBmp(logo));
+        WritePlainPrinterAndLogo(dir);
     }
     QString Path(const QString& name) const { return dir.filePath(name); }
 

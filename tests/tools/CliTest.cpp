@@ -34,13 +34,7 @@ protected:
         program = CliProgram();
         ASSERT_TRUE(QFileInfo(program).isExecutable()) << program.toStdString() << " is not built";
         ASSERT_TRUE(dir.isValid());
-        // 16 x 2 dots, a plain-form model with an unnumbered transfer command.
-        WriteFile(Path("plain.cfg"), "Model = PLAINPRN\nDotX = 16\nDotY = 2\nCmdTxLogo = 1D 2A 02 02\n");
-        // Black except the top-left dot.
-        QImage logo(16, 2, QImage::Format_RGB32);
-        logo.fill(qRgb(0, 0, 0));
-        logo.setPixel(0, 0, qRgb(255, 255, 255));
-        WriteFile(Path("logo.bmp"), bmpfile::EncodeMonochromeBmp(logo));
+        WritePlainPrinterAndLogo(dir);
     }
     QString Path(const QString& name) const { return dir.filePath(name); }
 
