@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A logo bound to the printer emulator for the transfer benchmarks: a copy of a bundled printer
 // file with the logo's height, the emulator on its line, the port mapped to that line, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Deterministic pictures for the benchmarks: smooth gradients with some noise, as a photograph
 // or a scanned logo would have.

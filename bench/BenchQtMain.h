@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The main of a benchmark program that needs a QApplication: the offscreen platform unless one is
 // set.

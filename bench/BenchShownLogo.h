@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A logo open in the editor view (the benchmarks' text-like logo, or a picture of its own), the
 // view's widget shown at the given size.

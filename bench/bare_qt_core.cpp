@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The yardstick of the command line's start: a Qt Core program that makes its application object
 // and ends.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The yardstick of the editor's idle memory: a Qt Widgets main window with a menu bar, a tool bar
 // and a status bar, of the size given (default 1280 x 1024), shown until it is ended.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Floyd-Steinberg conversion to black and white. EMBLAZER_DITHER_PICTURE names a picture file to
 // convert as well (bench/compare-dither uses it to measure on the same picture as the others).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The editor's flood fill, pen stroke and Undo: an open area (2048 x 2048, the most dots a logo may
 // have, solid and with a pattern; 4000 x 4000 as a stress size), a one-dot-wide serpentine (every
 // row its own run), a dithered logo, the Fill tool's whole click through the view, a 1000-point

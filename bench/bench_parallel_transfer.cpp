@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A 576 x 200 logo sent by Test Logo to the printer emulator on a FIFO, one byte a packet (a model
 // outside the 22-byte set): the whole job against the port alone, and the cost of what the job
 // adds per byte, one progress message and one log line.

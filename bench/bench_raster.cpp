@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The printer data of a logo: capture from the surface, fit, options, complement, bitmap form.
 
 #include "BenchPictures.h"

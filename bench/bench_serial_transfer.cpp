@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A 576 x 200 logo sent by Test Logo to the printer emulator on a pseudo-terminal whose line is
 // throttled to the speed the program set. The throttle is the yardstick, independent of the
 // program's own line timer: it takes each byte no earlier than the line's rate lets it arrive,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Start-up of the editor: from the application object's start to the main window shown, with
 // its menus, toolbar, five palettes and status bar, on a copy of the bundled installation.
 // Runs offscreen (QT_QPA_PLATFORM=offscreen unless set); the Qt library's own start is outside

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Painting the editor view: a full repaint of a large logo magnified 800 % with the grid, the
 // same logo dot for dot, scrolling across it, and a pen stroke drawn through the view's mouse
 // handlers, each through the view's real widget on the offscreen platform (paint events, the

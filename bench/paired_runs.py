@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """Side-by-side timing for the compare-* scripts: each run pinned to the quietest core at that
 moment (taskset), ours and the peer's run as a pair on the same core, their order alternating from
 pair to pair, and the ratio taken within each pair, so that a busy moment of the machine or a slow

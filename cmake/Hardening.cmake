@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The hardening Debian builds its packages with: fortified libc calls (which need optimisation), a
 # stack protector, a read-only relocation table bound at start-up, and position-independent
 # executables. Off in the sanitizer and fuzz builds, whose instrumentation does the checking there

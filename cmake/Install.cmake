@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # cmake --install puts the editor, the command line tool, the emulator, the bundled installation,
 # the icons, the desktop entry and the MIME type of the program's files under the prefix. The
 # program finds its data at <prefix>/share/emblazer/install from its own folder.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Writes a manual page from a template and the program's own help texts, so that the page says what
 # the program's --help says. Run as a script:
 #   cmake -DPROGRAM=path -DNAME=name -DVERSION=x.y -DTEMPLATE=file.1.in -DOUTPUT=file.1 -P ManPage.cmake

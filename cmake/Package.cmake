@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # cpack -G DEB: a Debian package of the install under /usr, its binaries stripped and its library
 # dependencies found by dpkg-shlibdeps. The install is staged under DESTDIR, so that the desktop
 # entry names /usr/bin/emblazer and the prefix's databases are left to the package's triggers.

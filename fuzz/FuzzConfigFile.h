@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A configuration file made of fuzzed bytes, read as the program reads one: from a file in a folder.
 

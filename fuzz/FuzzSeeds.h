@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Seed corpus for a fuzz target: fuzz/run starts each target once with EMBLAZER_FUZZ_SEEDS naming
 // a folder; a target that calls WriteSeedsIfAsked from LLVMFuzzerInitialize then writes its seeds

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The logo file reader: header checks, decoding, and what the document does with a decoded logo.
 
 #include "FuzzSeeds.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The command line's arguments: any list of arguments is read or refused with an exit code and a
 // sentence. A send request (detect, test, program, print) that is read obeys its limits, and what
 // the runner of several ports hands each worker reads back as the very same request. A "psw

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The configuration reader: any file as a printer file or an autodetection list, and every question
 // the program asks of it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The emulator's command parser: any byte stream, cut into any writes, at any line speed, for the
 // plain, bitmap-file, memory-write and byte-by-byte models, and the keyed and legacy stored-graphics
 // forms with a small memory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The emulator's state file: any bytes load or are ignored, and what is loaded survives being
 // saved and loaded again unchanged: every slot's flash of the model's raster size, every write
 // count a count (never negative).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The memory-write protocol against a printer that says anything: the information block parsed and
 // checked, then the reply loop driven by the replies that follow, over data sized exactly, so that a
 // block read outside it is caught.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The command line's own reading of grey PGM headers against the picture readers: every picture it
 // takes itself must decode there to the same size and the very same dots, since the two roads must
 // give one result.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The registry and profile reader: any bytes parse, write back unchanged, and a value set in them
 // reads back exactly while every other value stays.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The KX log file's name rule and checksum on any chosen name and body.
 
 #include "FuzzSeeds.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Picture import beyond BMP (PNG, GIF, JPEG, PBM/PGM/PPM, XPM, ICO, ...): any bytes decode or are
 // refused, and a decoded picture is the picture laid over white: a transparent dot is white, an
 // opaque one keeps its colour, a half-transparent one lies between the two, at any depth (16-bit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the port libraries make of a printer's replies: the release text (and the release rules the
 // jobs apply to it), the status and speed replies, the USB model code, and autodetection: an
 // autodetection list, the code a printer answers, its sub-model reply, the entry it leads to.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The upgrade-file save road: a logo written into one slot of any file, as "psw insert" (and the
 // editor's Save Logo on *.psw) writes it. A file that is refused stays byte for byte as it was; a
 // file written keeps every byte outside the slot, and the slot holds the logo.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The upgrade-file reader: header and slot table checks, the slot bounds, the cipher and the two
 // slot data forms, on any bytes.
 

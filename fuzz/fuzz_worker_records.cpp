@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the runner of several ports reads from a worker: its standard error cut into lines however
 // the pipe delivers it, the progress records among them, and its result record on standard output
 // with the way it ended. No record tells of more success than the exit code it comes with.

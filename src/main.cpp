@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The editor's entry point: a Qt application running the application object.
 
 #include "app/EmblazerApp.h"

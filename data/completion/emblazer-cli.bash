@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # bash completion for emblazer-cli. The commands and each command's options are read from the
 # program's own help texts, so the completion offers what the installed program takes; after
 # --model come the installation's printers (emblazer-cli models), after --port the machine's ports

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # fish completion for emblazer-cli. The commands and each command's options are read from the
 # program's own help texts; --model offers the installation's printers (emblazer-cli models),
 # --port the machine's ports (emblazer-cli ports).

@@ -1,4 +1,5 @@
 #compdef emblazer-cli
+# SPDX-License-Identifier: Apache-2.0
 # zsh completion for emblazer-cli. The commands and each command's options are read from the
 # program's own help texts; after --model come the installation's printers (emblazer-cli models),
 # after --port the machine's ports (emblazer-cli ports).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "ChildFrame.h"
 #include "MainFrame.h"
 #include "WindowLayout.h"

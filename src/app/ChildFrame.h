@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A document frame: one MDI child window holding one view. The frame gets its size from the view
 // and cannot be resized by hand.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The application object: start-up, the installation settings, the logs and both configuration
 // objects, held for the whole run. Other code reaches it through TheApp().

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The application's commands that belong to no document: help, About and the web link.
 
 #include "EmblazerApp.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "FirstRun.h"
 #include "base/XdgFolders.h"
 #include "framework/IniFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The first start of an installed program: with no registry file anywhere (and none named by
 // EMBLAZER_REGISTRY), the user's registry file is written with the installation settings of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Runs the editor: the Qt application, the application object and its start-up, the event loop.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The main window: an MDI area for the document frames, the menus of the two frame resources, the
 // accelerators, the main toolbar and banner, the five tool palettes and the status bar with the

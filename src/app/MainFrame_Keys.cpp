@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The key set in force: read from the profile, switched by View > Desktop Keys, written at close.
 
 #include "MainFrame.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A tool palette: a toolbar whose buttons wrap into a fixed number of columns.
 

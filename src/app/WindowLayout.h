@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Where the logo windows go in the main window's work area: the size of a window that shows its
 // logo whole where it fits and with scroll bars where it does not, and the places Cascade and Tile

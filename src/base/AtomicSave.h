@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Writes a whole file through a temporary file renamed over the target: a failed write leaves the
 // old file as it was and no temporary file behind (see TemporaryFile.h for the ends covered). The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Paths given by the user that may name something else than a regular file: a directory, a FIFO,
 // a terminal or another device. Inputs are opened without ever waiting on a FIFO or a device;

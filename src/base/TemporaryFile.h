@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Temporary files beside the file they will replace. Each carries a name that says what it is
 // (".NAME.emblazer-XXXXXX.tmp", hidden, in the target's folder) and is removed on every end the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The user's folders as the XDG base directory rules name them: a variable that is unset, empty or
 // not an absolute path is taken as unset, and its default is used.

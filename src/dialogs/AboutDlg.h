@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // "About..." (resource 100): the application's name and version, a text line and, in a frame, the
 // identity of the printer maker the program serves; below, the program's licence and Qt's own box.

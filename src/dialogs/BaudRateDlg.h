@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // "Select BaudRate..." (resource 206): the line speed a fiscal printer is set to.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The black-and-white dialog (resource 200, "Select Threshold for Image Convertion:" with its
 // slider from "White" to "Black"): how a picture brought into a logo becomes black and white,

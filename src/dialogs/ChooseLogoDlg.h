@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // "Choose Logo" (resource 146): a logo slot of the printer, numbered from 1.
 

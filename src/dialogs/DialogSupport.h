@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Pieces shared by the program's dialogs: the widget face of a CDialog, the OK/Cancel row and
 // number fields with the framework's parse and range checks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // "Korvex Halden" (resource 197): release and version written into the header of a KX log file.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // "Image Position..." (resource 201): where the old picture goes when a logo is refitted to a new
 // size. It has only OK; Esc closes it with the starting choice, so the caller always receives a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The paste position dialog (resource 202, no title): where a pasted picture larger than the logo
 // is placed, as the dot of the picture that lands at the logo's origin.

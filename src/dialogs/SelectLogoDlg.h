@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // "Select Logo..." (resource 198): a logo slot of an upgrade file, by its index in the caller's list.
 

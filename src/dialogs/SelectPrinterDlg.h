@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // "Select Printer" (resource 142): the printer model for a new logo or a connection. The list
 // offers the entries of the printer table from index 9 on; entries 0 to 8 are not offered.

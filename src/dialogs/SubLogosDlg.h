@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // "Select Sub Logos" (resource 199): print a stored logo whole or by some of its four sub-logos.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // "Tool pixel size" (resource 133): the pen width of the drawing tools, 2 to 20 dots.
 

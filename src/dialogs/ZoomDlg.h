@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // "Custom Zoom" (resource 169): the magnification in percent, 100 to 1000 (below 100 % there is
 // nothing to magnify, so such a value is refused with the range).

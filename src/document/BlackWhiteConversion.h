@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Conversion of a coloured picture to black and white by Floyd-Steinberg error diffusion.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Logo files: reading a picture (a BMP checked field by field, or any picture Qt's readers decode)
 // and writing a one-bit BMP. Pure file-format code: it reports a status and shows nothing.

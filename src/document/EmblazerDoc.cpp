@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "EmblazerDoc.h"
 #include "printer/PrinterFileCheck.h"
 #include "LogoLimits.h"

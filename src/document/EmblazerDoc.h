@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // One logo: the image, its size in printer dots, the printer it is meant for, its bitmap header,
 // the printer raster of the last transfer and the editing state its views share.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Opening and saving logo files.
 
 #include "EmblazerDoc.h"

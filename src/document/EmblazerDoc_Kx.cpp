@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The KX log file: the logo as printer dots behind a 48-byte header, closed by a checksum.
 
 #include "EmblazerDoc.h"

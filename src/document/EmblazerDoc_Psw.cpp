@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Loading a logo from, and saving it into, one slot of a printer upgrade file.
 
 #include "EmblazerDoc.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The conversion of the logo into the packed one-bit rows that printers receive.
 
 #include "EmblazerDoc.h"

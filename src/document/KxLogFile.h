@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The KX log file's byte rules: the 8.3 file name and the closing checksum. Pure code.
 

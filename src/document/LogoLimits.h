@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // How large a logo can be, and the printer-file values that give its size, slot count and model
 // code, read against those bounds. The bounds are what real printers have, with room to spare; a value

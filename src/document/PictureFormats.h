@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The kinds of file that File Open takes as a logo: one-bit BMP files, and every picture format
 // the installed Qt image readers decode (PNG, JPEG, GIF, PBM, ...), which open as new logos.

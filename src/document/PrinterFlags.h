@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The yes-or-no options of a printer file: "PrnLogoFlash" (stored logos print straight from
 // flash), "ParallelInterface", "USBInterface" and "NetInterface" (the printer has that port). 0 is no, any other

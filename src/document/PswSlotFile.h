@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Reading and rewriting one logo slot of an upgrade file, and the two forms of the slot's data.
 // Pure file and byte code: it reports a status and shows nothing.

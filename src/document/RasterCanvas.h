@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Packed one-bit canvases: rows top to bottom, (width + 7) / 8 bytes each with no padding between
 // rows, the leftmost dot in the most significant bit, bit 1 white. Dots past the width in the last

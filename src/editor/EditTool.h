@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The object that carries out a drawing tool. The view routes its mouse to the current tool in
 // logical points (window point plus scroll: a logo dot when not magnified, a pixel of the

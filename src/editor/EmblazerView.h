@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The editor view: shows one logo and owns the drawing surfaces that every editing operation
 // paints into. It owns the logo's sender and printer link (src/transmission/LogoSender.h,

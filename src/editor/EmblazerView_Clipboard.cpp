@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The clipboard in the platform's picture form: selections copied out, pictures pasted in (from
 // this program or any other), Paste with its frame and Paste Special at a position.
 

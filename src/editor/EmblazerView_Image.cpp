@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Whole-logo operations (select all, clear, invert, mirrors, black and white) and the
 // printer-data options, which change no dot.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "EmblazerView.h"
 #include "document/EmblazerDoc.h"
 #include "framework/UserInterface.h"

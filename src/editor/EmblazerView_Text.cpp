@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The text box of the text tool and its commit into the logo.
 
 #include "EmblazerView.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Tool, pen size, font and pattern commands, Esc and the context menu.
 
 #include "EmblazerView.h"

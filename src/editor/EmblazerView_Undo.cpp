@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The one-level undo copy of the logo surface.
 
 #include "EmblazerView.h"

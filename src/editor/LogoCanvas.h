@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The widget that shows a view's logo. It paints through the view's OnDraw (and the frames drawn
 // over it) into a surface of its own size, so whatever the view draws (the logo dot for dot, or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Fitting a picture into a new size, as the editor does when a logo goes to a printer with
 // another logo size. Works on drawing surfaces only.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A picture brought into a logo (opened, pasted or converted in place): made black and white by
 // the settings of the black-and-white dialog, then fitted into the logo's size as Connect fits a

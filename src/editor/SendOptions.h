@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The view's options that change what a send prints but not what the view shows (the reversals and
 // the frames), told in words for the status bar.

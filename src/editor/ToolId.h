@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The editing tool of a document (CEmblazerDoc::m_nTool), shared by all its views.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "ViewToolEnv.h"
 #include "EmblazerView.h"
 #include "LogoCanvas.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The tools' environment of a running view: its logo surface, its document, its window.
 

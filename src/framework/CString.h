@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The framework's text value: a thin value class over QString with the members the program calls.
 // Indexes and lengths count characters. Texts from files are Latin-1 bytes (the printers' own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Command routing: each command identifier has one handler and one update handler per target,
 // kept in a table that the target fills in its constructor. A frame routes a command along

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The desktop's opener (xdg-open) run on a file or an address, its exit status turned into the
 // shell's result numbers (ShellTarget.h). Only the opener's end tells whether the target was

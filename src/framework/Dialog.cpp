@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "Dialog.h"
 #include "UserInterface.h"
 #include "WinApp.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Dialog windows. A dialog object holds the values it exchanges; its Qt face is built on demand by
 // CreateQtDialog, so that the user-interface service can show it for real, or a scripted double

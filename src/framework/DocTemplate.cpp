@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "DocTemplate.h"
 #include "Frame.h"
 #include "WinApp.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A document template makes documents of one kind together with their views and frames, and
 // keeps them until they close. The frame is made by a factory that the shell installs; without

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "Document.h"
 #include "DocTemplate.h"
 #include "Dialog.h"

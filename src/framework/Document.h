@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Documents and views: a document holds data and knows its views; a view shows one document.
 

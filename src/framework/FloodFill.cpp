@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CDC::ExtFloodFill: an iterative scanline fill over the surface's rows (FloodFillScan.h).
 
 #include "FloodFillScan.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The fill of an area of one colour: its scans are loops over rows that -O3 (set in CMake) unrolls
 // and schedules further, a few per cent on a dithered picture; the masked fill of a pattern is
 // slower so built, and stays in FloodFill.cpp.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The scanline fill behind CDC::ExtFloodFill, shared by its two files: FloodFill.cpp (the entry
 // and the masked fill of a pattern) and FloodFillOneColour.cpp (an area of one colour painted

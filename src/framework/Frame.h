@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Frame windows. A frame routes commands: active view (then its document), the frame itself, the
 // main frame for a child frame, and the application last.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Drawing: bitmaps, pens, brushes, fonts and the drawing surface CDC, over QImage.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // An INI file of sections and "key=value" lines that reads back exactly what it wrote and keeps
 // every line it does not change (comments, blank lines, unknown lines, order, line ends, bytes

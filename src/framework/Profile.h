@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The framework profile: window placement, palette settings and the recent-file list, in an INI
 // file (CIniFile) in the user's configuration folder: $XDG_CONFIG_HOME/<application>/profile.ini

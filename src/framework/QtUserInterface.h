@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The user-interface service on real Qt widgets. Every call runs on the user-interface thread;
 // a call from a worker is carried over and waited for (see GuiThread.h). A box or dialog that is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The frame of a rectangle chosen on a window: its style, its outline on a surface, and which
 // part of it a point lies on (for the sizing and moving cursors). The interactive dragging is

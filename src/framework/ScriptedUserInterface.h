@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The scripted double of the user-interface service, for tests. It shows nothing: it records every
 // box, dialog, file dialog, modeless window, hold and shell call, and answers from queues filled

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What the shell's "open" answers, as the original platform numbers its results: above 32 is
 // success, 32 or less names the failure. The checks before the desktop's opener is asked are pure

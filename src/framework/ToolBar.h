@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A bar of command buttons. Buttons are laid out left to right; a button whose style carries
 // TBBS_WRAPPED ends its row, so the wrap flags alone decide the bar's rows and its fixed size.

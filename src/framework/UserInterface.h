@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The user-interface service: every message box, dialog, file dialog, clipboard use, wait cursor,
 // shell "open" and timed hold goes through it. The program uses the Qt implementation; tests

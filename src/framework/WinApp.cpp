@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "WinApp.h"
 #include "Dialog.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The application object: start-up, document templates, the profile and the shell's requests.
 

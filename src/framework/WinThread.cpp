@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "WinThread.h"
 
 CWinThread::CWinThread(AFX_THREADPROC proc, void* param)

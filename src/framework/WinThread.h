@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Worker threads: created suspended, resumed, joined with a time-out.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "Wnd.h"
 
 CWnd::CWnd() : m_token(std::make_shared<CallToken>(this))

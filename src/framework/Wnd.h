@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A window: command target, message handlers by number, and an optional Qt widget that shows it.
 //

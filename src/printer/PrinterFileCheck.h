@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The checks a printer file must pass before a logo is made for it or sent with it: every key known,
 // numbers in their range, commands that are valid byte lists or templates and fit where the program

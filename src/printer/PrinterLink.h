@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The link between a logo and its printer: the connect command (port choice, identification of the
 // printer from the autodetection list, the printer file), the port objects of the three roads and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The two key sets, each a table of key combination -> command identifier, used by both frames.
 // The program's own set (table 128) is the default; the desktop set gives Ctrl+W, Ctrl+Q and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The pictures of the toolbar and palette buttons, drawn as vector pictures in the buttons' own
 // grid (16 x 16 for the main toolbar, 16 x 15 for the palettes) so that they stay sharp at any

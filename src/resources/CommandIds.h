@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Command identifiers, frame resources and status-bar panes: the numbers the program's menus,
 // accelerators, toolbars and handlers share.

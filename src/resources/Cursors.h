@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The program's cursors by resource number: our own 32 x 32 pictures with the program's hot spots.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The twelve 8 x 8 fill patterns: rows top to bottom, the most significant bit is the leftmost
 // dot, bit 0 paints a black dot and bit 1 a white one.

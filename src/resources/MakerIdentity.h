@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The maker's name and town as the banner shows them beside the web address.
 

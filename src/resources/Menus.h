@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The menus of the two frame resources: 128 (the main frame, no document open) and 129 (the
 // document frames). Items carry command identifiers; three reserved ids mark a separator, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The string table: resource id -> text, exactly as the program shows it (misspellings included).
 

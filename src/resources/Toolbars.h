@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The toolbar resources: the main toolbar (128, 16 x 16 pictures) and the five tool palettes
 // (16 x 15 pictures), each palette with a coloured and a plain bitmap strip.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The memory-write protocol of the firmware families, on plain buffers: the memory command, the
 // information block, the block checksum and the rules that follow the printer's replies. The view's

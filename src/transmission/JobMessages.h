@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The messages of a send job: the only way a job's worker and the port libraries reach the window
 // the job runs on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "transmission/LogoSender.h"
 #include "printer/PrinterLink.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The sender of a logo: the Test and Program job on its worker thread, the routes of the serial,
 // USB and parallel roads and of the firmware families, the store and print commands, and Print

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "transmission/LogoSender.h"
 #include "libs/ports/NetAddress.h"
 #include "printer/PrinterLink.h"

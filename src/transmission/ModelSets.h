@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The model-name sets that choose a transfer's behaviour. Whole names compare with case; the
 // prefix tests compare the first five characters (the whole name when shorter) without case.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What the sender and the printer link need of the program around them: the logo and its
 // document, and the places that show what the job did. The editor's view is one host; the command

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The operation that runs on a logo (a send job, Print Logo, a connect), as the sender and the
 // printer link both see it: its window, its cancel and close events, what it told the user, and the

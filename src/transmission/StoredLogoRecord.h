@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The logos Emblazer stored in a printer of the legacy form, by printer (model and port) and slot,
 // as they went out. Defining one of that form's images replaces them all, so a new store can send

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A started application on a private copy of the bundled installation: its own registry file,
 // profile, state folder and current folder, so that the start-up trace and logs land in a

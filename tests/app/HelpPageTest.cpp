@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The help page of the installation names the program's commands as its menus name them.
 
 #include "resources/CommandIds.h"

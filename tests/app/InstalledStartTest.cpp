@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "ProgramVersion.h"
 #include "framework/IniFile.h"
 #include "support/TestSupport.h"

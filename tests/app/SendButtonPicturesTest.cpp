@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The printer buttons of the main toolbar must be told apart at a glance: the four send commands
 // and the page printer's Print each draw a picture of their own, greyed out as well as enabled.
 

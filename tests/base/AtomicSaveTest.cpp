@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Replacing a file: what the new file keeps of the old one, what a refusing folder says, and that
 // no temporary file outlives the save, whatever ends it.
 

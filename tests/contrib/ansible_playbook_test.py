@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 """The example playbook of contrib/ansible, run by ansible-playbook against tills on this machine
 (connection local), each till's printer an emulated one on a pseudo-terminal.
 

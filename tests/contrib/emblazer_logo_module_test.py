@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 """The emblazer_logo module on its own, run as Ansible runs a module (its arguments in a file), against
 a stand-in for emblazer-cli that logs its argument list and answers as told: the cases a printer
 cannot easily be made to show - a call refused before any port, a program that dies, one port of two

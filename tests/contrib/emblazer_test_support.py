@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """What the tests of contrib/ share: logos made by emblazer-cli itself, the emulator's quick options,
 and children that end with the test."""
 

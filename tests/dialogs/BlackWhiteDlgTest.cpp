@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "DialogHarness.h"
 #include "dialogs/BlackWhiteDlg.h"
 #include "editor/LogoRefit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Drives a dialog's real widget offscreen: built with CreateQtDialog(nullptr), shown, clicked, and
 // ended as the user-interface service ends it (OnModalEnded with IDOK or IDCANCEL). Boxes the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // An application whose folder is a fresh temporary one holding the new-logo header template, with
 // the scripted user-interface double answering.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "document/PrinterFlags.h"
 #include "libs/config/LoadCfgPrnFile.h"
 #include "support/TestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A document holding a logo bitmap, with a drawing surface selecting it as the view would.
 

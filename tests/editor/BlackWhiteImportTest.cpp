@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "ViewFixture.h"
 #include "dialogs/BlackWhiteDlg.h"
 #include "dialogs/PastePositionDlg.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Undo, Cut, Copy, Paste and Paste Special on a running view, with the scripted clipboard.
 
 #include "ToolFixture.h"

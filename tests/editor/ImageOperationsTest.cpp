@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The whole-logo operations and the printer-data options on a running view.
 
 #include "ToolFixture.h"

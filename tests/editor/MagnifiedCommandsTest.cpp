@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The file commands that read or write the logo, run while it is magnified: they read the dots the
 // magnified view shows, pen edits included, and a logo read in shows at once and stays.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The printed page of a logo: shown in the preview through the user-interface service, with the
 // title on top and the logo at the printer's dot size, every dot a sharp square.
 

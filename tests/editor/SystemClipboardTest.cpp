@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The system clipboard shared with another program on a real X display: a picture put there by
 // another process pastes into the logo, and a selection copied here is read by another process.
 // Offscreen there is no clipboard between programs, so these skip themselves there; ctest runs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A running view on a white logo, driven by the mouse through the view's widget, with the logo's
 // dots read back from its surface.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The life of a tool on a running view: what ends it, what a command that reads the logo finds
 // in it, shapes drawn by dragging, a gesture whose release never comes, and a selection that
 // keeps its own picture whatever happens to the clipboard.

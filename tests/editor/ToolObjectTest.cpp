@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Tool objects driven through an environment of the test's own: a logo surface, a stroke list,
 // a scripted clipboard and a record of the tool changes, without a view, a window or a mouse.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The drawing tools on a running view: commands and pen state, strokes, shapes, fills, the area
 // selection and the text box, all through mouse events on the view's widget.
 

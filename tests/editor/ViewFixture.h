@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A started application with one logo open in its window, shown on the offscreen screen, and
 // helpers that reach the view as the user does: commands through the main frame's routing and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The editor view in a running application: its starting state, the state of its commands, the
 // status panes it fills, its cursors and the frame it carries while scrolling.
 

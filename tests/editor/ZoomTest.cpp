@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Magnified mode on a running view: the factor and area of each size, the frame that chooses
 // the area, the magnified picture and its grid, drawn from the logo itself, and the pen's edits
 // that land in the logo at once.

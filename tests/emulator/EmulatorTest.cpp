@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "ports/PortTestRig.h"
 #include "SimEngine.h"
 #include "libs/ports/SerialLine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Closing a document whose view something still uses after its window went (a send job's worker
 // that did not end within the close's bound): the view and the document stay, shown nowhere, until
 // nothing uses them, and go then.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The surface flood fill: which dots it reaches, what it paints them with, and that no area
 // shape makes it recurse.
 

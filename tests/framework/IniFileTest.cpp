@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "framework/IniFile.h"
 #include "framework/Profile.h"
 #include "support/TestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "libs/config/ConfigFile.h"
 #include "libs/config/LoadCfgFileApp.h"
 #include "libs/config/LoadCfgPrnFile.h"

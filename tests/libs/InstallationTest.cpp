@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The bundled installation is read by the same readers as any installation: every file it names
 // must load and carry what the program asks of it.
 

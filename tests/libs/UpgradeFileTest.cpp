@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "libs/upgrade/CrittoPswFile.h"
 #include "libs/upgrade/HeaderPsw.h"
 #include "libs/upgrade/PswFormat.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # The completions of emblazer-cli load in bash, zsh and fish and offer the program's commands, a
 # command's options, the installation's printer models after --model and the mapped ports after
 # --port. A shell that is not installed is skipped, saying so (exit 77).

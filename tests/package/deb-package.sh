@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # cpack -G DEB of this build: the package installs under /usr, its desktop entry names /usr/bin,
 # its programs are stripped, its dependencies name the Qt libraries they link, it carries the manual
 # pages and the completions, and lintian (when installed) finds no error, no program without its

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # The bundled installation in data/install/ is what scripts/make-install-data writes: a file
 # changed by hand (and lost at the next run of the script) or a change of the script not run
 # shows as a difference. Skipped (77) without python3.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # The manual pages of the build: each renders without a warning, and names every command and every
 # option its program's help texts give (the pages are made from those texts; this catches a page
 # left behind by a changed program, or a text the page maker could not read).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Another program on the same display's clipboard, for the system clipboard tests.
 //   emblazer-clipboard-peer put FILE   puts the picture FILE on the clipboard, prints "ready" and
 //                                      serves it until another program takes the clipboard or

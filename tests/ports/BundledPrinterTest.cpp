@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The port library and the emulator on the bundled installation's own printer files: the byte
 // sequences of a Program Logo and of the memory-write family, as the transfers send them.
 

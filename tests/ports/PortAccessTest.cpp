@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Ports that cannot be used: each library refuses them before a byte goes out and keeps the cause,
 // told with its remedy; a device that never runs dry does not hold a query for ever.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "PortTestRig.h"
 #include "framework/Sync.h"
 #include "libs/ports/ParallelPort.h"

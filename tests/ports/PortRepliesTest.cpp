@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The port libraries' reading of reply bytes, apart from any port.
 
 #include "libs/config/LoadCfgPrnFile.h"

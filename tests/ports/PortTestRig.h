@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // An emulated printer on a real pseudo-terminal (or FIFO), running in-process, with a registry file
 // whose [Ports] section maps COM9, USB1 and LPT3 to it. Shared by the port and emulator tests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Connect to the Printer, end to end: a started application with its main frame, a logo opened
 // from a file, the real view and document, the real port code on a pseudo-terminal with the
 // printer emulator at the other end, and the scripted user-interface double answering.

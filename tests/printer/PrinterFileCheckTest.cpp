@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "libs/config/LoadCfgPrnFile.h"
 #include "printer/PrinterFileCheck.h"
 #include "support/TestSupport.h"

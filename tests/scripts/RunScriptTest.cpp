@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // scripts/run as a user starts it, on this build (named by its absolute folder) and a run folder of
 // its own; the editor ends as soon as its window is up.
 

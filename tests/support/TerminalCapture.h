@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A pseudo-terminal as a child process's standard error: what the child (and every process it
 // starts with that stream) writes there, read on a thread of its own so that no writer ever waits,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every test program runs with a real QApplication on the offscreen platform, so that widget
 // tests work without a display, and with a state folder of its own, so that the logs of the
 // programs it starts land in a temporary folder, never in the user's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // emblazer-cli check-config, run as a user runs it.
 
 #include "CliProgram.h"

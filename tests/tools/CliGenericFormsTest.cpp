@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The generic printers of the keyed and legacy forms against the emulator, through emblazer-cli:
 // the same sender, routes and ports as the editor's Program, Test and Print Logo.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The command line's send jobs in this process: on every installed printer a command is refused
 // exactly where the editor's menu does not offer it, and a job's result is its worker's.
 

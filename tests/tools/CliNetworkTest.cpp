@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // emblazer-cli and network printers: the real binary against emulated printers on raw print ports
 // of 127.0.0.x, each on a port the system chose.
 

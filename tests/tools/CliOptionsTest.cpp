@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // How emblazer-cli reads its arguments: both forms of an option's value, "-" for standard input,
 // and the messages for options it cannot take.
 

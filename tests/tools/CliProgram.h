@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The command-line program of this build: EMBLAZER_BINARY_DIR names the build (ctest sets it),
 // else the folder the tests were built in.

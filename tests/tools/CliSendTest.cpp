@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // emblazer-cli's send commands as a script runs them: the real binary against emulated printers on
 // pseudo-terminals, its exit codes, its messages, its --json result and what the printers hold.
 

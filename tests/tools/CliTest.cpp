@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // emblazer-cli as a user runs it: a separate process, its output, its messages and exit status.
 
 #include "CliProgram.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // --version and --help of the installed programs, run as a user runs them.
 
 #include "ProgramVersion.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the runner of several ports makes of a worker's end: the record it prints never tells of
 // more success than the exit code the run counts.
 

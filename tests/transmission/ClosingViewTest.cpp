@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Closing a logo's window while its job waits on a printer that takes nothing more: every road's
 // wait wakes on the close, so the worker ends within the view's join bound and the window goes.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The firmware families through the editor's job: memory writes at the printer's next address and
 // the byte-by-byte load on a pseudo-terminal, the memory write on the parallel FIFO, with the
 // emulator's memory, RAM and ticket checked against the logo.

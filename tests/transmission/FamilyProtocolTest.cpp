@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The memory-write rules on buffers: the information block's tag search and the reply loop against
 // a scripted printer.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Test Logo, Program Logo, Print Logo and Connect on a network printer (NET1, a raw print port of
 // 127.0.0.1), end to end against the emulator.
 

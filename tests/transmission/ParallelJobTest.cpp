@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Test Logo and Program Logo on a parallel printer, end to end: the real parallel library writing
 // into a FIFO that the emulator reads.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A logo bound to an emulated printer on any of the three roads: the real document, view and
 // job, the real port libraries (pseudo-terminal for serial and USB, FIFO for parallel), the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Print Logo on each port, end to end: the stored logo chosen, its configured print command, the
 // feeds and the cut, and the ticket the printer prints from its flash.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Printer Memory... of a printer of the keyed form: what it keeps and its free memory, and deleting
 // the logo chosen, told by the printer's own key list, every box through the user-interface service.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The pure rules of the send jobs: which models do what, how long the printer resets, how a
 // transfer is cut, and when the send commands are offered.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Test Logo and Program Logo on a serial printer, end to end: the real document, view and job,
 // the real serial library on a pseudo-terminal, the printer emulator at the other end, and the
 // scripted user-interface double answering every box and window.

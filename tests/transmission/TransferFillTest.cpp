@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The zero fill of a partial last packet, on every road: the padded models' printers get their count
 // of zero bytes after the raster on the serial and USB roads, none when the data fills its last
 // packet, and none on the parallel road or for the other models.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A port that cannot be used, on every road and by the job and Print Logo alike: the user is told
 // which port (the one chosen, not the text that replaces it when its open fails), why, and what to
 // do; nothing reaches the device, and a regular file behind a port is never written.

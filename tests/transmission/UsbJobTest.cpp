@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Test Logo and Program Logo on a USB printer, end to end against the emulator.
 
 #include "PortJobFixture.h"

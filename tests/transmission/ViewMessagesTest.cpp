@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The job's user-interface side on a real view with the scripted double: the view messages, the
 // checks a job makes before it touches a port, and the routes that are not built yet.
 

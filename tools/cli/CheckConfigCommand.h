@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // emblazer-cli check-config FILE...: the problems of printer files, each with its line.
 

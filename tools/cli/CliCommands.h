@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The commands of emblazer-cli, callable in-process (the tests do) with their own output streams.
 

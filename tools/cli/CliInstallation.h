@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The installation the command line uses, as the editor finds it: the registry file (the user's,
 // the system's, or the one EMBLAZER_REGISTRY names) or an installation folder given on the command

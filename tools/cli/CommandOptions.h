@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The options of one command, read by QCommandLineParser: "--name value" and "--name=value", a
 // short "-o FILE" or "-oFILE", "--" ending the options, "-" a positional argument (standard input

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The user-interface service of a program without windows. Boxes become lines on standard error
 // with their caption; a question is answered by what the user said beforehand (--yes, --no) or,

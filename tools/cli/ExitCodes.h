@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The exit codes a script acts on. With several ports, the run's code is the highest of theirs.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What the file commands read: pictures, small files named by options (a header template, a
 // firmware body), and the rule that no output names an input. Every input must be a regular

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // emblazer-cli models: the printers of the installation, as the Select Printer window lists them.
 

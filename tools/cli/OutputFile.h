@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Where a file command puts what it made: a file (replaced atomically, or a FIFO or device written
 // in place), or standard output for "-" or no name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // One printer's send job on the command line: the logo opened as a document, as the editor opens
 // it, connected to the printer at one port by the editor's printer link (by detection or by the

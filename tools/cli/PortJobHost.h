@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The host of one port job's sender and printer link on the command line, in place of the editor's
 // view: the logo's document with one surface over its bitmap, the image and frame options of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Several printers at once: one worker process per port, each running the same command on its
 // own port (with its own user-interface thread, so that no job waits on another's held window),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // emblazer-cli psw: lists, extracts and inserts the logo slots of printer upgrade files and makes
 // such files, on the program's own upgrade-file and document code.

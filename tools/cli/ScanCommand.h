@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // emblazer-cli ports --scan CIDR: the printers that answer on a range the user gives.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The arguments of the send commands (detect, test, program, print), read without touching a port
 // or a printer. The runner of several ports hands each worker the arguments it was given, so that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The send commands of the command line: ports, detect, test and program.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Where a command writes: its results on out, its messages on err, each message one line starting
 // "emblazer-cli: ".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // SIGINT and SIGTERM turned into a call on the event loop's thread, through a self-pipe: a signal
 // handler may do no more than write a byte.

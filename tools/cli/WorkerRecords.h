@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What the runner of several ports reads from its workers: whole lines of their standard error,
 // the progress records among them, and the result record each prints on its standard output.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Writes the application and document icons as PNG files for the desktop's icon theme:
 // OUT/<size>x<size>/apps/APP_ID.png and OUT/<size>x<size>/mimetypes/application-x-emblazer-document.png.
 

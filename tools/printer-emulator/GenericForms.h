@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The stored-graphics commands of the common receipt-printer command set, as a printer of the
 // generic forms plays them. Written from the printers' published command references, not from the

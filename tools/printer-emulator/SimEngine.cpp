@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "SimEngine.h"
 #include "document/LogoLimits.h"
 #include "libs/ports/PortProtocol.h"

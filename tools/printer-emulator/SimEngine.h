@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The printer emulator's engine: one model, played from its configuration file. It is fed the bytes
 // the program sends and answers as the printer would; its parser keeps its state between feeds, so a

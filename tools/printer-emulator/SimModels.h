@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // How each printer model behaves, as the printer knows it: the emulator's own table, kept apart
 // from the program's model sets so that a name the program gets wrong shows up as a printer that

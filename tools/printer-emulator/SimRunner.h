@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The emulator's line: a pseudo-terminal (serial and USB roads), a FIFO (parallel road) or a TCP
 // connection on a listening socket (network road, one client at a time), read with poll() and fed to

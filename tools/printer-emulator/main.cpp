@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "SimEngine.h"
 #include "SimRunner.h"
 #include "base/LocalFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Packed rows of dots turned into the column layout that some printers store: for each column from
 // the left, the column's dots from the top in bands of 8, the top dot of a band in the most

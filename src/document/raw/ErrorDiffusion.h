@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Floyd-Steinberg error diffusion to black and white, one row at a time, top row first and each
 // row left to right. It knows nothing of images: the caller hands it rows of its own dots and says

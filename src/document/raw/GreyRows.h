@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Grey dots packed into one-bit rows: the leftmost dot in the most significant bit, bit 1 white.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The layout of a one-bit BMP file as the program writes it: a 62-byte header (file header,
 // 40-byte information header, black then white in the colour table), then the rows bottom row

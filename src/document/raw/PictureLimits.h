@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // How large a picture the program reads. Any picture opened becomes a logo of its own size, so the
 // dot bound is a logo's; the file bound keeps a damaged or hostile file from being read whole.

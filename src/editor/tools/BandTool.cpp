@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "BandTool.h"
 
 void CBandTool::OnRelease(CToolEnv& env, const ToolPoint& p)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A tool whose gesture is a frame dragged over the logo (the area selection, the text tool): the
 // band follows the mouse, and the frame it ends with goes to OnBand. A band cut short by a

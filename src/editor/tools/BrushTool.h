@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The brush: a black stroke, five dots wide unless a size command says otherwise.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The ellipse bounded by the two clicks: only its outline is added, as for the rectangle.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The fill: the area of the clicked dot's colour around it is painted, solid in the opposite
 // colour (pattern 0) or with one of the twelve 8 x 8 patterns anchored at the logo's corner.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The line: from the first click to the second; its rubber band inverts what it crosses.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The pen: a stroke of the current width; while magnified a press toggles the dot of the cell
 // under it between black and white.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The rectangle bounded by the two clicks: only its outline is added (pen AND destination keeps
 // every dot inside as it was).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The frame a press and drag draw over the logo (logical coordinates, never inverted, dotted),
 // shared by the area selection and the text tool.

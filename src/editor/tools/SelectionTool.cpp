@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "SelectionTool.h"
 #include "ToolEnvironment.h"
 #include "framework/Gdi.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A held selection or pasted picture: its frame over the logo and its own copy of the picture.
 // A press inside moves it: the source is cut (unless it came from Paste), the picture follows the

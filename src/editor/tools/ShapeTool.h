@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The line, rectangle and ellipse, drawn with a solid black pen of the document's width in one of
 // two ways: dragged (press, move, release: the shape is drawn at the release) or with two clicks

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "StrokeTool.h"
 #include "ToolEnvironment.h"
 #include "document/EmblazerDoc.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The freehand tools: a press starts a stroke of the document's pen, each move adds a point
 // (shown on the window only), the release draws the whole stroke into the logo.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // An open text box and its frame: a press outside the frame commits the text into the logo as
 // black dots and closes the box; a press inside belongs to the box. Whatever ends the tool, or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The text tool: a frame dragged over the logo opens a text box there (tool toolTextBox), in
 // which the user types with the platform's editing. A band cut short opens no box.

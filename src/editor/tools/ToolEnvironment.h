@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What a drawing tool may reach: the logo surface, the document's pen and strokes, repainting,
 // the tool change, the text box and the user-interface service (clipboard, boxes). Nothing else

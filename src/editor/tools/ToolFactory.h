@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The object that carries out a ToolId; null for the tools the view handles itself (none, zoom).
 

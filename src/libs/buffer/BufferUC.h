@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The byte buffer used for every logo raster, header and command; passed by value.
 

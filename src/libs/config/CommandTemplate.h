@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A printer command as a printer file writes it: a byte list that may hold computed fields
 // ("1D 28 4C {length+11:2} 30 43 30 {key} ..."). The program fills the fields with the logo's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The reader shared by every configuration file: "Key = Value" lines, read with bounds checks.
 // The syntax and the rules for bad lines are written down in docs/config-files.md.

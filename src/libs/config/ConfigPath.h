@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // File names in configuration files may be written with '\'; on this system they use '/'.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A printer configuration file (one model's options and command bytes), or the autodetection
 // list (the printers to try, with their model codes, and the sub-model query).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // How a printer keeps its logos, as its printer file says ("LogoForm"), and how the logo's dots are
 // laid out in the data it takes ("LogoLayout"). A file that names no form is one of the maker's

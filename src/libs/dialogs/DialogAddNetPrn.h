@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The port window's "Add network printer…": a name (NET1, NET2, …), the printer's address (an IPv4
 // or IPv6 address or a host name) and its raw print port (9100).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What the maker's initialisation notices share (CDialogInitDevice, CDialogInitGenericPrn): a short
 // notice to switch the printer on and check the cable, shown before a port is opened. Ticking "Do not

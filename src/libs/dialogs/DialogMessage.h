@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A "please wait" window: a title and a text, no buttons. Modeless (Create with template 2003,
 // DestroyWindow); the owner closes it. A wait of known length shows its countdown: the seconds

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "DialogSelPrn.h"
 #include "ListChoice.h"
 #include "libs/ports/UsbPort.h"

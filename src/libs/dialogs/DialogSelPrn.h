@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The maker's installed-printer window: the USB printers by name. OK binds the port object given in
 // m_pPrinter to the chosen printer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The progress window of a send job: a title, a text, a bar and a Cancel button. It is modeless
 // (Create with template 2002, DestroyWindow); Cancel posts the cancel message to the owner and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The maker's port-choice window: the serial ports (each with its device and, where the system knows
 // them, the adapter's name and its stable /dev/serial/by-id path), the parallel ports when the printer

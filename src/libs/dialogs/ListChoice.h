@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The buttons of a window that chooses one line of a list: OK only while a line is selected, a
 // double click means OK, and OK writes the chosen row to selected.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A log file: one stamped line per call, safe to use from any thread.
 

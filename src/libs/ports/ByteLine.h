@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What a printer's protocol needs of the road under it: bounded writes and reads that wake on a
 // cancel event, a way to drop stale input and to notice a line that has gone. The serial, USB and

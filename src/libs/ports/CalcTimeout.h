@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The serial port's time-out record: five 32-bit values, passed by value. Callers change only
 // the third (reply time-out, ms) and the fourth (write time per byte, ms) and put a saved record

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Network printers on a raw TCP print port: their addresses (tcp://HOST[:PORT], 9100 when left out;
 // an IPv4 address, an IPv6 address in brackets or a host name) and their port names (NET1, NET2, …,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The network printer library: a printer on a raw TCP print port (tcp://HOST[:PORT], or a NETn name
 // of the [Ports] section). It speaks the USB printer's protocol (model code, status, packets) over

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "NetScan.h"
 #include "PortProtocol.h"
 #include "framework/Sync.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Looks for printers on an IPv4 range the user gives (at most a /22): many non-blocking connects at
 // once to the raw print port, each with a short time-out; what accepts is sent the model-code query

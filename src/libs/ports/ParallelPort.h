@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The parallel port library: a one-way printer port (/dev/lpN, or a FIFO for the emulator).
 

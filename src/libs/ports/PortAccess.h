@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Why a port's device could not be opened, and what the user is told about it: the cause in the
 // system's words and, where the user can mend it, what to do.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Classic port names (COM1, LPT1, installed USB printer names) to devices. Explicit entries of the
 // registry file's [Ports] section win; else COMn is the n-th serial device found, LPTn is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The bytes the port libraries send to a printer and the replies they accept (docs/port-protocol.md).
 // The printer emulator answers the same table.

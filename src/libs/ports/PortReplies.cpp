@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "PortReplies.h"
 #include "PortProtocol.h"
 #include "libs/config/LoadCfgPrnFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What the port libraries make of a printer's reply bytes, apart from the port that brought them:
 // the release text, the status byte, the speed acknowledgement, the model codes and the search of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "SerialLine.h"
 #include "base/LocalFile.h"
 #include "framework/Sync.h"

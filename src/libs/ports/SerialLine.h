@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A byte line on a file descriptor: a serial device or pseudo-terminal (termios), a usblp device or a
 // FIFO. Non-blocking underneath; every read and write has a deadline. A line that reports EOF, EIO or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "SerialPort.h"
 #include "PortAccess.h"
 #include "PortMap.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The serial port library: a printer on a serial line (CsComAm, and CCsGenericPrn for jobs and
 // printing). Every operation returns nonzero on success; nothing blocks past its time-out.

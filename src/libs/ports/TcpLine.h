@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A byte line on a TCP connection to a printer's raw print port. Non-blocking underneath: the name
 // lookup, the connect, every write and every read have a deadline, and every wait also wakes on the

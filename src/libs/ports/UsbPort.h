@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The USB printer library: a printer on a usblp device (/dev/usb/lp*), readable and writable.
 // The installed-printer window binds an object to one printer before it is used. The printer's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The installed USB printers: the usblp devices /dev/usb/lp*, named by their IEEE 1284 identity
 // (manufacturer and model) where the kernel gives it, else by the device name; plus the explicit

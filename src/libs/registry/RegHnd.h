@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Registry values of the installation, kept in an INI file (see docs/config-files.md):
 // EMBLAZER_REGISTRY names the file; else the user's $XDG_CONFIG_HOME/Emblazer/registry.ini,

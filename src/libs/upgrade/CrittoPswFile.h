@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The cipher of an upgrade file's logo logos: each byte is combined with a key-stream byte that
 // depends on the file's key byte and on the byte's position in the logo area, so a slot's data

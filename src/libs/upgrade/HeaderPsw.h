@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The header and slot table of a printer upgrade file, read once by Init and then answered from
 // memory. Layout in docs/psw-format.md.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The layout of a printer upgrade file (docs/psw-format.md): a 64-byte header, the slot table, a
 // firmware body and a logo area whose slot data is enciphered by position. Pure byte code: it

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """A callback for the tests: every task's final result per host (with "retried", the times an until
 loop tried it again) and the run's statistics, as one JSON file (REPORT_JSON_FILE) written at the end
 of the run; the usual output goes on as before."""

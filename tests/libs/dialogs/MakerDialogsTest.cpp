@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "ports/PortTestRig.h"
 #include "framework/ScriptedUserInterface.h"
 #include "libs/dialogs/DialogInitDevice.h"

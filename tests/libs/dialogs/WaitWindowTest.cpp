@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "framework/QtUserInterface.h"
 #include "framework/Sync.h"
 #include "libs/dialogs/DialogMessage.h"

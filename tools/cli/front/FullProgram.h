@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The whole command line, emblazer-cli-full: every command, on the editor's own code and libraries.
 // It lies beside this program in a build, and in the installation's program folder when installed.

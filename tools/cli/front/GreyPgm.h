@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The header of a binary grey PGM picture ("P5"), read strictly: the magic, then width, height and
 // the largest value as decimal numbers, each after blanks or whole "#" comment lines and followed by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The tobw command on a binary grey PGM picture with 255 levels, carried out on Qt Core alone: read
 // a band of rows at a time, diffused and packed straight into the BMP, so that converting a picture

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "FullProgram.h"
 #include "GreyToBlackWhite.h"
 #include "StandardStreams.h"

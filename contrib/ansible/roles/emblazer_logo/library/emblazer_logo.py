@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: Apache-2.0
 # Copyright the Emblazer authors. Licensed under the Apache License, Version 2.0.
 """Ansible module: store, test or print a logo on the printers of the host it runs on.
 
