@@ -22,7 +22,7 @@ class CommandOptions {
 public:
     // unknownText: the message for an option this command does not take, %1 the option as typed
     // ("raster: unknown option %1 (see 'emblazer-cli raster --help')"); incompleteText, when given,
-    // the message for an option without its value (else "%1 needs " and the spec's needs).
+    // the message for an option without its value (else "%1 needs " and the option's needs).
     // -h and --help are added.
     CommandOptions(std::vector<OptionSpec> options, QString unknownText, QString incompleteText = QString());
 
@@ -35,7 +35,7 @@ public:
     QString Value(const QString& name) const { return m_parser.value(name); }
     QStringList Values(const QString& name) const { return m_parser.values(name); }
     QStringList Positional() const { return m_parser.positionalArguments(); }
-    // The options in the order given, each by the spec's last (long) name, with its value for an
+    // The options in the order given, each by its OptionSpec's last (long) name, with its value for an
     // option that takes one: {"model", "ZT544"}, {"yes", ""}.
     std::vector<std::pair<QString, QString>> Given() const;
     // How the option was typed, for a message: "-o" or "--output".
