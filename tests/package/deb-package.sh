@@ -3,10 +3,11 @@
 # cpack -G DEB of this build: the package installs under /usr, its desktop entry names /usr/bin,
 # its programs are stripped, its dependencies name the Qt libraries they link, it carries the manual
 # pages and the completions, and lintian (when installed) finds no error, no program without its
-# manual page and none built without the hardening flags.
-# Usage: deb-package.sh BUILD_DIR
+# manual page and, in a hardened build, none built without the hardening flags.
+# Usage: deb-package.sh BUILD_DIR [hardened|unhardened]
 set -euo pipefail
 build=$1
+hardened=${2:-hardened}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -39,6 +40,6 @@ if command -v lintian >/dev/null; then
   if grep -q 'no-manual-page' "$work/lintian.log"; then cat "$work/lintian.log"; fail "a program without its manual page"; fi
   # The hardening tags are only informational, shown with -I.
   lintian -I "$deb" >"$work/lintian-info.log" 2>&1 || true
-  if grep -q 'hardening-no-' "$work/lintian-info.log"; then cat "$work/lintian-info.log"; fail "a program built without hardening"; fi
+  if [ "$hardened" = hardened ] && grep -q 'hardening-no-' "$work/lintian-info.log"; then cat "$work/lintian-info.log"; fail "a program built without hardening"; fi
 fi
 echo "package ok: $(basename "$deb")"
