@@ -188,6 +188,9 @@ private:
         std::function<bool(const QByteArray&, QByteArray&)> ask;
     };
     bool IsGenericForm() const;
+    // A whole frame in packets with progress, the progress closed after it: false when it did not
+    // all go out or the job was cancelled.
+    bool SendGenericFrame(const GenericLine& line, CBufferUC& frame);
     GenericLine SerialGenericLine();
     GenericLine UsbGenericLine();
     GenericLine LptGenericLine();

@@ -20,6 +20,14 @@
 
 namespace {
 
+// The bytes as a transfer buffer.
+CBufferUC BufferOf(const QByteArray& bytes)
+{
+    CBufferUC buffer(DWORD(bytes.size()), 0);
+    buffer.SetBytes(reinterpret_cast<const BYTE*>(bytes.constData()), DWORD(bytes.size()), 0);
+    return buffer;
+}
+
 constexpr DWORD kGenericPacket = 2048;
 constexpr BYTE kAck = 0x06;
 const char* const kMethod = "[CLogoSender::GenericJob()] ";
@@ -56,6 +64,18 @@ bool CLogoSender::IsGenericForm() const
 {
     const CJobPrinter* doc = Printer();
     return doc && doc->m_cfgPrn.GetLogoForm() != printerform::Form::Maker;
+}
+
+bool CLogoSender::SendGenericFrame(const GenericLine& line, CBufferUC& frame)
+{
+    TransferPackets how;
+    how.method = "GenericJob()";
+    how.size = kGenericPacket;
+    how.send = line.send;
+    if (!SendInPackets(frame, how))
+        return false;
+    PostMessage(WM_PROGRESS_CLOSE, 0, 0);
+    return !JobCancelled();
 }
 
 CLogoSender::GenericLine CLogoSender::SerialGenericLine()
@@ -144,17 +164,8 @@ int CLogoSender::GenericJob(const GenericLine& line)
     const QByteArray head = doc->m_cfgPrn.GetCommand(CString("CmdPrintOnce"), problem);
     if (head.isEmpty())
         return Fail(kMethod + CString(problem));
-    CBufferUC frame(DWORD(head.size()), 0);
-    frame.SetBytes(reinterpret_cast<const BYTE*>(head.constData()), DWORD(head.size()), 0);
-    frame = frame + data;
-    TransferPackets how;
-    how.method = "GenericJob()";
-    how.size = kGenericPacket;
-    how.send = line.send;
-    if (!SendInPackets(frame, how))
-        return 0;
-    PostMessage(WM_PROGRESS_CLOSE, 0, 0);
-    if (JobCancelled())
+    CBufferUC frame = BufferOf(head) + data;
+    if (!SendGenericFrame(line, frame))
         return 0;
     const QByteArray cut = doc->m_cfgPrn.GetCommand(CString("Ctotcut"), problem);
     if (!line.write(QByteArray(6, '\n')) || cut.isEmpty() || !line.write(cut))
@@ -205,17 +216,8 @@ int CLogoSender::GenericStoreKeyed(const GenericLine& line, const CBufferUC& dat
         }
     }
 
-    CBufferUC frame(DWORD(head.size()), 0);
-    frame.SetBytes(reinterpret_cast<const BYTE*>(head.constData()), DWORD(head.size()), 0);
-    frame = frame + data;
-    TransferPackets how;
-    how.method = "GenericJob()";
-    how.size = kGenericPacket;
-    how.send = line.send;
-    if (!SendInPackets(frame, how))
-        return 0;
-    PostMessage(WM_PROGRESS_CLOSE, 0, 0);
-    if (JobCancelled())
+    CBufferUC frame = BufferOf(head) + data;
+    if (!SendGenericFrame(line, frame))
         return 0;
 
     // The definition has no answer: the key list says whether the printer kept it.
@@ -310,16 +312,8 @@ int CLogoSender::GenericStoreLegacy(const GenericLine& line, const CBufferUC& ro
         all += imageHead;
         all += it != send.end() ? it->second : QByteArray(image.size(), '\0');
     }
-    CBufferUC frame(DWORD(all.size()), 0);
-    frame.SetBytes(reinterpret_cast<const BYTE*>(all.constData()), DWORD(all.size()), 0);
-    TransferPackets how;
-    how.method = "GenericJob()";
-    how.size = kGenericPacket;
-    how.send = line.send;
-    if (!SendInPackets(frame, how))
-        return 0;
-    PostMessage(WM_PROGRESS_CLOSE, 0, 0);
-    if (JobCancelled())
+    CBufferUC frame = BufferOf(all);
+    if (!SendGenericFrame(line, frame))
         return 0;
     // What the printer keeps now; a record that cannot be written only loses the offer next time.
     if (!storedlogos::Remember(printer, send))
