@@ -91,7 +91,7 @@ bool IsBlackAndWhite(const QImage& image)
     for (int y = 0; y < rgb.height(); ++y)
     {
         const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        for (int x = 0; x < rgb.width(); ++x)
+        for (int x = 0, xEnd = rgb.width(); x < xEnd; ++x)
         {
             const QRgb c = row[x] & 0x00FFFFFFu;
             if (c != 0 && c != 0x00FFFFFFu)

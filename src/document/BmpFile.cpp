@@ -45,7 +45,7 @@ QImage OnWhite(const QImage& decoded)
         for (int y = 0; y < out.height(); ++y)
         {
             auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-            for (int x = 0; x < out.width(); ++x)
+            for (int x = 0, xEnd = out.width(); x < xEnd; ++x)
                 line[x] |= 0xFF000000u;
         }
         return out;

@@ -23,6 +23,9 @@ class CHeaderPsw;
 namespace blackwhite {
 struct Settings;
 }
+namespace bmpfile {
+struct Picture;
+}
 
 // One freehand stroke of the pen, brush or eraser.
 class CStroke : public CObject {
@@ -85,6 +88,9 @@ public:
 
     // Bitmap files.
     BOOL OnOpenDocument(const CString& path) override;
+    // Opens the logo of path from its picture as read already (bmpfile::LoadPicture), as
+    // OnOpenDocument would from the file: documents of one logo then share its dots.
+    BOOL OpenDecodedPicture(const CString& path, const bmpfile::Picture& picture);
     BOOL DoSave(const CString& path, BOOL bReplace = TRUE) override;
     virtual BOOL SaveLogoFile(const CString& path, const CString& fileName);
     // The logo as the bytes SaveLogoFile writes, and the header they begin with; empty without a
@@ -156,6 +162,10 @@ public:
     CBitmap m_bitmap;
 
 private:
+    // OnOpenDocument, from the file or (decoded not null) from its picture as read already.
+    BOOL OpenLogoFile(const CString& path, const bmpfile::Picture* decoded);
+    BOOL TakePicture(const CString& path, const bmpfile::Picture& picture);
+    void ShowIrregularBmp(const CString& path);
     void RegisterPswCommands();
     void RegisterKxCommands();
     // The common start of a slot transfer: the chosen slot's index, or -1 when it ended (with its

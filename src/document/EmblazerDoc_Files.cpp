@@ -24,6 +24,16 @@ const char* const kCutCharacters = "#%;/\\";
 
 BOOL CEmblazerDoc::OnOpenDocument(const CString& path)
 {
+    return OpenLogoFile(path, nullptr);
+}
+
+BOOL CEmblazerDoc::OpenDecodedPicture(const CString& path, const bmpfile::Picture& picture)
+{
+    return OpenLogoFile(path, &picture);
+}
+
+BOOL CEmblazerDoc::OpenLogoFile(const CString& path, const bmpfile::Picture* decoded)
+{
     m_bMaybeJuv92 = TRUE;
     if (path.Upper().Find(CString("EMBLAZERPRN")) >= 0)
     {
@@ -32,6 +42,8 @@ BOOL CEmblazerDoc::OnOpenDocument(const CString& path)
     }
     if (!CDocument::OnOpenDocument(path))
         return FALSE;
+    if (decoded)
+        return TakePicture(path, *decoded);
 
     QFile file;
     QString why;
@@ -53,10 +65,25 @@ BOOL CEmblazerDoc::OnOpenDocument(const CString& path)
         AfxMessageBox(CString(bmpfile::TooLargeText(path.ToQString(), picture)), MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
-    CBitmap loaded;
-    if (status != bmpfile::Status::Ok || !loaded.CreateFromImage(picture.image, picture.monochrome))
+    if (status != bmpfile::Status::Ok)
     {
-        AfxMessageBox(CString::Formatted("%s isn't a regular BMP file", path.GetString()), MB_OK | MB_ICONEXCLAMATION);
+        ShowIrregularBmp(path);
+        return FALSE;
+    }
+    return TakePicture(path, picture);
+}
+
+void CEmblazerDoc::ShowIrregularBmp(const CString& path)
+{
+    AfxMessageBox(CString::Formatted("%s isn't a regular BMP file", path.GetString()), MB_OK | MB_ICONEXCLAMATION);
+}
+
+BOOL CEmblazerDoc::TakePicture(const CString& path, const bmpfile::Picture& picture)
+{
+    CBitmap loaded;
+    if (!loaded.CreateFromImage(picture.image, picture.monochrome))
+    {
+        ShowIrregularBmp(path);
         return FALSE;
     }
 

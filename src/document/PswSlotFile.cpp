@@ -99,7 +99,7 @@ bool DrawSlot(QImage& surface, const CBufferUC& data, int width, int height, boo
     }
     if (monochrome)
         for (QRgb& c : colors)
-            c = gdi::ToQRgb(gdi::ToMonochrome(gdi::FromQRgb(c)));
+            c = gdi::MonochromeDot(c);
     const int h = std::min(height, surface.height());
     const int w = std::min(rowBytes * 8, surface.width());
     const BYTE* src = rows.GetpBuf();

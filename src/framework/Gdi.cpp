@@ -59,6 +59,23 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int width, int height)
     return TRUE;
 }
 
+namespace {
+
+// Every dot opaque black or white: a monochrome bitmap can share the picture as it is.
+bool OnlyBlackAndWhite(const QImage& rgb)
+{
+    for (int y = 0; y < rgb.height(); ++y)
+    {
+        const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0, xEnd = rgb.width(); x < xEnd; ++x)
+            if (row[x] != 0xFFFFFFFFu && row[x] != 0xFF000000u)
+                return false;
+    }
+    return true;
+}
+
+} // namespace
+
 BOOL CBitmap::CreateFromImage(const QImage& image, bool monochrome)
 {
     if (image.isNull())
@@ -66,14 +83,27 @@ BOOL CBitmap::CreateFromImage(const QImage& image, bool monochrome)
     DeleteObject();
     auto* object = new BitmapObject;
     object->monochrome = monochrome;
-    object->image = image.convertToFormat(QImage::Format_RGB32);
-    if (monochrome)
+    const QImage rgb = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+    if (!monochrome || OnlyBlackAndWhite(rgb))
     {
-        for (int y = 0; y < object->image.height(); ++y)
+        object->image = rgb;
+    }
+    else
+    {
+        // Written straight into a picture of its own: changing a shared copy in place would copy
+        // it first.
+        object->image = QImage(rgb.size(), QImage::Format_RGB32);
+        if (object->image.isNull())
         {
-            auto* row = reinterpret_cast<QRgb*>(object->image.scanLine(y));
-            for (int x = 0; x < object->image.width(); ++x)
-                row[x] = gdi::ToQRgb(gdi::ToMonochrome(gdi::FromQRgb(row[x])));
+            delete object;
+            return FALSE;
+        }
+        for (int y = 0; y < rgb.height(); ++y)
+        {
+            const auto* in = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+            auto* out = reinterpret_cast<QRgb*>(object->image.scanLine(y));
+            for (int x = 0, xEnd = rgb.width(); x < xEnd; ++x)
+                out[x] = gdi::MonochromeDot(in[x]);
         }
     }
     m_handle = object;
@@ -91,8 +121,8 @@ void CBitmap::SetMonochrome(bool monochrome)
     for (int y = 0; y < image.height(); ++y)
     {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            row[x] = gdi::ToQRgb(gdi::ToMonochrome(gdi::FromQRgb(row[x])));
+        for (int x = 0, xEnd = image.width(); x < xEnd; ++x)
+            row[x] = gdi::MonochromeDot(row[x]);
     }
 }
 
@@ -280,7 +310,7 @@ QRgb CDC::Mix(QRgb pen, QRgb dest) const
     }
     out = Opaque(out);
     if (IsMonochrome())
-        out = gdi::ToQRgb(gdi::ToMonochrome(gdi::FromQRgb(out)));
+        out = gdi::MonochromeDot(out);
     return out;
 }
 
@@ -672,7 +702,7 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* src, int xSrc, int yS
             if (!ApplyRop(rop, sv, out[col]))
                 return FALSE;
             if (dstMono)
-                out[col] = gdi::ToQRgb(gdi::ToMonochrome(gdi::FromQRgb(out[col])));
+                out[col] = gdi::MonochromeDot(out[col]);
         }
     }
     return TRUE;
@@ -716,7 +746,7 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* src, int xSrc, in
             if (!ApplyRop(rop, sv, out[dx]))
                 return FALSE;
             if (dstMono)
-                out[dx] = gdi::ToQRgb(gdi::ToMonochrome(gdi::FromQRgb(out[dx])));
+                out[dx] = gdi::MonochromeDot(out[dx]);
         }
     }
     return TRUE;

@@ -42,6 +42,15 @@ inline COLORREF ToMonochrome(COLORREF c)
     const int luminance = (GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114) / 1000;
     return luminance >= 128 ? RGB(255, 255, 255) : RGB(0, 0, 0);
 }
+// The same rule on a dot of a picture, ToQRgb(ToMonochrome(FromQRgb(c))). A logo's dots are
+// nearly all black or white already: they are passed on as they are.
+inline QRgb MonochromeDot(QRgb c)
+{
+    if (c == 0xFFFFFFFFu || c == 0xFF000000u)
+        return c;
+    const quint32 luminance = ((c >> 16) & 0xFF) * 299 + ((c >> 8) & 0xFF) * 587 + (c & 0xFF) * 114;
+    return 0xFF000000u | ((0u - quint32(luminance >= 128000)) & 0x00FFFFFFu);
+}
 
 } // namespace gdi
 

@@ -468,7 +468,7 @@ QImage Disabled(const QImage& picture)
     for (int y = 0; y < image.height(); ++y)
     {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
+        for (int x = 0, xEnd = image.width(); x < xEnd; ++x)
         {
             const int luminance = (qRed(line[x]) * 11 + qGreen(line[x]) * 16 + qBlue(line[x]) * 5) / 32;
             const int grey = (luminance + 2 * 160) / 3;

@@ -39,6 +39,37 @@ TEST(Gdi, MonochromePixelsBecomeBlackOrWhite)
     EXPECT_EQ(s.dc.SetPixel(-1, 0, kBlack), CLR_INVALID);
 }
 
+// A picture's dots follow the same rule as a colour drawn, to the last step around the threshold,
+// and the picture given is left as it was.
+TEST(Gdi, APictureMadeMonochromeFollowsTheColourRuleDotByDot)
+{
+    for (int r = 0; r < 256; r += 3)
+        for (int g = 0; g < 256; g += 3)
+            for (int b = 0; b < 256; b += 3)
+            {
+                const QRgb dot = qRgb(r, g, b);
+                ASSERT_EQ(gdi::MonochromeDot(dot), gdi::ToQRgb(gdi::ToMonochrome(gdi::FromQRgb(dot)))) << r << ' ' << g << ' ' << b;
+            }
+    // Luminance 128 exactly, and one step of blue below it.
+    EXPECT_EQ(gdi::MonochromeDot(qRgb(102, 136, 155)), qRgb(255, 255, 255));
+    EXPECT_EQ(gdi::MonochromeDot(qRgb(102, 136, 154)), qRgb(0, 0, 0));
+
+    QImage picture(3, 1, QImage::Format_RGB32);
+    picture.setPixel(0, 0, qRgb(200, 200, 200));
+    picture.setPixel(1, 0, qRgb(100, 100, 100));
+    picture.setPixel(2, 0, qRgb(0, 255, 0));
+    const QImage before = picture.copy();
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateFromImage(picture, true));
+    EXPECT_EQ(picture, before);
+    CDC dc;
+    dc.CreateCompatibleDC();
+    dc.SelectObject(&bitmap);
+    EXPECT_EQ(dc.GetPixel(0, 0), kWhite);
+    EXPECT_EQ(dc.GetPixel(1, 0), kBlack);
+    EXPECT_EQ(dc.GetPixel(2, 0), kWhite);
+}
+
 TEST(Gdi, BlitsBetweenColourAndMonochromeFollowThePlatformRules)
 {
     Surface colour(3, 1, false, kWhite);

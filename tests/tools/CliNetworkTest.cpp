@@ -3,6 +3,7 @@
 // of 127.0.0.x, each on a port the system chose.
 
 #include "CliProgram.h"
+#include "support/TerminalCapture.h"
 #include "support/TestSupport.h"
 
 #include "SimEngine.h"
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <atomic>
+#include <csignal>
 #include <memory>
 #include <thread>
 
@@ -76,19 +78,41 @@ protected:
         return printers.back();
     }
 
-    Outcome Invoke(const QStringList& args)
+    void Launch(QProcess& process, const QStringList& args)
     {
-        QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("EMBLAZER_REGISTRY", dir.filePath("registry.ini"));
         process.setProcessEnvironment(env);
         process.start(CliProgram(), args);
+    }
+
+    Outcome Invoke(const QStringList& args)
+    {
+        QProcess process;
+        Launch(process, args);
         EXPECT_TRUE(process.waitForFinished(60000));
+        return Collect(process);
+    }
+
+    static Outcome Collect(QProcess& process)
+    {
         Outcome run;
         run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
         run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
         run.err = QString::fromLocal8Bit(process.readAllStandardError());
         return run;
+    }
+
+    // A ports file of count printers on 127.0.0.1, each taking bytes at rate a second.
+    QString FleetFile(int count, qint64 rate)
+    {
+        sim::RunnerOptions paced;
+        paced.tcpRate = rate;
+        QByteArray list;
+        for (int i = 0; i < count; ++i)
+            list += AddPrinter("MUX64", "127.0.0.1", 0, paced).Url().toUtf8() + "\n";
+        WriteFile(dir.filePath("printers.txt"), list);
+        return dir.filePath("printers.txt");
     }
 
     QTemporaryDir dir;
@@ -301,4 +325,118 @@ TEST_F(CliNetwork, SixtyFourPrintersSixteenAtATime)
     }
 }
 
+// Several printers in one call: each is told its own result, and the call ends with the worst.
+TEST_F(CliNetwork, AFleetTellsEachPrinterItsOwnResult)
+{
+    sim::RunnerOptions refusing;
+    refusing.refuseConnections = true;
+    const QString first = AddPrinter("MUX64", "127.0.0.1").Url();
+    const QString refused = AddPrinter("MUX64", "127.0.0.2", 0, refusing).Url();
+    const QString last = AddPrinter("MUX64", "127.0.0.3").Url();
+    const QString logo = WriteLogo(dir.filePath("logo.bmp"), 576, 136);
+    const Outcome run = Invoke({"test", logo, "--model", "MUX64", "--port", first, "--port", refused, "--port", last,
+                                "--installation", dir.filePath("inst")});
+    EXPECT_EQ(run.status, 4) << run.err.toStdString();
+    const QStringList lines = run.out.trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 2) << run.out.toStdString();
+    EXPECT_TRUE(lines[0].startsWith(first + ": MUX64, 9796 bytes in ")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith(last + ": MUX64, 9796 bytes in ")) << lines[1].toStdString();
+    EXPECT_TRUE(run.err.contains(QRegularExpression("emblazer-cli: " + QRegularExpression::escape(refused)
+                                                    + ": [^\n]*connection refused[^\n]*\\(exit 4: ")))
+        << run.err.toStdString();
+    for (size_t i = 0; i < printers.size(); ++i)
+    {
+        int tickets = -1;
+        printers[i].runner->WithEngine([&](sim::SimEngine& e) { tickets = int(e.Tickets().size()); });
+        EXPECT_EQ(tickets, i == 1 ? 0 : 1) << i;
+    }
+}
+
+// A signal cancels the jobs that run, with nothing printed, and the ports not reached are never
+// connected to.
+TEST_F(CliNetwork, ASignalEndsAFleetAndThePortsNotReachedAreNeverConnected)
+{
+    // 9796 bytes at 2000 a second: some five seconds a printer, long after the signal.
+    const QString list = FleetFile(6, 2000);
+    const QString logo = WriteLogo(dir.filePath("logo.bmp"), 576, 136);
+    QProcess process;
+    Launch(process, {"test", logo, "--ports-file", list, "--model", "MUX64", "--jobs", "3", "--installation", dir.filePath("inst")});
+    const auto transferring = [&] {
+        for (size_t i = 0; i < 3; ++i)
+        {
+            qint64 bytes = 0;
+            printers[i].runner->WithEngine([&](sim::SimEngine& e) { bytes = e.ReceivedBytes(); });
+            if (bytes < 100)
+                return false;
+        }
+        return true;
+    };
+    while (!transferring() && !process.waitForFinished(20))
+    {
+    }
+    ASSERT_EQ(process.state(), QProcess::Running) << Collect(process).err.toStdString();
+    ::kill(pid_t(process.processId()), SIGTERM);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    const Outcome run = Collect(process);
+    EXPECT_EQ(run.status, 7) << run.err.toStdString();
+    for (size_t i = 0; i < printers.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        const QString url = printers[i].Url();
+        EXPECT_TRUE(run.err.contains(url + (i < 3 ? ": cancelled by a signal before the job's end (exit 7: cancelled)"
+                                                  : ": cancelled by a signal before its turn came (exit 7: cancelled)")))
+            << run.err.toStdString();
+        int tickets = -1;
+        printers[i].runner->WithEngine([&](sim::SimEngine& e) { tickets = int(e.Tickets().size()); });
+        EXPECT_EQ(tickets, 0);
+        if (i >= 3)
+            EXPECT_EQ(printers[i].runner->Connections(), 0);
+    }
+    EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+}
+
+// On a terminal the fleet's progress is one line that stays within its width, the ports in the
+// order given, the ones that do not fit counted.
+TEST_F(CliNetwork, AFleetsProgressIsOneLineWithinTheTerminal)
+{
+    // Each transfer takes a quarter of a second: the eight run side by side.
+    const QString list = FleetFile(8, 40000);
+    const QStringList urls = QString::fromUtf8(testing_support::ReadFile(list)).trimmed().split('\n');
+    testing_support::TerminalCapture terminal(80);
+    ASSERT_TRUE(terminal.IsOpen());
+    QProcess process;
+    terminal.Attach(process);
+    Launch(process, {"test", WriteLogo(dir.filePath("logo.bmp"), 576, 136), "--ports-file", list, "--model", "MUX64",
+                     "--installation", dir.filePath("inst")});
+    terminal.Started();
+    ASSERT_TRUE(process.waitForFinished(60000));
+    const testing_support::TerminalScreen screen = testing_support::Replay(terminal.Wait());
+    ASSERT_EQ(Collect(process).status, 0) << screen.lines.join('\n').toStdString();
+    EXPECT_EQ(screen.current, QString());
+    ASSERT_FALSE(screen.erased.isEmpty());
+    bool counted = false;
+    static const QRegularExpression more("  \\+(\\d+) more$");
+    for (const QString& drawn : screen.erased)
+    {
+        ASSERT_TRUE(drawn.startsWith("sending ")) << drawn.toStdString();
+        EXPECT_LT(drawn.size(), 80) << drawn.toStdString();
+        QString entries = drawn.mid(8);
+        if (const QRegularExpressionMatch m = more.match(entries); m.hasMatch())
+        {
+            counted = true;
+            entries.chop(m.capturedLength());
+        }
+        qsizetype previous = -1;
+        for (const QString& item : entries.split("  "))
+        {
+            const qsizetype at = urls.indexOf(item.section(' ', 0, 0));
+            ASSERT_GT(at, previous) << drawn.toStdString();
+            EXPECT_TRUE(item.section(' ', 1).endsWith('%')) << drawn.toStdString();
+            previous = at;
+        }
+    }
+    EXPECT_TRUE(counted) << "eight addresses do not fit in 80 columns";
+}
+
 } // namespace
+

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "ConsoleUserInterface.h"
 
+#include "ProgressText.h"
 #include "framework/Dialog.h"
 #include "libs/dialogs/DialogThreadStatus.h"
 #include "framework/GuiThread.h"
@@ -8,6 +9,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <QThread>
+#include <algorithm>
 #include <unistd.h>
 
 CConsoleUserInterface::CConsoleUserInterface(bool answerYes, std::FILE* out)
@@ -24,6 +26,7 @@ void CConsoleUserInterface::SetLabel(HWND owner, const QString& label)
 {
     std::lock_guard lock(m_mutex);
     m_labels[owner] = label;
+    m_labelOrder.emplace(owner, m_nOrdered++);
 }
 
 void CConsoleUserInterface::SetProgressRecords(const QByteArray& tag)
@@ -118,8 +121,10 @@ bool CConsoleUserInterface::OpenModeless(CDialog& dialog)
     {
         std::lock_guard lock(m_mutex);
         const auto it = m_labels.find(dialog.GetParent());
+        const auto order = m_labelOrder.find(dialog.GetParent());
         m_progress[&dialog] = {it == m_labels.end() ? QString() : it->second, status->GetPos() - status->GetMin(),
-                               status->GetMax() - status->GetMin()};
+                               status->GetMax() - status->GetMin(),
+                               order == m_labelOrder.end() ? m_nOrdered++ : order->second};
     }
     return true;
 }
@@ -167,14 +172,18 @@ void CConsoleUserInterface::DrawProgress()
     }
     if (!m_bTerminal || m_progress.empty())
         return;
-    QString line;
-    for (const auto& [dialog, p] : m_progress)
+    // In the order the owners were labelled (the ports' order), else the windows opened.
+    std::vector<const Progress*> open;
+    for (const auto& entry : m_progress)
+        open.push_back(&entry.second);
+    std::sort(open.begin(), open.end(), [](const Progress* a, const Progress* b) { return a->order < b->order; });
+    QList<QByteArray> entries;
+    for (const Progress* p : open)
     {
-        const int percent = p.max > 0 ? int(qint64(p.pos) * 100 / p.max) : 0;
-        line += (line.isEmpty() ? QString() : QStringLiteral("  "))
-            + (p.label.isEmpty() ? QString() : p.label + " ") + QString::number(qBound(0, percent, 100)) + "%";
+        const int percent = p->max > 0 ? int(qint64(p->pos) * 100 / p->max) : 0;
+        entries << (p->label.isEmpty() ? QString() : p->label + " ").toLocal8Bit() + QByteArray::number(qBound(0, percent, 100)) + '%';
     }
-    const QByteArray drawn = "sending " + line.toLocal8Bit();
+    const QByteArray drawn = ProgressText(entries, TerminalColumns(m_out));
     if (m_bProgressShown && drawn == m_drawn)
         return;
     std::fprintf(m_out, "\r\033[K%s", drawn.constData());

@@ -66,6 +66,7 @@ private:
         QString label;
         int pos = 0;
         int max = 0;
+        quint64 order = 0; // where the line shows it: its owner's label's place, else its opening's
     };
     // Under m_mutex: a line for owner, the progress line cleared before and drawn again after.
     void WriteLine(HWND owner, const QString& line);
@@ -87,4 +88,6 @@ private:
     QByteArray m_drawn;      // the progress line as last drawn
     QByteArray m_recordTag;
     int m_nRecorded = -1;    // the last percentage recorded; -1 when none or "off"
+    std::map<HWND, quint64> m_labelOrder;
+    quint64 m_nOrdered = 0;
 };

@@ -137,7 +137,7 @@ bool OnlyBlackAndWhite(const QImage& image)
     for (int y = 0; y < image.height(); ++y)
     {
         const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
+        for (int x = 0, xEnd = image.width(); x < xEnd; ++x)
         {
             const QRgb c = row[x] & 0xFFFFFF;
             if (c != 0 && c != 0xFFFFFF)

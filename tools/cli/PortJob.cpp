@@ -9,6 +9,7 @@
 #include "dialogs/ImagePositionDlg.h"
 #include "dialogs/SelectPrinterDlg.h"
 #include "dialogs/SubLogosDlg.h"
+#include "document/BmpFile.h"
 #include "document/EmblazerDoc.h"
 #include "libs/dialogs/DialogInit.h"
 #include "libs/dialogs/DialogSelPrn.h"
@@ -112,11 +113,12 @@ bool PortJob::OpenLogo()
         // Detection needs a document to connect: a blank one-dot-high logo, never sent.
         QImage blank(8, 1, QImage::Format_Mono);
         blank.fill(1);
-        path = m_scratch.filePath("detect.bmp");
-        if (!m_scratch.isValid() || !blank.save(path, "BMP"))
+        m_scratch = std::make_unique<QTemporaryDir>();
+        path = m_scratch->filePath("detect.bmp");
+        if (!m_scratch->isValid() || !blank.save(path, "BMP"))
             return Fail(cli::kFailed, "cannot write a scratch logo for the detection");
     }
-    if (!m_doc->OnOpenDocument(CString(path)))
+    if (!(m_sharedLogo ? m_doc->OpenDecodedPicture(CString(path), *m_sharedLogo) : m_doc->OnOpenDocument(CString(path))))
         return Fail(cli::kRefused, QString("%1 cannot be opened as a logo").arg(path));
     m_doc->SetTitle(CString(QFileInfo(path).fileName()));
     if (!m_doc->m_bMonochrome)

@@ -3,7 +3,8 @@
 // One printer's send job on the command line: the logo opened as a document, as the editor opens
 // it, connected to the printer at one port by the editor's printer link (by detection or by the
 // model named), and the editor's sender running the Test, Program or Print Logo on it, with no view
-// (CPortJobHost stands for it). Several jobs run side by side, one worker each.
+// (CPortJobHost stands for it). Several jobs run side by side, on their senders' threads in one
+// process (InProcessJobs.h) or each in a worker process of its own (PortWorkers.h).
 
 #include "ConsoleUserInterface.h"
 #include <QElapsedTimer>
@@ -18,6 +19,9 @@ class CEmblazerDoc;
 class CLogoSender;
 class CPortJobHost;
 class CWnd;
+namespace bmpfile {
+struct Picture;
+}
 
 struct SendRequest {
     enum class Command { Detect, Test, Program, Print, Slots, Erase };
@@ -56,6 +60,9 @@ public:
     PortJob(const PortJob&) = delete;
     PortJob& operator=(const PortJob&) = delete;
 
+    // The logo as read already for every port of the call: the job opens it from there rather than
+    // from its file (each printer then gets the same dots, and they are in memory once).
+    void ShareLogo(std::shared_ptr<const bmpfile::Picture> picture) { m_sharedLogo = std::move(picture); }
     // Opens the logo and connects to the printer; false when the job cannot go on (its result says why).
     bool Prepare();
     // slots and erase: the printer's logo memory, as the editor's Printer Memory... reaches it.
@@ -108,7 +115,8 @@ private:
     QString m_usbPrinter; // the installed USB printer's name when the port is one
     std::unique_ptr<CEmblazerDoc> m_doc;
     std::unique_ptr<CPortJobHost> m_host;
-    QTemporaryDir m_scratch;
+    std::shared_ptr<const bmpfile::Picture> m_sharedLogo;
+    std::unique_ptr<QTemporaryDir> m_scratch; // detection's blank logo, made when needed
     QElapsedTimer m_timer;
     bool m_bStarted = false;
     bool m_bCancelled = false;

@@ -2,6 +2,7 @@
 #include "PortWorkers.h"
 
 #include "ExitCodes.h"
+#include "ProgressText.h"
 #include "TermSignals.h"
 #include "WorkerRecords.h"
 #include <QCoreApplication>
@@ -13,7 +14,6 @@
 #include <cctype>
 #include <csignal>
 #include <memory>
-#include <sys/ioctl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -31,34 +31,14 @@ struct Worker {
     bool notStarted = false; // a signal came before its turn
 };
 
-int TerminalColumns(std::FILE* stream)
-{
-    winsize size = {};
-    return ioctl(fileno(stream), TIOCGWINSZ, &size) == 0 ? int(size.ws_col) : 0;
-}
-
-// "sending PORT N%  PORT N% ...", shortened to "... +K more" to stay within one row when the
-// terminal's width is known: a line that wraps could not be redrawn in place.
-QByteArray ProgressText(const std::vector<Worker>& workers, int columns)
+// The workers' percentages in port order, each after its port.
+QByteArray ProgressLineOf(const std::vector<Worker>& workers, int columns)
 {
     QList<QByteArray> entries;
     for (const Worker& w : workers)
         if (w.percent >= 0)
             entries << w.port.toLocal8Bit() + ' ' + QByteArray::number(w.percent) + '%';
-    if (entries.isEmpty())
-        return QByteArray();
-    const qsizetype all = entries.size();
-    for (;;)
-    {
-        QByteArray text = "sending " + entries.join("  ");
-        if (entries.size() < all)
-            text += "  +" + QByteArray::number(all - entries.size()) + " more";
-        if (columns <= 0 || text.size() < columns)
-            return text;
-        if (entries.size() == 1)
-            return text.left(columns - 1);
-        entries.removeLast();
-    }
+    return ProgressText(entries, columns);
 }
 
 // The workers' progress on the runner's terminal, redrawn in place; erased before any other line
@@ -74,7 +54,7 @@ public:
     {
         if (m_tag.isEmpty() || m_bEnded)
             return;
-        const QByteArray text = ProgressText(workers, TerminalColumns(m_err));
+        const QByteArray text = ProgressLineOf(workers, TerminalColumns(m_err));
         if (text == m_drawn)
             return;
         std::fprintf(m_err, "\r\033[K%s", text.constData());

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
-// Several printers at once: one worker process per port, each running the same command on its
-// own port (with its own user-interface thread, so that no job waits on another's held window),
-// their lines forwarded with the port's name, their results collected; SIGINT and SIGTERM are
-// passed on to every worker. The exit code is the highest of theirs. When standard error is a
+// Several printers at once, for the runs that do not run in this process (InProcessJobs.h): one
+// worker process per port, each running the same command on its own port (with its own
+// user-interface thread, so that no job waits on another's held window), their lines forwarded
+// with the port's name, their results collected; SIGINT and SIGTERM are passed on to every worker. The exit code is the highest of theirs. When standard error is a
 // terminal, the workers' progress is one line there, each port with its percentage.
 
 #include <QByteArray>

@@ -5,6 +5,7 @@
 #include "CommandOptions.h"
 #include "ConsoleUserInterface.h"
 #include "ExitCodes.h"
+#include "InProcessJobs.h"
 #include "InputFiles.h"
 #include "PortJob.h"
 #include "PortWorkers.h"
@@ -82,7 +83,7 @@ const char* const kSendHelp =
     "Options:\n"
     "  --port PORT         a port name (COM1, LPT1, a USB printer, NET1) or its device, or a network\n"
     "                      printer's address tcp://HOST[:PORT] (9100 by default); may be given several\n"
-    "                      times: the jobs run in parallel, one worker per port\n"
+    "                      times: the jobs run in parallel\n"
     "  --jobs N            with several ports, at most N of them at once (default: all); the others\n"
     "                      start as ports finish\n"
     "  --ports-file FILE   more ports, one a line ('#' starts a comment)\n"
@@ -301,7 +302,7 @@ int RunSend(const QString& command, const QStringList& args, std::FILE* out, std
         ports << name;
     }
 
-    if (ports.size() > 1)
+    if (!RunsInProcess(request, ports))
         return RunWorkers({command, workerArgs, ports, json, parsed.jobs}, out, err);
 
     QString problem;
@@ -316,62 +317,12 @@ int RunSend(const QString& command, const QStringList& args, std::FILE* out, std
     console.SetProgressRecords(ProgressTagOfEnvironment());
     // Detection is what the user asked for: its OK/Cancel confirmation is answered OK.
     console.SetConfirm(request.detect || request.model.isEmpty());
-    std::vector<std::unique_ptr<PortJob>> jobs;
-    std::map<HWND, PortJob*> byWindow;
-    for (const QString& port : ports)
-    {
-        jobs.push_back(std::make_unique<PortJob>(request, port, console, ports.size() > 1));
-        byWindow[jobs.back()->Window()] = jobs.back().get();
-    }
-    console.SetDialogAnswerer([&byWindow](CDialog& dialog) {
-        const auto it = byWindow.find(dialog.GetParent());
-        return it == byWindow.end() ? IDCANCEL : it->second->Answer(dialog);
-    });
     SetUi(&console);
-
-    bool cancelled = false;
-    const std::unique_ptr<QSocketNotifier> onSignals = CallOnTermSignals([&] {
-        cancelled = true;
-        for (auto& job : jobs)
-            job->Cancel();
-    });
-
-    std::vector<bool> ready(jobs.size(), false);
-    for (size_t i = 0; i < jobs.size(); ++i)
-    {
-        QCoreApplication::processEvents();
-        if (cancelled)
-            break;
-        ready[i] = jobs[i]->Prepare();
-        if (ready[i] && request.command == SendRequest::Command::Detect)
-            jobs[i]->QueryLine();
-    }
-    if (request.command != SendRequest::Command::Detect)
-    {
-        for (size_t i = 0; i < jobs.size(); ++i)
-            if (ready[i] && !cancelled)
-                jobs[i]->Start();
-        for (;;)
-        {
-            bool running = false;
-            for (auto& job : jobs)
-            {
-                job->Watch();
-                running = running || job->Running();
-            }
-            if (!running)
-                break;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            QThread::msleep(5);
-        }
-    }
+    const InProcessRun run = RunJobsInProcess(request, ports, parsed.jobs, console);
 
     int worst = cli::kDone;
-    for (size_t i = 0; i < jobs.size(); ++i)
+    for (const PortResult& result : run.results)
     {
-        PortResult result = jobs[i]->Finish();
-        if (cancelled && !ready[i] && result.code == cli::kDone)
-            result.code = cli::kCancelled;
         worst = std::max(worst, result.code);
         const QString label = ports.size() > 1 ? result.port + ": " : QString();
         if (json)
@@ -389,7 +340,7 @@ int RunSend(const QString& command, const QStringList& args, std::FILE* out, std
         }
         else if (result.code == cli::kDone)
         {
-            std::fprintf(s.out, "%s%s: %s, %lld bytes in %lld ms\n", qPrintable(label), qPrintable(result.port),
+            std::fprintf(s.out, "%s: %s, %lld bytes in %lld ms\n", qPrintable(result.port),
                          qPrintable(result.model), static_cast<long long>(result.bytes), static_cast<long long>(result.ms));
         }
         if (result.code != cli::kDone)
@@ -399,13 +350,11 @@ int RunSend(const QString& command, const QStringList& args, std::FILE* out, std
     std::fflush(s.out);
     // A worker left running still uses the installation and the console: the process ends here,
     // its results written, rather than pull them from under it.
-    for (const auto& job : jobs)
-        if (job->WorkerLeftRunning())
-        {
-            std::fflush(s.err);
-            std::_Exit(worst);
-        }
-    jobs.clear();
+    if (run.workerLeftRunning)
+    {
+        std::fflush(s.err);
+        std::_Exit(worst);
+    }
     SetUi(nullptr);
     return worst;
 }
