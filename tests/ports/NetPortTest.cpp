@@ -29,6 +29,12 @@ TEST(NetAddressTest, ReadsHostsPortsAndRefusesTheRest)
         {"TCP://printer.local/", "printer.local", 9100, false},
         {"tcp://[fe80::1]:515", "fe80::1", 515, true},
         {"tcp://[::1]", "::1", 9100, true},
+        {"tcp://[fe80::1%eth0]:9100", "fe80::1%eth0", 9100, true},
+        {"tcp://[fe80::1%25wlp2s0]", "fe80::1%wlp2s0", 9100, true}, // as URIs write the '%'
+        {"tcp://[fe80::1%]", nullptr, 0, false},
+        {"tcp://[fe80::1%eth0/x]", nullptr, 0, false},
+        {"tcp://[fe80::1%a-name-far-too-long]", nullptr, 0, false},
+        {"tcp://[2001:db8::1%eth0]", nullptr, 0, false},             // a zone goes with link-local only
         {"tcp://fe80::1", nullptr, 0, false},       // IPv6 without brackets
         {"tcp://[::1", nullptr, 0, false},
         {"tcp://[zz::1]:9100", nullptr, 0, false},
@@ -60,6 +66,7 @@ TEST(NetAddressTest, ReadsHostsPortsAndRefusesTheRest)
         EXPECT_EQ(address->ipv6, c.ipv6) << c.text;
     }
     EXPECT_EQ(ports::ParseNetAddress("tcp://[::1]")->Url(), QString("tcp://[::1]:9100"));
+    EXPECT_EQ(ports::ParseNetAddress("tcp://[fe80::1%25eth0]")->Url(), QString("tcp://[fe80::1%eth0]:9100"));
     for (const char* name : {"NET1", "NET12"})
         EXPECT_TRUE(ports::IsNetPortName(CString(name))) << name;
     for (const char* name : {"NET", "NET0", "NET01", "net1", "NETWORK1", "COM1"})
@@ -217,6 +224,20 @@ TEST(NetPortTest, EachFailureHasItsOwnKindAndMessage)
         EXPECT_FALSE(unresolved.BindPrinter(CString("NET2")));
         EXPECT_EQ(unresolved.LastFailure(), TcpLine::Failure::NotResolved);
         EXPECT_TRUE(unresolved.DescribeLastFailure().ToQString().contains("printer.invalid could not be resolved"));
+
+        // A link-local address on an interface this machine does not have is named whole, with its
+        // interface; one given by an interface's number is tried, and named whole too (the number
+        // is no place marker of the message).
+        CPvNetComAm elsewhere;
+        EXPECT_FALSE(elsewhere.BindPrinter(CString("tcp://[fe80::1%nosuchif0]")));
+        EXPECT_EQ(elsewhere.LastFailure(), TcpLine::Failure::NotResolved);
+        EXPECT_TRUE(elsewhere.DescribeLastFailure().ToQString().contains("fe80::1%nosuchif0 could not be resolved"))
+            << elsewhere.DescribeLastFailure().ToQString().toStdString();
+        CPvNetComAm numbered;
+        numbered.SetConnectTimeout(300);
+        EXPECT_FALSE(numbered.BindPrinter(CString("tcp://[fe80::1%9999]")));
+        EXPECT_TRUE(numbered.DescribeLastFailure().ToQString().contains("[fe80::1%9999]:9100"))
+            << numbered.DescribeLastFailure().ToQString().toStdString();
 
         CPvNetComAm unmapped;
         EXPECT_FALSE(unmapped.BindPrinter(CString("NET7")));

@@ -32,6 +32,14 @@ bool IsHostName(const QString& host)
     return std::all_of(labels.begin(), labels.end(), [](const QString& l) { return label.match(l).hasMatch(); });
 }
 
+// A Linux interface's name (eth0, wlp2s0, br-lan) or index: at most 15 characters, none that a
+// shell or a path would read.
+bool IsInterfaceName(const QString& zone)
+{
+    static const QRegularExpression name(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9_.-]{0,14}$"));
+    return name.match(zone).hasMatch();
+}
+
 int NetNumber(const QString& name)
 {
     static const QRegularExpression re(QStringLiteral("^NET([1-9][0-9]{0,3})$"));
@@ -74,9 +82,25 @@ std::optional<NetAddress> ParseNetAddress(const QString& text, QString* why)
         portText = after.mid(1);
         if (after == QLatin1String(":"))
             return Refuse(why, QStringLiteral("\"%1\": the port is missing after ':'").arg(text)), std::nullopt;
+        // A link-local address names the interface it is reached on: [fe80::1%eth0], or as URIs
+        // write it, [fe80::1%25eth0].
+        const int percent = int(address.host.indexOf(QLatin1Char('%')));
+        const QString literal = percent < 0 ? address.host : address.host.left(percent);
+        QString zone = percent < 0 ? QString() : address.host.mid(percent + 1);
+        if (zone.startsWith(QLatin1String("25")) && zone.size() > 2)
+            zone = zone.mid(2);
         in6_addr parsed{};
-        if (::inet_pton(AF_INET6, address.host.toLatin1().constData(), &parsed) != 1)
-            return Refuse(why, QStringLiteral("\"%1\": [%2] is no IPv6 address").arg(text, address.host)), std::nullopt;
+        if (::inet_pton(AF_INET6, literal.toLatin1().constData(), &parsed) != 1)
+            return Refuse(why, QStringLiteral("\"%1\": [%2] is no IPv6 address").arg(text, literal)), std::nullopt;
+        if (percent >= 0)
+        {
+            if (!IsInterfaceName(zone))
+                return Refuse(why, QStringLiteral("\"%1\": %2 is no network interface's name").arg(text, zone)), std::nullopt;
+            if (!IN6_IS_ADDR_LINKLOCAL(&parsed))
+                return Refuse(why, QStringLiteral("\"%1\": only a link-local address (fe80::…) names its interface").arg(text)),
+                       std::nullopt;
+            address.host = literal + QLatin1Char('%') + zone;
+        }
     }
     else
     {
@@ -164,7 +188,9 @@ bool SaveNetPrinter(const CString& name, const QString& host, int port, QString*
         return Refuse(why, QStringLiteral("the port is a number from 1 to 65535"));
     const QString trimmed = host.trimmed();
     const bool ipv6 = trimmed.count(QLatin1Char(':')) > 1 && !trimmed.startsWith(QLatin1Char('['));
-    const QString url = QStringLiteral("tcp://%1:%2").arg(ipv6 ? QLatin1Char('[') + trimmed + QLatin1Char(']') : trimmed).arg(port);
+    // Put together, not by arg(): an interface given by its number (fe80::1%2) reads as a place marker.
+    const QString url = QStringLiteral("tcp://") + (ipv6 ? QLatin1Char('[') + trimmed + QLatin1Char(']') : trimmed)
+        + QLatin1Char(':') + QString::number(port);
     QString reason;
     if (!ParseNetAddress(url, &reason))
         return Refuse(why, reason);

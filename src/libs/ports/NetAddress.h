@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Network printers on a raw TCP print port: their addresses (tcp://HOST[:PORT], 9100 when left out;
-// an IPv4 address, an IPv6 address in brackets or a host name) and their port names (NET1, NET2, …,
+// an IPv4 address, an IPv6 address in brackets (a link-local one with its interface, [fe80::1%eth0])
+// or a host name) and their port names (NET1, NET2, …,
 // mapped to an address in the registry file's [Ports] section).
 
 #include "framework/CString.h"
@@ -14,7 +15,8 @@ namespace ports {
 constexpr quint16 kRawPrintPort = 9100;
 
 struct NetAddress {
-    QString host; // as written, without the brackets of an IPv6 address
+    QString host; // as written, without the brackets of an IPv6 address; a link-local one with its
+                  // interface, fe80::1%eth0
     quint16 port = kRawPrintPort;
     bool ipv6 = false;
     // HOST:PORT, [HOST]:PORT for IPv6: how messages name the printer.

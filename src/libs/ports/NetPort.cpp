@@ -77,7 +77,7 @@ CString DescribeNetFailure(TcpLine::Failure failure, const QString& printer, con
     case TcpLine::Failure::None:
         break;
     case TcpLine::Failure::NotResolved:
-        text = timeoutMs ? QStringLiteral("The printer's name %1 could not be resolved within %2 ms").arg(host).arg(timeoutMs)
+        text = timeoutMs ? QStringLiteral("The printer's name %1 could not be resolved within %2 ms").arg(host, QString::number(timeoutMs))
                          : QStringLiteral("The printer's name %1 could not be resolved (%2)")
                                .arg(host, QString::fromLocal8Bit(::gai_strerror(error)));
         break;
@@ -86,8 +86,7 @@ CString DescribeNetFailure(TcpLine::Failure failure, const QString& printer, con
         break;
     case TcpLine::Failure::ConnectTimedOut:
         text = QStringLiteral("No answer from %1 within %2 ms: the connection timed out (printer off, wrong address, or a firewall)")
-                   .arg(printer)
-                   .arg(timeoutMs);
+                   .arg(printer, QString::number(timeoutMs));
         break;
     case TcpLine::Failure::Unreachable:
         text = QStringLiteral("%1 cannot be reached: %2").arg(printer, cause);
@@ -104,12 +103,11 @@ CString DescribeNetFailure(TcpLine::Failure failure, const QString& printer, con
         text = QStringLiteral("The connection to %1 was reset during the transfer (%2)").arg(printer, cause);
         break;
     case TcpLine::Failure::WriteTimedOut:
-        text = QStringLiteral("The printer at %1 took no data for %2 ms (out of paper or its cover open?)").arg(printer).arg(timeoutMs);
+        text = QStringLiteral("The printer at %1 took no data for %2 ms (out of paper or its cover open?)").arg(printer, QString::number(timeoutMs));
         break;
     case TcpLine::Failure::NoReply:
         text = QStringLiteral("The printer at %1 gave no reply within %2 ms (it may be busy with another client)")
-                   .arg(printer)
-                   .arg(timeoutMs);
+                   .arg(printer, QString::number(timeoutMs));
         break;
     case TcpLine::Failure::Cancelled:
         text = QStringLiteral("The connection to %1 was cancelled").arg(printer);

@@ -56,7 +56,7 @@ std::optional<std::vector<quint32>> ParseScanRange(const QString& cidr, QString*
     {
         const int octet = m.captured(i).toInt();
         if (octet > 255)
-            return Refuse(why, QStringLiteral("\"%1\": %2 is no address byte (0-255)").arg(cidr).arg(octet)), std::nullopt;
+            return Refuse(why, QStringLiteral("\"%1\": %2 is no address byte (0-255)").arg(cidr, QString::number(octet))), std::nullopt;
         base = (base << 8) | quint32(octet);
     }
     const int prefix = m.captured(5).toInt();

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <linux/sockios.h>
+#include <net/if.h>
 #include <mutex>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -34,7 +35,15 @@ QString AddressText(const sockaddr_storage& address)
     {
         const auto* v6 = reinterpret_cast<const sockaddr_in6*>(&address);
         ::inet_ntop(AF_INET6, &v6->sin6_addr, text, sizeof text);
-        return QStringLiteral("[%1]:%2").arg(QString::fromLatin1(text)).arg(ntohs(v6->sin6_port));
+        QString host = QString::fromLatin1(text);
+        // A link-local address is named with its interface, as it was given.
+        if (v6->sin6_scope_id != 0)
+        {
+            char name[IF_NAMESIZE] = {};
+            host += QLatin1Char('%')
+                + (::if_indextoname(v6->sin6_scope_id, name) ? QString::fromLatin1(name) : QString::number(v6->sin6_scope_id));
+        }
+        return QLatin1Char('[') + host + QStringLiteral("]:") + QString::number(ntohs(v6->sin6_port));
     }
     const auto* v4 = reinterpret_cast<const sockaddr_in*>(&address);
     ::inet_ntop(AF_INET, &v4->sin_addr, text, sizeof text);

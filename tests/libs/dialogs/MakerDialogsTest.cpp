@@ -140,11 +140,11 @@ TEST(SelectComPortDialogTest, AddNetworkPrinterWritesThePortsSectionAndSelectsIt
         auto& a = static_cast<CDialogAddNetPrn&>(dlg);
         EXPECT_EQ(a.m_strName, CString("NET1"));
         EXPECT_EQ(a.m_nPort, 9100);
-        a.m_strAddress = "fe80::1%eth0";
+        a.m_strAddress = "fe80::zz";
     });
     ui->QueueDialogAnswer(IDOK, [](CDialog& dlg) {
         auto& a = static_cast<CDialogAddNetPrn&>(dlg);
-        EXPECT_EQ(a.m_strAddress, QString("fe80::1%eth0"));
+        EXPECT_EQ(a.m_strAddress, QString("fe80::zz"));
         a.m_strAddress = "192.168.1.50";
         a.m_nPort = 9101;
     });
