@@ -350,6 +350,23 @@ TEST_F(CliNetwork, AFleetTellsEachPrinterItsOwnResult)
         printers[i].runner->WithEngine([&](sim::SimEngine& e) { tickets = int(e.Tickets().size()); });
         EXPECT_EQ(tickets, i == 1 ? 0 : 1) << i;
     }
+
+    // Program too: each printer that answers stores the logo in the slot, through its own Choose
+    // Logo and reset wait.
+    const Outcome program = Invoke({"program", logo, "--model", "MUX64", "--slot", "2", "--port", first, "--port", last,
+                                    "--installation", dir.filePath("inst"), "--json"});
+    EXPECT_EQ(program.status, 0) << program.err.toStdString();
+    const QStringList results = program.out.trimmed().split('\n');
+    ASSERT_EQ(results.size(), 2) << program.out.toStdString();
+    for (int i = 0; i < 2; ++i)
+    {
+        const QJsonObject result = QJsonDocument::fromJson(results[i].toUtf8()).object();
+        EXPECT_EQ(result["port"].toString(), i == 0 ? first : last);
+        EXPECT_EQ(result["outcome"].toString(), "done") << results[i].toStdString();
+        QByteArray stored;
+        printers[i == 0 ? 0 : 2].runner->WithEngine([&](sim::SimEngine& e) { stored = e.Flash(2); });
+        EXPECT_FALSE(stored.isEmpty()) << i;
+    }
 }
 
 // A signal cancels the jobs that run, with nothing printed, and the ports not reached are never
