@@ -27,7 +27,10 @@ CWaitWindow::CWaitWindow(QWidget* parent, const QString& title, const QString& t
     : QDialog(parent), m_total(countdownMs)
 {
     setWindowTitle(title);
-    setWindowFlag(Qt::WindowCloseButtonHint, false);
+    // A title bar and nothing else: only the owner closes the window, so a close, minimise or
+    // maximise button would be a click that does nothing or a wait window lost from sight. Without
+    // CustomizeWindowHint the window type's default buttons stay whatever flags are cleared.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(text, this));
     setMinimumWidth(320);

@@ -68,6 +68,27 @@ TEST(WaitWindow, CountsTheResetDownInWholeSecondsWithAnEmptyingBar)
     EXPECT_EQ(plain->CountdownLabel(), nullptr);
 }
 
+TEST(WaitWindow, ItsTitleBarOffersNoButtonThatWouldDoNothing)
+{
+    // Only its owner closes it, so a close, minimise or maximise button would be a click with no
+    // effect or a wait window lost from sight. The window manager is told "a title, no buttons"
+    // only for a window that asks for its own set of buttons and names none; a window that merely
+    // clears the close flag gets the manager's default buttons, close included.
+    for (DWORD countdown : {DWORD(0), DWORD(7000)})
+    {
+        CDialogMessage dialog(nullptr, "Please wait...", "Wait a moment, until printer reset is completed!");
+        dialog.SetCountdown(countdown);
+        std::unique_ptr<CWaitWindow> widget(WaitWidget(dialog));
+        const Qt::WindowFlags flags = widget->windowFlags();
+        EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog) << countdown;
+        EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint)) << "its own set of buttons, " << countdown;
+        EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint)) << "its title says what it waits for, " << countdown;
+        for (Qt::WindowType button :
+             {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint})
+            EXPECT_FALSE(flags.testFlag(button)) << countdown << " ms, flag 0x" << std::hex << int(button);
+    }
+}
+
 namespace {
 
 class HoldCountingUi : public CQtUserInterface {
