@@ -97,7 +97,9 @@ TEST(ConfigFile, NumbersAndByteLists)
     EXPECT_EQ(CConfigFile::ParseBytes(CString("1D 2F 00")), QByteArray("\x1D\x2F\x00", 3));
     EXPECT_EQ(CConfigFile::ParseBytes(CString("0x1b,0x40")), QByteArray("\x1B\x40"));
     EXPECT_EQ(CConfigFile::ParseBytes(CString("1B \"LOGO\" 0A")), QByteArray("\x1BLOGO\n"));
-    for (const char* bad : {"1G", "123", "\"open", "", "0x"})
+    EXPECT_EQ(CConfigFile::ParseBytes(CString("\"{width}\" 0A")), QByteArray("{width}\n")); // quoted: text
+    // A field is no plain command's: only a template fills it.
+    for (const char* bad : {"1G", "123", "\"open", "", "0x", "1B {width}", "1B{slot}", "1B }"})
         EXPECT_FALSE(CConfigFile::ParseBytes(CString(bad))) << bad;
     const CString tooLong(QString(QStringLiteral("00 ")).repeated(CConfigFile::kMaxCommandLength + 1));
     EXPECT_FALSE(CConfigFile::ParseBytes(tooLong));

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "ConfigFile.h"
+#include "CommandTemplate.h"
 
 #include "base/LocalFile.h"
 #include <QFile>
@@ -138,40 +139,9 @@ std::optional<char> CConfigFile::ParseHexByte(QByteArray token)
 
 std::optional<QByteArray> CConfigFile::ParseBytes(const CString& text)
 {
-    const QByteArray src = text.ToLatin1();
-    QByteArray out;
-    qsizetype i = 0;
-    while (i < src.size())
-    {
-        const char c = src[i];
-        if (c == ' ' || c == '\t' || c == ',')
-        {
-            ++i;
-            continue;
-        }
-        if (c == '"')
-        {
-            const qsizetype close = src.indexOf('"', i + 1);
-            if (close < 0)
-                return std::nullopt;
-            out += src.mid(i + 1, close - i - 1);
-            i = close + 1;
-        }
-        else
-        {
-            qsizetype j = i;
-            while (j < src.size() && src[j] != ' ' && src[j] != '\t' && src[j] != ',' && src[j] != '"')
-                ++j;
-            const std::optional<char> byte = ParseHexByte(src.mid(i, j - i));
-            if (!byte)
-                return std::nullopt;
-            out += *byte;
-            i = j;
-        }
-        if (out.size() > kMaxCommandLength)
-            return std::nullopt;
-    }
-    if (out.isEmpty())
+    // A plain command reads as a command template without fields: one tokenizer for both.
+    const std::optional<CCommandTemplate> parsed = CCommandTemplate::Parse(text);
+    if (!parsed || parsed->HasFields())
         return std::nullopt;
-    return out;
+    return parsed->Fill(TemplateValues{});
 }
