@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: Apache-2.0
-// The logo file reader: header checks, decoding, and what the document does with a decoded logo.
+// The logo file reader: header checks, decoding, and what the document does with a decoded logo;
+// the plain one-bit reader of the command line's front gives the dots the full decode gives.
 
 #include "FuzzSeeds.h"
 #include "document/BmpFile.h"
 #include "document/RasterCanvas.h"
+#include "document/raw/OneBitBmp.h"
+#include "framework/Gdi.h"
 #include <cstdint>
 
 namespace {
@@ -36,6 +39,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const qint64 height = fields.height < 0 ? -qint64(fields.height) : qint64(fields.height);
     if (qint64(fields.width) * height > (1 << 22))
         return 0;
+    const std::optional<onebitbmp::Canvas> plain = onebitbmp::Read(file);
+    bmpfile::Picture oneBit;
+    if (bmpfile::DecodePicture(file, oneBit, false, true) == bmpfile::Status::Ok && plain)
+    {
+        // As the whole command line's raster takes a one-bit picture.
+        for (int i = 0; i < oneBit.image.colorCount(); ++i)
+            oneBit.image.setColor(i, gdi::ToQRgb(gdi::ToMonochrome(gdi::FromQRgb(oneBit.image.color(i)))));
+        if (plain->width != oneBit.image.width() || plain->height != oneBit.image.height()
+            || plain->rows != raster::Capture(oneBit.image, plain->width, plain->height))
+            __builtin_trap();
+    }
+    else if (plain)
+        __builtin_trap();
     bmpfile::Picture picture;
     if (bmpfile::DecodePicture(file, picture) != bmpfile::Status::Ok)
         return 0;

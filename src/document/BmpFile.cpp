@@ -18,19 +18,6 @@ namespace bmpfile {
 
 namespace {
 
-quint32 ReadLe(const QByteArray& bytes, int offset, int width)
-{
-    quint32 value = 0;
-    for (int i = width - 1; i >= 0; --i)
-        value = (value << 8) | quint8(bytes[offset + i]);
-    return value;
-}
-
-bool DimensionsAllowed(qint64 width, qint64 height)
-{
-    return width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
-}
-
 // The picture in RGB32 with every transparent or half-transparent dot laid over white. Converted
 // band by band into the one result, so that a deep picture (16 bits a channel) never exists in a
 // second whole copy beside it: the peak is the decoded picture, the result and one band.
@@ -134,60 +121,6 @@ Status ReadWith(QImageReader& reader, QImage& image, QSize& declared, const QByt
 }
 
 } // namespace
-
-Status ReadBmpFields(const QByteArray& file, BmpFields& fields)
-{
-    return ReadBmpFields(file, file.size(), fields);
-}
-
-Status ReadBmpFields(const QByteArray& file, qint64 size, BmpFields& fields)
-{
-    if (file.size() < std::min<qint64>(size, kBmpFieldBytes))
-        return Status::Malformed;
-    if (size < 2 || file[0] != 'B' || file[1] != 'M')
-        return Status::NotBmp;
-    if (size < 54)
-        return Status::Malformed;
-    fields.dataOffset = ReadLe(file, 10, 4);
-    fields.infoSize = ReadLe(file, 14, 4);
-    fields.width = qint32(ReadLe(file, 18, 4));
-    fields.height = qint32(ReadLe(file, 22, 4));
-    const quint32 planes = ReadLe(file, 26, 2);
-    fields.bitsPerPixel = quint16(ReadLe(file, 28, 2));
-    fields.compression = ReadLe(file, 30, 4);
-
-    if (fields.infoSize < 40 || 14 + qint64(fields.infoSize) > size)
-        return Status::Malformed;
-    if (fields.dataOffset < 14 + fields.infoSize || qint64(fields.dataOffset) >= size)
-        return Status::Malformed;
-    if (planes != 1)
-        return Status::Malformed;
-    if (fields.width <= 0 || fields.height == 0 || fields.height == INT32_MIN)
-        return Status::Malformed;
-    const qint64 width = fields.width;
-    const qint64 height = fields.height < 0 ? -qint64(fields.height) : qint64(fields.height);
-    if (!DimensionsAllowed(width, height))
-        return Status::TooLarge;
-
-    const int bpp = fields.bitsPerPixel;
-    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
-        return Status::Unsupported;
-    switch (fields.compression)
-    {
-    case 0: break;
-    case 1: if (bpp != 8 || fields.height < 0) return Status::Unsupported; break;
-    case 2: if (bpp != 4 || fields.height < 0) return Status::Unsupported; break;
-    case 3: if (bpp != 16 && bpp != 32) return Status::Unsupported; break;
-    default: return Status::Unsupported;
-    }
-    if (fields.compression == 0 || fields.compression == 3)
-    {
-        const qint64 rowBytes = ((width * bpp + 31) / 32) * 4;
-        if (rowBytes * height > size - qint64(fields.dataOffset))
-            return Status::Malformed;
-    }
-    return Status::Ok;
-}
 
 Status DecodePicture(const QByteArray& file, Picture& picture, bool keepGrey, bool keepOneBit)
 {
@@ -312,22 +245,6 @@ QString UnreadableText(const QString& path, Status status, const Picture& pictur
     if (picture.format == "bmp")
         return QStringLiteral("%1 isn't a regular BMP file (cannot be decoded)").arg(path);
     return QStringLiteral("%1 is a %2 picture that cannot be decoded").arg(path, QString::fromLatin1(picture.format.toUpper()));
-}
-
-CBufferUC StandardHeader(int width, int height)
-{
-    const QByteArray header = monobmp::Header(width, height);
-    return CBufferUC(reinterpret_cast<const BYTE*>(header.constData()), DWORD(header.size()));
-}
-
-bool IsRegularMonochromeHeader(const CBufferUC& header)
-{
-    if (header.GetSize() != DWORD(kHeaderSize))
-        return false;
-    const QByteArray h(reinterpret_cast<const char*>(header.GetpBuf()), kHeaderSize);
-    return h[0] == 'B' && h[1] == 'M' && ReadLe(h, 10, 4) == quint32(kHeaderSize) && ReadLe(h, 14, 4) == 40
-        && ReadLe(h, 26, 2) == 1 && ReadLe(h, 28, 2) == 1 && ReadLe(h, 30, 4) == 0
-        && (ReadLe(h, 54, 4) & 0xFFFFFF) == 0 && (ReadLe(h, 58, 4) & 0xFFFFFF) == 0xFFFFFF;
 }
 
 QByteArray FileRowsFromCanvas(const CBufferUC& canvas, int width, int height)

@@ -4,6 +4,7 @@
 // and writing a one-bit BMP. Pure file-format code: it reports a status and shows nothing.
 
 #include "LogoLimits.h"
+#include "document/raw/BmpHeader.h"
 #include "document/raw/MonochromeBmp.h"
 #include "document/raw/PictureLimits.h"
 #include "libs/buffer/BufferUC.h"
@@ -13,35 +14,9 @@
 
 namespace bmpfile {
 
-// Pictures beyond a logo's dot count are refused before anything is decoded; a side beyond
-// kMaxSide is refused as damaged; files above kMaxFileBytes are refused unread.
-constexpr int kMaxSide = picturelimits::kMaxSide;
-constexpr qint64 kMaxPixels = picturelimits::kMaxDots;
-constexpr qint64 kMaxFileBytes = picturelimits::kMaxFileBytes;
 // What Qt's readers may allocate for one picture, in megabytes: a 16-bit picture of kMaxPixels
 // decodes into 32 MiB.
 constexpr int kAllocationLimitMb = 128;
-
-constexpr int kHeaderSize = monobmp::kHeaderSize; // file header, information header, two colour entries
-
-// The fields the program reads from a BMP header itself, little-endian.
-struct BmpFields {
-    quint32 dataOffset = 0;  // at 10
-    quint32 infoSize = 0;    // at 14
-    qint32 width = 0;        // at 18
-    qint32 height = 0;       // at 22, negative for rows stored top-down
-    quint16 bitsPerPixel = 0; // at 28
-    quint32 compression = 0; // at 30
-};
-
-enum class Status { Ok, NotBmp, Malformed, Unsupported, TooLarge, DecodeFailed };
-
-// Checks a BMP header against the file's length: signature, a 40-byte or larger information
-// header, a pixel-data offset inside the file, sane dimensions, known depth and compression.
-Status ReadBmpFields(const QByteArray& file, BmpFields& fields);
-// The same checks on the first kBmpFieldBytes of a file of fileSize bytes (all of it when shorter).
-constexpr qint64 kBmpFieldBytes = 54;
-Status ReadBmpFields(const QByteArray& head, qint64 fileSize, BmpFields& fields);
 
 struct Picture {
     QImage image;            // Format_RGB32, transparent parts on white (unless asked to keep grey or one bit)
@@ -76,12 +51,6 @@ Status LoadPictureHeader(const QString& path, Picture& picture);
 // as raster::Capture does).
 Status DecodePicture(const QByteArray& file, Picture& picture, bool keepGrey = false, bool keepOneBit = false);
 Status LoadPicture(const QString& path, Picture& picture, bool keepGrey = false, bool keepOneBit = false);
-
-// The standard header of a 1-bit image: black first, white second in the colour table.
-CBufferUC StandardHeader(int width, int height);
-// True when the header is a 62-byte 1-bit uncompressed header with black, white colour entries,
-// which the writer can keep as it is.
-bool IsRegularMonochromeHeader(const CBufferUC& header);
 
 // Row size of the 1-bit rows in a BMP file: padded to 4 bytes.
 using monobmp::FileRowBytes;

@@ -6,6 +6,7 @@
 #include "app/EmblazerApp.h"
 #include "dialogs/SelectPrinterDlg.h"
 #include "base/LocalFile.h"
+#include "document/raw/BmpHeader.h"
 #include "libs/upgrade/HeaderPsw.h"
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
@@ -200,17 +201,10 @@ BOOL CEmblazerDoc::NewBlankLogo()
 
 BOOL CEmblazerDoc::LoadHeaderTemplate(const CString& path)
 {
-    QFile file;
     QByteArray bytes;
     QString why;
-    if (localfile::OpenForReading(file, path.ToQString(), &why))
-        bytes = file.read(kBmpHeaderSize);
-    // A template shorter than the header is as useless as a missing one: a logo written with it
-    // would not be a bitmap file.
-    if (!file.isOpen() || bytes.size() != int(kBmpHeaderSize))
+    if (!bmpfile::ReadHeaderTemplate(path.ToQString(), bytes, why))
     {
-        if (file.isOpen())
-            why = QStringLiteral("%1 holds %2 bytes, a bitmap header %3").arg(path.ToQString()).arg(bytes.size()).arg(kBmpHeaderSize);
         ShowNoFileOpen(path, why);
         return FALSE;
     }

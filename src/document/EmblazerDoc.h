@@ -11,6 +11,7 @@
 #include "framework/Document.h"
 #include "framework/Gdi.h"
 #include "libs/buffer/BufferUC.h"
+#include "document/raw/PrinterRows.h"
 #include "libs/config/LoadCfgPrnFile.h"
 #include <atomic>
 #include <list>
@@ -99,10 +100,15 @@ public:
 
     // Printer data. Canvases are packed rows, leftmost dot in the top bit, bit 1 white.
     CBufferUC CaptureBits(CDC* pDC);
+    // The logo's size and the printer's, as the printer data is built from them.
+    raster::LogoGeometry Geometry() const;
+    // The frame warning, asked when a frame would cover part of the logo: true to draw it.
+    bool AllowFrameOverLogo(CWnd* pOwner) const;
     CBufferUC FitToPrinter(const CBufferUC& canvas);
     CBufferUC ThinFrame(const CBufferUC& canvas, CWnd* pOwner);
     CBufferUC BoldFrame(const CBufferUC& canvas, CWnd* pOwner);
     CBufferUC DoubleFrame(const CBufferUC& canvas, CWnd* pOwner);
+    CBufferUC Framed(const CBufferUC& canvas, raster::Frame frame, CWnd* pOwner) const;
     void SetLogoData(const CBufferUC& canvas) { m_logoData = canvas; }
     BOOL ReverseLogoRows();
     BOOL MirrorLogoRows();

@@ -9,29 +9,16 @@
 #include "framework/UserInterface.h"
 #include "resources/StringTable.h"
 
-namespace {
-
-// The frame warning: TRUE when the frame is to be drawn.
-BOOL FrameAllowed(const CEmblazerDoc& doc, raster::Frame frame, CWnd* pOwner)
+raster::LogoGeometry CEmblazerDoc::Geometry() const
 {
-    const int margin = raster::FrameMargin(frame);
-    if (int(doc.m_dwDotX) - margin >= doc.m_nWidth && int(doc.m_dwDotY) - margin >= doc.m_nHeight)
-        return TRUE;
-    const int answer = Ui().MessageBox(pOwner, LoadStringResource(ids::IDS_FRAME_DATA_LOSS),
-                                       LoadStringResource(ids::IDS_FRAME_CAPTION), MB_YESNO | MB_ICONEXCLAMATION);
-    return answer == IDYES;
+    return {m_nWidth, m_nHeight, int(m_dwDotX), int(m_dwDotY)};
 }
 
-CBufferUC Framed(const CEmblazerDoc& doc, const CBufferUC& canvas, raster::Frame frame, CWnd* pOwner)
+bool CEmblazerDoc::AllowFrameOverLogo(CWnd* pOwner) const
 {
-    if (!FrameAllowed(doc, frame, pOwner))
-        return canvas;
-    CBufferUC out(canvas);
-    raster::DrawFrame(out, int(doc.m_dwDotX), int(doc.m_dwDotY), frame);
-    return out;
+    return Ui().MessageBox(pOwner, LoadStringResource(ids::IDS_FRAME_DATA_LOSS), LoadStringResource(ids::IDS_FRAME_CAPTION),
+                           MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
 }
-
-} // namespace
 
 CBufferUC CEmblazerDoc::CaptureBits(CDC* pDC)
 {
@@ -45,19 +32,24 @@ CBufferUC CEmblazerDoc::FitToPrinter(const CBufferUC& canvas)
     return raster::Fit(canvas, m_nWidth, m_nHeight, int(m_dwDotX), int(m_dwDotY));
 }
 
+CBufferUC CEmblazerDoc::Framed(const CBufferUC& canvas, raster::Frame frame, CWnd* pOwner) const
+{
+    return raster::Framed(canvas, Geometry(), frame, [&] { return AllowFrameOverLogo(pOwner); });
+}
+
 CBufferUC CEmblazerDoc::ThinFrame(const CBufferUC& canvas, CWnd* pOwner)
 {
-    return Framed(*this, canvas, raster::Frame::Thin, pOwner);
+    return Framed(canvas, raster::Frame::Thin, pOwner);
 }
 
 CBufferUC CEmblazerDoc::BoldFrame(const CBufferUC& canvas, CWnd* pOwner)
 {
-    return Framed(*this, canvas, raster::Frame::Bold, pOwner);
+    return Framed(canvas, raster::Frame::Bold, pOwner);
 }
 
 CBufferUC CEmblazerDoc::DoubleFrame(const CBufferUC& canvas, CWnd* pOwner)
 {
-    return Framed(*this, canvas, raster::Frame::Double, pOwner);
+    return Framed(canvas, raster::Frame::Double, pOwner);
 }
 
 BOOL CEmblazerDoc::ReverseLogoRows()

@@ -1,22 +1,15 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
-// The printer data of a logo, built in the same order by every transmission road.
+// The printer data of a document's logo: raster::BuildPrinterRows (document/raw/PrinterRows.h) on
+// the document's sizes, its frame warning through the user-interface service and its bitmap header.
 
+#include "document/raw/PrinterRows.h"
 #include "framework/Types.h"
 #include "libs/buffer/BufferUC.h"
 
 class CDC;
 class CWnd;
 class CEmblazerDoc;
-
-struct PrinterDataOptions {
-    BOOL bReverseImage = FALSE, bReverseRow = FALSE, bReverseColor = FALSE;
-    BOOL bThinFrame = FALSE, bBoldFrame = FALSE, bDoubleFrame = FALSE;
-    bool bExemptFromComplement = false; // the road exempts this model from the complement
-    bool bBitmapForm = false;           // 62-byte header + bottom-up rows
-    bool bColumns = false;              // columns of 8-dot bands instead of rows (not with bBitmapForm)
-    CWnd* pOwner = nullptr;             // owner of the frame warning
-};
 
 // Captures the logo from pSurface, fits it into the printer's DotX x DotY, draws the chosen frame,
 // stores the canvas in m_logoData, applies Reverse Image and Reverse Row to it, then returns a copy

@@ -1,16 +1,12 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
-// Packed one-bit canvases: rows top to bottom, (width + 7) / 8 bytes each with no padding between
-// rows, the leftmost dot in the most significant bit, bit 1 white. Dots past the width in the last
-// byte of a row are white. None of these functions needs a document or a window.
+// A picture's dots taken into a packed one-bit canvas (document/raw/PackedCanvas.h, which holds what
+// is done with a canvas after).
 
-#include "libs/buffer/BufferUC.h"
+#include "document/raw/PackedCanvas.h"
 #include <QImage>
 
 namespace raster {
-
-inline int RowBytes(int width) { return width > 0 ? (width + 7) / 8 : 0; }
-inline DWORD CanvasSize(int width, int height) { return width > 0 && height > 0 ? DWORD(RowBytes(width)) * DWORD(height) : 0; }
 
 // A dot is white when its colour, as the 32-bit value 0x00BBGGRR, is above 0x7F7F7F.
 inline bool IsWhite(QRgb rgb)
@@ -21,29 +17,5 @@ inline bool IsWhite(QRgb rgb)
 
 // The top-left width x height dots of the surface; dots outside the surface read as white.
 CBufferUC Capture(const QImage& surface, int width, int height);
-
-// Centres a canvas in a larger or smaller one filled white: vertically by whole rows
-// ((toHeight - height) / 2), horizontally by whole bytes ((toWidth - width) / 16); what falls outside
-// is dropped. A canvas already of the target size comes back unchanged.
-CBufferUC Fit(const CBufferUC& canvas, int width, int height, int toWidth, int toHeight);
-
-enum class Frame { Thin, Bold, Double };
-// Dots a frame needs around the logo in each direction.
-int FrameMargin(Frame frame);
-// Draws the frame along the edges of a width x height canvas in place.
-void DrawFrame(CBufferUC& canvas, int width, int height, Frame frame);
-
-// Exchanges row i with row height - 1 - i.
-void ReverseRows(CBufferUC& canvas, int width, int height);
-// Mirrors every row left to right.
-void MirrorRows(CBufferUC& canvas, int width, int height);
-// A copy with the rows in reverse order; bytes past the last whole row are kept at the end.
-CBufferUC BottomUp(const CBufferUC& canvas, int width, int height);
-
-BYTE ReverseBits(BYTE value);
-
-// Writes the sizes of a 1-bit image of width x height dots with imageBytes of pixel rows into a
-// bitmap header of at least 62 bytes: file size at 2, width at 18, height at 22, image size at 34.
-void PatchHeaderSizes(CBufferUC& header, int width, int height, DWORD imageBytes);
 
 } // namespace raster

@@ -223,6 +223,8 @@ TEST_F(DocumentFiles, MalformedFilesOpenNothing)
         {"width beyond the row data", [](QByteArray& b) { PutLe(b, 18, 40, 4); }},
         {"height larger than the data", [](QByteArray& b) { PutLe(b, 22, 40, 4); }},
         {"tiny information header", [](QByteArray& b) { PutLe(b, 14, 12, 4); }},
+        {"offset inside the colour table", [](QByteArray& b) { PutLe(b, 10, 54, 4); }},
+        {"more colours than one bit has", [](QByteArray& b) { PutLe(b, 46, 3, 4); }},
         {"not a picture", [](QByteArray& b) { b = "This is no picture at all, only some text."; }},
     };
     for (const Case& c : cases)

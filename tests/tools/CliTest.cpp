@@ -38,6 +38,15 @@ protected:
         WritePlainPrinterAndLogo(dir);
     }
     QString Path(const QString& name) const { return dir.filePath(name); }
+    // A copy of emblazer-cli without emblazer-cli-full beside it: it carries out only the calls the
+    // front takes itself. Empty when it cannot be made.
+    QString LoneFront()
+    {
+        const QString lone = Path("lone/emblazer-cli");
+        const bool made = QDir().mkpath(Path("lone")) && QFile::copy(program, lone)
+            && QFile::setPermissions(lone, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return made ? lone : QString();
+    }
 
     CliRun Invoke(const QStringList& args) { return InvokeProgram(program, args); }
     CliRun InvokeProgram(const QString& path, const QStringList& args)
@@ -187,10 +196,8 @@ QByteArray GreyDots(int width, int height)
 TEST_F(Cli, GreyPgmPicturesAreConvertedByTheFrontAsByTheWholeCommandLine)
 {
     const QString full = program + "-full";
-    const QString lone = Path("lone/emblazer-cli");
-    ASSERT_TRUE(QDir().mkpath(Path("lone")));
-    ASSERT_TRUE(QFile::copy(program, lone));
-    ASSERT_TRUE(QFile::setPermissions(lone, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString lone = LoneFront();
+    ASSERT_FALSE(lone.isEmpty());
 
     const auto pgm = [](const QByteArray& header, int width, int height, const QByteArray& tail = QByteArray()) {
         return header + GreyDots(width, height) + tail;
@@ -257,6 +264,126 @@ TEST_F(Cli, GreyPgmPicturesAreConvertedByTheFrontAsByTheWholeCommandLine)
     EXPECT_EQ(InvokeProgram(lone, {"tobw", Path("in.pgm"), "-"}).out, ReadFile(Path("full.bmp")));
 }
 
+// The picture in a format of Qt's writers.
+QByteArray Encoded(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, format).write(image);
+    return bytes;
+}
+
+// A one-bit BMP with a pattern of dots, its header's fields changed as set: bytes of the file
+// header and information header by offset (little-endian, 4 bytes), the colour table as given.
+QByteArray OneBitBmp(int width, int height, const std::vector<std::pair<int, qint64>>& fields = {},
+                     const QByteArray& colours = QByteArray::fromHex("0000000000ffffff"))
+{
+    QImage dots(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            dots.setPixel(x, y, (x * 3 + y * 5) % 7 < 3 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    QByteArray bmp = bmpfile::EncodeMonochromeBmp(dots);
+    bmp.replace(54, 8, colours);
+    for (const auto& [at, value] : fields)
+        for (int i = 0; i < 4; ++i)
+            bmp[at + i] = char(quint8(quint64(value) >> (8 * i)));
+    return bmp;
+}
+
+// emblazer-cli rasters a one-bit BMP itself, on Qt Core alone, and hands every other logo (and
+// standard input) to emblazer-cli-full: the two give the same bytes, status and messages for every
+// form, option and error, and a copy of emblazer-cli alone carries out exactly the calls it takes.
+TEST_F(Cli, OneBitLogosAreRasteredByTheFrontAsByTheWholeCommandLine)
+{
+    const QString full = program + "-full";
+    const QString lone = LoneFront();
+    ASSERT_FALSE(lone.isEmpty());
+    // An installation's printer files with its header template one folder up.
+    ASSERT_TRUE(testing_support::CopyInstallation(Path("inst")));
+    const QString inst = Path("inst/CfgFile/");
+    WriteFile(Path("wide.cfg"), "Model = WIDEPRN\nDotX = 64\nDotY = 40\nCmdTxLogo = 1D 2A 08 28\n");
+    WriteFile(Path("nocommand.cfg"), "DotX = 24\nDotY = 9\n");
+    WriteFile(Path("huge.cfg"), "DotX = 4096\nDotY = 2048\nCmdTxLogo = 1D\n");
+    WriteFile(Path("short.hdr"), QByteArray("BM") + QByteArray(30, '\0'));
+    WriteFile(Path("long.hdr"), ReadFile(Path("inst/NewLogo.hdr")) + "and more");
+    QImage colour(16, 2, QImage::Format_RGB32);
+    colour.fill(qRgb(200, 30, 30));
+    WriteFile(Path("colour.png"), Encoded(colour, "png"));
+
+    struct Case {
+        const char* name;
+        QByteArray logo;
+        QStringList args; // before the logo and the printer file
+        QString cfg;
+        bool takenByTheFront;
+        bool standardInput = false;
+    };
+    const QByteArray odd = OneBitBmp(21, 5);
+    const std::vector<Case> cases = {
+        {"plain form", OneBitBmp(16, 2), {}, Path("plain.cfg"), true},
+        {"centred", odd, {}, Path("wide.cfg"), true},
+        {"cut to the printer", OneBitBmp(100, 61), {}, Path("wide.cfg"), true},
+        {"reversed", odd, {"--reverse-row", "--reverse-image", "--reverse-color"}, Path("wide.cfg"), true},
+        {"no command", odd, {"--no-command"}, Path("nocommand.cfg"), true},
+        {"frame refused", OneBitBmp(64, 40), {"--thin-frame"}, Path("wide.cfg"), true},
+        {"frame answered", OneBitBmp(64, 40), {"--double-frame", "--yes"}, Path("wide.cfg"), true},
+        {"frame clear of the logo", odd, {"--bold-frame"}, Path("wide.cfg"), true},
+        {"bitmap form, numbered", OneBitBmp(300, 100), {"--logo", "3"}, inst + "RV7364Z.cfg", true},
+        {"bitmap form, a longer template", odd, {"--header", Path("long.hdr")}, inst + "DYN7364.cfg", true},
+        {"bitmap form by --model", odd, {"--model", "RV7364Z"}, Path("wide.cfg"), true},
+        {"keyed store", odd, {"--logo", "4"}, inst + "GENERIC-KEYED.cfg", true},
+        {"legacy define-all in columns", odd, {}, inst + "GENERIC-LEGACY.cfg", true},
+        {"rows top-down", OneBitBmp(21, 5, {{22, -5}}), {}, Path("wide.cfg"), true},
+        {"white first, and no colour count", OneBitBmp(21, 5, {{46, 0}}, QByteArray::fromHex("ffffff0000000000")),
+         {}, Path("wide.cfg"), true},
+        {"grey colours", OneBitBmp(21, 5, {}, QByteArray::fromHex("80808000ff7f7f33")), {}, Path("wide.cfg"), true},
+        {"rows after a gap", OneBitBmp(21, 5, {{10, 70}}).insert(62, QByteArray(8, '\x55')), {}, Path("wide.cfg"), true},
+        {"short template", odd, {"--header", Path("short.hdr")}, inst + "RV7364Z.cfg", true},
+        {"no transfer command", odd, {}, Path("nocommand.cfg"), true},
+        {"printer too large", odd, {}, Path("huge.cfg"), true},
+        {"bad logo number", odd, {"--logo", "0"}, Path("plain.cfg"), true},
+        {"unknown option", odd, {"--sideways"}, Path("plain.cfg"), true},
+        {"damaged header", OneBitBmp(21, 5, {{10, 54}}), {}, Path("plain.cfg"), false},
+        {"one colour entry", OneBitBmp(21, 5, {{46, 1}}), {}, Path("plain.cfg"), false},
+        {"larger information header", OneBitBmp(21, 5, {{14, 44}, {10, 66}}).insert(54, QByteArray(4, '\0')), {},
+         Path("plain.cfg"), false},
+        {"beyond a logo's dots", OneBitBmp(21, 5, {{18, 2049}, {22, 2048}}), {}, Path("plain.cfg"), false},
+        {"a colour picture", ReadFile(Path("colour.png")), {}, Path("plain.cfg"), false},
+        {"standard input", odd, {}, Path("plain.cfg"), false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        WriteFile(Path("in.bmp"), c.logo);
+        const QStringList args = QStringList{"raster"} << c.args << (c.standardInput ? "-" : Path("in.bmp")) << c.cfg;
+        const auto run = [&](const QString& path) {
+            QProcess process;
+            if (c.standardInput)
+                process.setStandardInputFile(Path("in.bmp"));
+            process.start(path, args);
+            process.waitForFinished(60000);
+            return CliRun{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                          process.readAllStandardOutput(), QString::fromLocal8Bit(process.readAllStandardError())};
+        };
+        const CliRun front = run(program), whole = run(full), alone = run(lone);
+        EXPECT_EQ(front.status, whole.status);
+        EXPECT_EQ(front.out, whole.out);
+        EXPECT_EQ(front.err, whole.err);
+        if (c.takenByTheFront)
+        {
+            EXPECT_EQ(alone.status, whole.status);
+            EXPECT_EQ(alone.out, whole.out);
+            EXPECT_EQ(alone.err, whole.err);
+        }
+        else
+        {
+            EXPECT_EQ(alone.status, 1);
+            EXPECT_TRUE(alone.err.startsWith("emblazer-cli: cannot run emblazer-cli-full (")) << alone.err.toStdString();
+        }
+    }
+}
+
 TEST_F(Cli, ErrorsAndHelp)
 {
     WriteFile(Path("broken.bmp"), QByteArray("BM") + QByteArray(40, '\x7f'));
@@ -266,13 +393,7 @@ TEST_F(Cli, ErrorsAndHelp)
     WriteFile(Path("notes.txt"), "a logo for the till\n");
     QImage colour(16, 2, QImage::Format_RGB32);
     colour.fill(qRgb(200, 30, 30));
-    WriteFile(Path("colour.bmp"), [&] {
-        QByteArray bytes;
-        QBuffer b(&bytes);
-        b.open(QIODevice::WriteOnly);
-        QImageWriter(&b, "bmp").write(colour);
-        return bytes;
-    }());
+    WriteFile(Path("colour.bmp"), Encoded(colour, "bmp"));
 
     struct Case {
         QStringList args;

@@ -3,26 +3,18 @@
 
 #include "CheckConfigCommand.h"
 #include "CommandOptions.h"
-#include "ConsoleUserInterface.h"
 #include "InputFiles.h"
 #include "ModelsCommand.h"
 #include "OutputFile.h"
 #include "PswCommand.h"
+#include "RasterCommand.h"
 #include "SendCommand.h"
 #include "StandardStreams.h"
 #include "Streams.h"
 #include "document/BlackWhiteConversion.h"
 #include "document/BmpFile.h"
-#include "document/EmblazerDoc.h"
-#include "document/LogoLimits.h"
-#include "document/PrinterData.h"
 #include "document/RasterCanvas.h"
 #include "framework/Gdi.h"
-#include "base/LocalFile.h"
-#include "libs/config/LoadCfgPrnFile.h"
-#include "transmission/ModelSets.h"
-#include <QDir>
-#include <QFileInfo>
 #include <optional>
 
 namespace {
@@ -30,7 +22,6 @@ namespace {
 constexpr int kOk = 0;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
-const char* const kTemplateName = "NewLogo.hdr";
 
 const char* const kMainHelp =
     "Usage: emblazer-cli COMMAND [OPTIONS] ARGUMENTS\n"
@@ -65,33 +56,6 @@ const char* const kMainHelp =
     "\n"
     "'emblazer-cli COMMAND --help' describes a command.\n";
 
-const char* const kRasterHelp =
-    "Usage: emblazer-cli raster [OPTIONS] LOGO PRINTER-CONFIG\n"
-    "\n"
-    "Converts a black-and-white logo into the printer data that the serial transfer sends: the\n"
-    "configured transfer command, then the logo in the plain raster form or, for the bitmap-file\n"
-    "models (DYN7364, FIVAUSB, HLD594, RV7314Z, RV7364Z, EJ14, EJ64, ALTOREX, UQE2, AL2), in the\n"
-    "bitmap form. A logo of another size than the printer's DotX x DotY is centred in it. DotX is\n"
-    "8-4096 dots, DotY 1-4096, and the two at most 4194304 dots; the logo at most 4194304 dots too.\n"
-    "A printer file of the keyed form gives its store command under the logo's key (--logo), one of\n"
-    "the legacy form its define-all of this one logo, in the layout the file names (columns).\n"
-    "LOGO '-' is standard input.\n"
-    "\n"
-    "Options:\n"
-    "  -o, --output FILE   write to FILE (default: standard output, never a terminal)\n"
-    "  --model NAME        printer model (default: the file's Model key, else its name upper-cased)\n"
-    "  --logo N            logo number 1-9 for the models with numbered transfer commands (default 1)\n"
-    "  --header FILE       62-byte bitmap header template for the bitmap form (default: NewLogo.hdr beside\n"
-    "                      the configuration file or one folder up, else the standard one-bit header)\n"
-    "  --no-command        only the logo data, without the transfer command\n"
-    "  --reverse-image     reverse the order of the rows\n"
-    "  --reverse-row       mirror every row\n"
-    "  --reverse-color     send without complementing into printer polarity\n"
-    "  --thin-frame, --bold-frame, --double-frame\n"
-    "                      add a frame (one of them)\n"
-    "  --yes               answer Yes when a frame would cover part of the logo (default: no frame)\n"
-    "  -h, --help          this text\n";
-
 const char* const kToBwHelp =
     "Usage: emblazer-cli tobw [OPTIONS] INPUT OUTPUT\n"
     "\n"
@@ -116,7 +80,6 @@ using cli::Streams;
 
 bool IsHelp(const QString& arg) { return arg == "-h" || arg == "--help"; }
 
-using cli::CheckInput;
 using cli::CheckOutputIsNoInput;
 using cli::LoadInput;
 using cli::OnlyBlackAndWhite;
@@ -126,150 +89,23 @@ int WriteOutput(const Streams& s, const QString& path, const QByteArray& bytes)
     return cli::WriteOutput(path, bytes, s.out, s.err);
 }
 
-int Raster(const Streams& s, const QStringList& args)
+// Any picture Qt's readers decode, a one-bit BMP kept one bit a dot and packed by rows, never
+// widened to a colour surface.
+int ReadAnyLogo(const Streams& s, const QString& path, cli::RasterLogo& logo)
 {
-    cli::CommandOptions parser({{{"o", "output"}, "a file name"},
-                                {{"model"}, "a name"},
-                                {{"logo"}, "a number from 1 to 9"},
-                                {{"header"}, "a file name"},
-                                {{"no-command"}},
-                                {{"reverse-image"}},
-                                {{"reverse-row"}},
-                                {{"reverse-color"}},
-                                {{"thin-frame"}},
-                                {{"bold-frame"}},
-                                {{"double-frame"}},
-                                {{"yes"}}},
-                               "raster: unknown option %1 (see 'emblazer-cli raster --help')");
-    QString why;
-    if (!parser.Parse(args, why))
-        return s.Fail(kUsage, why);
-    if (parser.Help())
-    {
-        std::fputs(kRasterHelp, s.out);
-        return kOk;
-    }
-    const QStringList positional = parser.Positional();
-    const QString output = parser.Value("output");
-    QString model = parser.Value("model"), header = parser.Value("header");
-    if (parser.IsSet("model") && model.isEmpty())
-        return s.Fail(kUsage, "--model needs a name");
-    int logoNumber = 1;
-    if (parser.IsSet("logo"))
-    {
-        bool ok = false;
-        logoNumber = parser.Value("logo").toInt(&ok);
-        if (!ok || logoNumber < 1 || logoNumber > 9)
-            return s.Fail(kUsage, "--logo needs a number from 1 to 9");
-    }
-    const bool withCommand = !parser.IsSet("no-command"), answerYes = parser.IsSet("yes");
-    PrinterDataOptions options;
-    options.bReverseImage = parser.IsSet("reverse-image");
-    options.bReverseRow = parser.IsSet("reverse-row");
-    options.bReverseColor = parser.IsSet("reverse-color");
-    options.bThinFrame = parser.IsSet("thin-frame");
-    options.bBoldFrame = parser.IsSet("bold-frame");
-    options.bDoubleFrame = parser.IsSet("double-frame");
-    if (positional.size() != 2)
-        return s.Fail(kUsage, "raster needs a logo file and a printer configuration file (see 'emblazer-cli raster --help')");
-    if (options.bThinFrame + options.bBoldFrame + options.bDoubleFrame > 1)
-        return s.Fail(kUsage, "choose one frame at most");
-
-    const QString logoPath = positional[0], cfgPath = positional[1];
-    for (const QString& input : {cfgPath, logoPath, header})
-        if (!input.isEmpty() && !(input == logoPath && cli::IsStandardInput(input)))
-            if (const int status = CheckInput(s, input))
-                return status;
-    CLoadCfgPrnFile cfg;
-    if (!cfg.LoadPublicCfgFile(CString(cfgPath)))
-        return s.Fail(kFailed, QString("%1 is not a readable printer configuration file").arg(cfgPath));
-    DWORD dotX = 0, dotY = 0;
-    QString problem;
-    if (logolimits::ReadLogoSize(cfg, dotX, dotY, problem) != logolimits::Read::Ok)
-        return s.Fail(kFailed, problem);
-    if (model.isEmpty())
-    {
-        CString configured;
-        model = cfg.GetValueText("Model", configured) && !configured.IsEmpty()
-            ? configured.ToQString()
-            : QFileInfo(cfgPath).completeBaseName().toUpper();
-    }
-    if (header.isEmpty())
-    {
-        // The installation's template: beside the configuration file or one folder up from it.
-        const QDir folder = QFileInfo(cfgPath).absoluteDir();
-        for (const QString& candidate : {folder.filePath(kTemplateName), folder.filePath(QString("../") + kTemplateName)})
-            if (QFileInfo(candidate).isFile())
-            {
-                header = candidate;
-                break;
-            }
-    }
-    if (const int status = CheckOutputIsNoInput(s, output, {logoPath, cfgPath, header}))
-        return status;
-
-    // A one-bit BMP stays one bit a dot and is packed by rows, never widened to a colour surface.
     bmpfile::Picture picture;
-    if (const int status = LoadInput(s, logoPath, picture, false, true))
+    if (const int status = LoadInput(s, path, picture, false, true))
         return status;
     if (!picture.monochrome && !OnlyBlackAndWhite(picture.image))
-        return s.Fail(kFailed, QString("%1 is a colour picture; convert it first with 'emblazer-cli tobw'").arg(logoPath));
+        return s.Fail(kFailed, QString("%1 is a colour picture; convert it first with 'emblazer-cli tobw'").arg(path));
     // The two colours of a one-bit picture are taken black or white as a monochrome bitmap takes them.
     if (picture.image.format() == QImage::Format_Mono)
         for (int i = 0; i < picture.image.colorCount(); ++i)
             picture.image.setColor(i, gdi::ToQRgb(gdi::ToMonochrome(gdi::FromQRgb(picture.image.color(i)))));
-
-    CEmblazerDoc doc;
-    doc.m_nWidth = picture.image.width();
-    doc.m_nHeight = picture.image.height();
-    doc.m_dwDotX = dotX;
-    doc.m_dwDotY = dotY;
-    doc.m_strModel = CString(model);
-    if (!header.isEmpty() && (!doc.LoadHeaderTemplate(CString(header)) || doc.m_bmpHeader.GetSize() != 62))
-        return s.Fail(kFailed, QString("%1 is not a 62-byte bitmap header template").arg(header));
-
-    const CString modelName(model);
-    const BOOL bitmapFile = models::IsBitmapFileModel(modelName);
-    options.bExemptFromComplement = bitmapFile != FALSE;
-    options.bBitmapForm = bitmapFile != FALSE;
-    // A printer of the generic forms takes its store command and the layout its file names.
-    const printerform::Form form = cfg.GetLogoForm();
-    options.bColumns = form != printerform::Form::Maker && cfg.GetLogoLayout() == printerform::Layout::Columns;
-    CConsoleUserInterface console(answerYes, s.err);
-    SetUi(&console);
-    const CBufferUC payload =
-        BuildPrinterDataFromCanvas(doc, raster::Capture(picture.image, doc.m_nWidth, doc.m_nHeight), options);
-    SetUi(nullptr);
-
-    QByteArray bytes;
-    if (withCommand && form != printerform::Form::Maker)
-    {
-        // The keyed form's store under the logo's key; the legacy form's define-all of this one logo.
-        TemplateValues values = cfg.TemplateValuesFor(CString("CmdStoreLogo"));
-        values.slot = form == printerform::Form::Keyed ? logoNumber : 1;
-        values.count = 1;
-        bytes = cfg.GetCommand(CString("CmdStoreLogo"), values, problem);
-        if (!bytes.isEmpty() && form == printerform::Form::Legacy)
-        {
-            const QByteArray head = cfg.GetCommand(CString("CmdLogoHeader"), values, problem);
-            bytes = head.isEmpty() ? QByteArray() : bytes + head;
-        }
-        if (bytes.isEmpty())
-            return s.Fail(kFailed, problem);
-    }
-    else if (withCommand)
-    {
-        QString key = "CmdTxLogo";
-        if (models::IsNumberedCommandModel(modelName))
-            key += QChar('0' + logoNumber);
-        bytes = cfg.GetCommand(CString(key), problem);
-        if (bytes.isEmpty())
-            return s.Fail(kFailed, problem);
-    }
-    bytes.append(reinterpret_cast<const char*>(payload.GetpBuf()), qsizetype(payload.GetSize()));
-    if (withCommand && form == printerform::Form::Maker && models::PlanPackets(DWORD(bytes.size()), bitmapFile).rest > 0)
-        bytes.append(QByteArray(qsizetype(models::PaddingBytes(modelName)), '\0'));
-    return WriteOutput(s, output, bytes);
+    logo.width = picture.image.width();
+    logo.height = picture.image.height();
+    logo.rows = raster::Capture(picture.image, logo.width, logo.height);
+    return kOk;
 }
 
 int ToBlackWhite(const Streams& s, const QStringList& args)
@@ -340,7 +176,7 @@ int RunCommand(const QStringList& args, std::FILE* out, std::FILE* err)
         return kOk;
     }
     if (command == "raster")
-        return Raster(s, rest);
+        return cli::RunRaster(s, rest, ReadAnyLogo);
     if (command == "tobw")
         return ToBlackWhite(s, rest);
     if (command == "info")

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "ConsoleUserInterface.h"
 
+#include "ConsoleLines.h"
 #include "ProgressText.h"
 #include "framework/Dialog.h"
 #include "libs/dialogs/DialogThreadStatus.h"
@@ -76,7 +77,7 @@ int CConsoleUserInterface::MessageBox(HWND owner, const CString& text, const CSt
     std::lock_guard lock(m_mutex);
     const QString shownCaption = caption.IsEmpty() ? QStringLiteral("Emblazer") : caption.ToQString();
     m_boxes[owner].push_back({shownCaption, text.ToQString()});
-    WriteLine(owner, shownCaption + ": " + text.ToQString());
+    WriteLine(owner, cli::BoxLine(shownCaption, text.ToQString()));
     const UINT buttons = style & MB_TYPEMASK;
     const bool question = buttons == MB_YESNO || buttons == MB_YESNOCANCEL;
     if (buttons == MB_OKCANCEL)
@@ -94,8 +95,8 @@ int CConsoleUserInterface::MessageBox(HWND owner, const CString& text, const CSt
         return IDOK;
     switch (m_answer)
     {
-    case Answer::Yes: WriteLine(owner, "Answered Yes (--yes)."); return IDYES;
-    case Answer::No: WriteLine(owner, "Answered No (give --yes to answer Yes)."); return IDNO;
+    case Answer::Yes: WriteLine(owner, cli::kAnsweredYes); return IDYES;
+    case Answer::No: WriteLine(owner, cli::kAnsweredNo); return IDNO;
     case Answer::Refuse: break;
     }
     m_refused[owner] = true;

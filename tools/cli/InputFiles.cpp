@@ -10,12 +10,6 @@
 
 namespace cli {
 
-int CheckInput(const Streams& s, const QString& path)
-{
-    const QString why = localfile::WhyNotARegularFile(path);
-    return why.isEmpty() ? kDone : s.Fail(kFailed, why);
-}
-
 namespace {
 
 const char* const kStandardInputName = "standard input";
@@ -40,8 +34,6 @@ int ReadStandardInput(bmpfile::Picture& picture, QByteArray& bytes, QString& why
 }
 
 } // namespace
-
-bool IsStandardInput(const QString& path) { return path == "-"; }
 
 int LoadInput(const Streams& s, const QString& path, bmpfile::Picture& picture, bool keepGrey, bool keepOneBit)
 {
@@ -119,16 +111,6 @@ int ReadHeaderTemplate(const Streams& s, const QString& path, QByteArray& header
     if (localfile::ReadAtMost(file, bmpfile::kHeaderSize, header, &why) != localfile::Read::Ok
         || header.size() != bmpfile::kHeaderSize)
         return s.Fail(kFailed, QString("%1 is not a 62-byte bitmap header template").arg(path));
-    return kDone;
-}
-
-int CheckOutputIsNoInput(const Streams& s, const QString& output, const QStringList& inputs)
-{
-    if (output.isEmpty() || output == "-")
-        return kDone;
-    for (const QString& input : inputs)
-        if (!IsStandardInput(input) && localfile::SameFile(output, input))
-            return s.Fail(kBadArguments, QString("refusing to write %1 over the input %2").arg(output, input));
     return kDone;
 }
 

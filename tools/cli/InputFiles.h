@@ -4,6 +4,7 @@
 // firmware body), and the rule that no output names an input. Every input must be a regular
 // file and is read to a bound in bytes, never waited on.
 
+#include "InputChecks.h"
 #include "Streams.h"
 #include "document/BmpFile.h"
 #include <QByteArray>
@@ -12,14 +13,6 @@
 #include <QStringList>
 
 namespace cli {
-
-// 0 for a regular file; otherwise the path is named for what it is ("is a directory", "is not a
-// regular file (a FIFO)", ": no such file") and 1 comes back.
-int CheckInput(const Streams& s, const QString& path);
-
-// "-": the picture a command reads is read from standard input (never from a terminal), named
-// "standard input" in its messages.
-bool IsStandardInput(const QString& path);
 
 // A picture; 1 with the cause named when it cannot be used, 2 for standard input on a terminal.
 int LoadInput(const Streams& s, const QString& path, bmpfile::Picture& picture, bool keepGrey = false,
@@ -40,11 +33,6 @@ int ReadInputFile(const Streams& s, const QString& path, qint64 limit, const QSt
 
 // The 62-byte bitmap header template a file names; 1 when it is anything else.
 int ReadHeaderTemplate(const Streams& s, const QString& path, QByteArray& header);
-
-// 2 when the output names one of the inputs (the same file, through a link too): it would be
-// replaced before, or instead of, being read. Standard output ("-" or no name) names none, and
-// standard input ("-") is none of the inputs.
-int CheckOutputIsNoInput(const Streams& s, const QString& output, const QStringList& inputs);
 
 // Every dot pure black or pure white.
 bool OnlyBlackAndWhite(const QImage& image);
