@@ -25,7 +25,10 @@ PrinterRows BuildPrinterRows(CBufferUC canvas, const LogoGeometry& geometry, con
 {
     const int dotX = geometry.dotX, dotY = geometry.dotY;
     PrinterRows rows;
-    canvas = Fit(canvas, geometry.width, geometry.height, dotX, dotY);
+    // The canvas is worked on in place and copied once, complemented or not: a logo of the most
+    // dots is half a megabyte a copy.
+    if (geometry.width != dotX || geometry.height != dotY)
+        canvas = Fit(canvas, geometry.width, geometry.height, dotX, dotY);
     if (options.bThinFrame)
         canvas = Framed(canvas, geometry, Frame::Thin, allowCover);
     if (options.bBoldFrame)
@@ -36,11 +39,8 @@ PrinterRows BuildPrinterRows(CBufferUC canvas, const LogoGeometry& geometry, con
         ReverseRows(canvas, dotX, dotY);
     if (options.bReverseRow)
         MirrorRows(canvas, dotX, dotY);
-    rows.logoData = canvas;
-
-    CBufferUC data = canvas;
-    if (!options.bReverseColor && !options.bExemptFromComplement)
-        data = ~data;
+    CBufferUC data = !options.bReverseColor && !options.bExemptFromComplement ? ~canvas : canvas;
+    rows.logoData = std::move(canvas);
     if (options.bColumns && !options.bBitmapForm)
     {
         const QByteArray columns = columnlayout::FromRows(data.GetpBuf(), dotX / 8, dotY);
@@ -50,7 +50,7 @@ PrinterRows BuildPrinterRows(CBufferUC canvas, const LogoGeometry& geometry, con
     }
     if (!options.bBitmapForm)
     {
-        rows.payload = data;
+        rows.payload = std::move(data);
         return rows;
     }
     CBufferUC header = bitmapHeader(); // always 62 bytes
