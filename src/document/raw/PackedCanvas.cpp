@@ -27,8 +27,13 @@ void PackOneBitRow(const BYTE* src, int readable, bool white0, bool white1, BYTE
     // dot's bit b becomes (b AND white1) OR (NOT b AND white0).
     const BYTE keep = white1 ? 0xFF : 0x00, flip = white0 ? 0xFF : 0x00;
     const int fullBytes = readable / 8, tailBits = readable % 8;
-    for (int b = 0; b < fullBytes; ++b)
-        dst[b] = BYTE((src[b] & keep) | (~src[b] & flip));
+    if (white1 && !white0)
+        std::memcpy(dst, src, size_t(fullBytes)); // the usual black-then-white table
+    else if (white1 == white0)
+        std::memset(dst, keep, size_t(fullBytes));
+    else
+        for (int b = 0; b < fullBytes; ++b)
+            dst[b] = BYTE(~src[b]);
     if (tailBits)
     {
         const BYTE past = BYTE(0xFF >> tailBits); // dots past the picture are white

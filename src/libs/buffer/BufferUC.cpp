@@ -54,8 +54,19 @@ CBufferUC CBufferUC::operator+(const CBufferUC& tail) const
 
 CBufferUC CBufferUC::operator~() const
 {
-    CBufferUC out(*this);
-    for (BYTE& b : out.m_bytes)
-        b = BYTE(~b);
+    // Eight bytes at a time: a logo's rows are half a megabyte.
+    CBufferUC out(DWORD(m_bytes.size()));
+    const size_t size = m_bytes.size(), words = size / 8;
+    const BYTE* from = m_bytes.data();
+    BYTE* to = out.m_bytes.data();
+    for (size_t i = 0; i < words; ++i)
+    {
+        std::uint64_t word;
+        std::memcpy(&word, from + 8 * i, 8);
+        word = ~word;
+        std::memcpy(to + 8 * i, &word, 8);
+    }
+    for (size_t i = 8 * words; i < size; ++i)
+        to[i] = BYTE(~from[i]);
     return out;
 }
