@@ -318,6 +318,7 @@ TEST_F(Cli, OneBitLogosAreRasteredByTheFrontAsByTheWholeCommandLine)
         QString cfg;
         bool takenByTheFront;
         bool standardInput = false;
+        const char* message = nullptr; // a part of the message on standard error
     };
     const QByteArray odd = OneBitBmp(21, 5);
     const std::vector<Case> cases = {
@@ -349,7 +350,8 @@ TEST_F(Cli, OneBitLogosAreRasteredByTheFrontAsByTheWholeCommandLine)
         {"larger information header", OneBitBmp(21, 5, {{14, 44}, {10, 66}}).insert(54, QByteArray(4, '\0')), {},
          Path("plain.cfg"), false},
         {"beyond a logo's dots", OneBitBmp(21, 5, {{18, 2049}, {22, 2048}}), {}, Path("plain.cfg"), false},
-        {"a colour picture", ReadFile(Path("colour.png")), {}, Path("plain.cfg"), false},
+        {"a colour picture", ReadFile(Path("colour.png")), {}, Path("plain.cfg"), false, false,
+         "in.bmp is a colour picture; convert it first with 'emblazer-cli tobw'"},
         {"standard input", odd, {}, Path("plain.cfg"), false, true},
     };
     for (const Case& c : cases)
@@ -370,6 +372,7 @@ TEST_F(Cli, OneBitLogosAreRasteredByTheFrontAsByTheWholeCommandLine)
         EXPECT_EQ(front.status, whole.status);
         EXPECT_EQ(front.out, whole.out);
         EXPECT_EQ(front.err, whole.err);
+        EXPECT_TRUE(!c.message || front.err.contains(c.message)) << front.err.toStdString();
         if (c.takenByTheFront)
         {
             EXPECT_EQ(alone.status, whole.status);
