@@ -11,6 +11,7 @@
 #include "FuzzSeeds.h"
 #include "WorkerRecords.h"
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -31,7 +32,9 @@ std::vector<QByteArray> Seeds()
             QByteArray("\x00\x00\x20", 3) + err + '\0' + done,
             QByteArray("\x01\x00\x05", 3) + '\0',
             QByteArray("\x01\x06\x40", 3) + '\0' + "warning\n" + refused + "\n\n",
-            QByteArray("\x01\x7F\x03", 3) + kTag + " 99" + '\0' + R"({"exit":1.5})"};
+            QByteArray("\x01\x7F\x03", 3) + kTag + " 99" + '\0' + R"({"exit":1.5})",
+            // The key spelt with an escape is still the record's exit.
+            QByteArray("\x01\x00\x07", 3) + '\0' + R"({"port":"COM1","ex\u0069t":0,"outcome":"done"})" + '\n'};
 }
 
 } // namespace
@@ -79,9 +82,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Check(code >= cli::kDone && code <= cli::kCancelled);
     Check(result.record.value("exit").toDouble() == code
           && result.record.value("outcome").toString() == QLatin1String(cli::OutcomeName(code)));
-    // Success only when the worker ended normally with 0 and said so itself.
+    // Success only when the worker ended normally with 0 and said so itself: its last line is a
+    // record whose exit is 0 (however its text spells the key).
+    QByteArray lastLine;
+    for (const QByteArray& line : out.split('\n'))
+        if (!line.trimmed().isEmpty())
+            lastLine = line.trimmed();
+    const QJsonValue said = QJsonDocument::fromJson(lastLine).object().value("exit");
     if (code == cli::kDone)
-        Check(normalExit && exitCode == 0 && out.contains("\"exit\""));
+        Check(normalExit && exitCode == 0 && said.isDouble() && said.toDouble() == 0);
     else
         Check(!result.record.value("message").toString().isEmpty());
     if (normalExit && exitCode >= cli::kDone && exitCode <= cli::kCancelled)
