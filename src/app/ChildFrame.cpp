@@ -41,7 +41,7 @@ CChildFrame::CChildFrame(CMainFrame* mainFrame, CDocument* doc, CView* view)
 {
     auto* sub = new ChildWindow(this);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
-    // No sizing border, no minimise or maximise box: the view decides the size.
+    // No minimise or maximise box: the view sizes the window, and the user may drag its border.
     sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                         Qt::WindowCloseButtonHint);
     sub->setWindowIcon(res::DocumentIcon());
@@ -113,8 +113,7 @@ void CChildFrame::FitToView()
     QMdiArea* area = m_subWindow->mdiArea();
     const QSize room = area ? area->viewport()->size() : QSize();
     const QSize wanted = FittedSize(room);
-    // Fixed: only the view changes the frame's size, never the user's drag.
-    m_subWindow->setFixedSize(wanted);
+    GiveSize(wanted);
     if (room.width() > 0 && room.height() > 0)
         m_subWindow->move(winlayout::KeepInside(m_subWindow->pos(), wanted, QRect(QPoint(0, 0), room)));
 }
@@ -123,8 +122,28 @@ void CChildFrame::PlaceAt(const QRect& place)
 {
     if (!m_subWindow)
         return;
-    m_subWindow->setFixedSize(place.size());
+    GiveSize(place.size());
     m_subWindow->move(place.topLeft());
+}
+
+QSize CChildFrame::UsableMinimum() const
+{
+    if (!m_subWindow)
+        return QSize();
+    // The window's own least size holds its title bar's buttons, a sliver of the title, the view's
+    // frame and its scroll bars; the title gets room for a short name on top.
+    QSize least = m_subWindow->minimumSizeHint();
+    least.rwidth() += 5 * m_subWindow->fontMetrics().averageCharWidth();
+    return least;
+}
+
+void CChildFrame::GiveSize(QSize size)
+{
+    // The user's drag stops at the usable minimum, or at the size given here where that is
+    // smaller already (a small logo's exact window, a small tile).
+    m_subWindow->setMinimumSize(size.boundedTo(UsableMinimum()));
+    m_subWindow->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    m_subWindow->resize(size);
 }
 
 void CChildFrame::EnableClose(BOOL bEnable)

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A document frame: one MDI child window holding one view. The frame gets its size from the view
-// and cannot be resized by hand.
+// whenever the view's size changes; in between the user may resize it by its border: the logo
+// stays at the top left with grey beyond, and scrolls where the window is smaller.
 
 #include "framework/Frame.h"
 #include <QMdiSubWindow>
@@ -33,10 +34,15 @@ public:
     // refuses it while its magnified edits are not yet in the logo).
     void EnableClose(BOOL bEnable);
     BOOL IsCloseEnabled() const { return m_bCloseEnabled; }
+    // The least size the user's drag leaves: what keeps the title bar and the scroll bars usable.
+    QSize UsableMinimum() const;
     // The user closes the window: asks to save a modified logo; FALSE when the user cancelled.
     BOOL OnClose();
 
 private:
+    // Resizes the window to a size the program chose, leaving it resizable by the user.
+    void GiveSize(QSize size);
+
     CDocument* m_pDocument;
     QPointer<QMdiSubWindow> m_subWindow;
     BOOL m_bCloseEnabled = TRUE;

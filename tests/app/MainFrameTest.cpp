@@ -504,11 +504,13 @@ TEST_F(MainFrameTest, ButtonsFollowTheUpdateHandlersAndRunTheirCommands)
     EXPECT_TRUE(button(*draw, cmd::ID_TOOL_ELLIPSE)->isChecked());
     EXPECT_FALSE(button(*draw, cmd::ID_TOOL_PEN)->isChecked());
 
-    // The document frame takes its size from the view and offers no sizing.
+    // The document frame takes its size from the view and offers no minimise or maximise box; its
+    // border resizes it (WindowArrangementTest drags it).
     CChildFrame* child = Frame()->FindChildFrame(doc);
     ASSERT_NE(child, nullptr);
     QMdiSubWindow* sub = child->GetSubWindow();
-    EXPECT_EQ(sub->minimumSize(), sub->maximumSize());
+    EXPECT_LT(sub->minimumSize().width(), sub->maximumSize().width());
+    EXPECT_LT(sub->minimumSize().height(), sub->maximumSize().height());
     EXPECT_FALSE(sub->windowFlags() & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint));
 }
 

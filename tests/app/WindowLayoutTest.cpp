@@ -11,7 +11,13 @@
 #include <QMdiSubWindow>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMouseEvent>
+#include <QMainWindow>
+#include <QTest>
 
 using namespace testing_support;
 
@@ -200,4 +206,90 @@ TEST_F(WindowArrangementTest, CascadeKeepsEveryTitleBarInSightAndTileSharesTheAr
     EXPECT_EQ(QColor(shown.pixel(5, 5)).rgb(), QColor(Qt::white).rgb()) << "the logo";
     EXPECT_EQ(QColor(shown.pixel(shown.width() - 3, shown.height() - 3)).rgb(), scroll->palette().color(QPalette::Dark).rgb());
     EXPECT_TRUE(ScrollOf(frames[2])->horizontalScrollBar()->isVisible()) << "the large logo scrolls in its tile";
+}
+
+TEST_F(WindowArrangementTest, TheUserResizesALogoWindowByItsBorderAndAZoomFitsItToTheViewAgain)
+{
+    QMainWindow* window = Frame()->GetMainWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    CChildFrame* frame = OpenLogo("a.bmp", {300, 200});
+    ASSERT_NE(frame, nullptr);
+    QMdiSubWindow* sub = frame->GetSubWindow();
+    QScrollArea* scroll = ScrollOf(frame);
+    CEmblazerView* view = static_cast<CEmblazerView*>(frame->GetActiveView());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(scroll->viewport()->size(), QSize(300, 200)) << "opened: the window fits the logo";
+    const QSize fitted = sub->size();
+    const QSize least = frame->UsableMinimum();
+    ASSERT_LT(least.width(), fitted.width());
+    ASSERT_LT(least.height(), fitted.height());
+
+    // The user's drag of the bottom-right corner, as the mouse does it: the pointer comes over the
+    // border, which answers with the resize cursor once the window has settled from its last
+    // resize, presses, moves and lets go.
+    auto dragCorner = [&](QPoint by) {
+        const QPoint corner(sub->width() - 2, sub->height() - 2);
+        ASSERT_TRUE(PumpUntil([&] {
+            QMouseEvent over(QEvent::MouseMove, corner, sub->mapToGlobal(corner), Qt::NoButton, Qt::NoButton, {});
+            QApplication::sendEvent(sub, &over);
+            return sub->cursor().shape() == Qt::SizeFDiagCursor;
+        }));
+        QTest::mousePress(sub, Qt::LeftButton, {}, corner);
+        QTest::mouseMove(sub, corner + by / 2);
+        QTest::mouseMove(sub, corner + by);
+        QTest::mouseRelease(sub, Qt::LeftButton, {}, corner + by);
+        QCoreApplication::processEvents();
+    };
+    struct Case {
+        QPoint by;
+        QSize expected;
+        bool scrolls;
+        const char* what;
+    } cases[] = {
+        {{150, 100}, fitted + QSize(150, 100), false, "larger: the logo at the top left, grey beyond"},
+        {{-250, -160}, fitted - QSize(100, 60), true, "smaller than the logo: it scrolls"},
+        {{-2000, -2000}, least, true, "far smaller: the drag stops where the title bar stays usable"},
+    };
+    for (const Case& c : cases)
+    {
+        dragCorner(c.by);
+        EXPECT_EQ(sub->size(), c.expected) << c.what;
+        EXPECT_EQ(scroll->horizontalScrollBar()->isVisible(), c.scrolls) << c.what;
+        EXPECT_EQ(scroll->verticalScrollBar()->isVisible(), c.scrolls) << c.what;
+        EXPECT_EQ(view->GetCanvas()->pos(), QPoint(0, 0)) << c.what;
+        if (!c.scrolls)
+        {
+            const QImage shown = scroll->viewport()->grab().toImage();
+            EXPECT_EQ(shown.size(), QSize(450, 300)) << c.what;
+            EXPECT_EQ(QColor(shown.pixel(299, 199)).rgb(), QColor(Qt::white).rgb()) << c.what;
+            for (QPoint grey : {QPoint(300, 5), QPoint(5, 200), QPoint(449, 299)})
+                EXPECT_EQ(QColor(shown.pixel(grey)).rgb(), scroll->palette().color(QPalette::Dark).rgb()) << c.what;
+        }
+    }
+    // At its least size the title bar still holds the close button and the logo's name.
+    QStyleOptionTitleBar title;
+    title.initFrom(sub);
+    title.rect = QRect(0, 0, sub->width(), frame->TitleHeight());
+    title.titleBarFlags = sub->windowFlags();
+    title.subControls = QStyle::SC_All;
+    title.text = "a.bmp";
+    auto titlePart = [&](QStyle::SubControl part) {
+        return sub->style()->subControlRect(QStyle::CC_TitleBar, &title, part, sub);
+    };
+    EXPECT_TRUE(sub->rect().contains(titlePart(QStyle::SC_TitleBarCloseButton)));
+    EXPECT_GE(titlePart(QStyle::SC_TitleBarLabel).width(), sub->fontMetrics().horizontalAdvance(title.text));
+
+    // A change of the view's size fits the window to the view again.
+    ASSERT_TRUE(Frame()->RunCommand(cmd::ID_ZOOM_LARGE));
+    view->EnterZoom(CPoint(0, 0));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scroll->viewport()->size(), view->GetCanvas()->size()) << "magnified";
+    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+    view->LeaveZoom();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sub->size(), fitted) << "back to the logo's own size";
+    // The window given its size by the program is as resizable as before.
+    dragCorner({40, 30});
+    EXPECT_EQ(sub->size(), fitted + QSize(40, 30));
 }
