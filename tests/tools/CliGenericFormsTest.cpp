@@ -19,11 +19,6 @@ namespace {
 
 enum class Road { Serial, Usb, Parallel, Net };
 
-struct Outcome {
-    int status = -1;
-    QString out, err;
-};
-
 class CliGenericForms : public ::testing::Test {
 protected:
     void SetUp() override
@@ -80,8 +75,7 @@ protected:
         process.setProcessEnvironment(env);
         process.start(CliProgram(), args + QStringList{"--installation", Path("inst")});
         EXPECT_TRUE(process.waitForFinished(-1));
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromLocal8Bit(process.readAllStandardOutput()), QString::fromLocal8Bit(process.readAllStandardError())};
+        return Collect(process);
     }
 
     // A one-bit logo with a band of black whose place tells logos apart.

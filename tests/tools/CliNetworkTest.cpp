@@ -34,12 +34,6 @@ struct NetPrinter {
     QString Url() const { return "tcp://" + runner->DevicePath(); }
 };
 
-struct Outcome {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
 class CliNetwork : public ::testing::Test {
 protected:
     void SetUp() override
@@ -92,15 +86,6 @@ protected:
         Launch(process, args);
         EXPECT_TRUE(process.waitForFinished(60000));
         return Collect(process);
-    }
-
-    static Outcome Collect(QProcess& process)
-    {
-        Outcome run;
-        run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-        run.err = QString::fromLocal8Bit(process.readAllStandardError());
-        return run;
     }
 
     // A ports file of count printers on 127.0.0.1, each taking bytes at rate a second.

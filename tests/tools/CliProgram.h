@@ -6,6 +6,7 @@
 #include "document/BmpFile.h"
 #include "support/TestSupport.h"
 #include <QImage>
+#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -15,6 +16,23 @@ inline QString CliProgram()
     if (build.isEmpty())
         build = EMBLAZER_BINARY_DIR;
     return build + "/tools/cli/emblazer-cli";
+}
+
+// What a run of the program gave: its exit code (-1 when it did not end normally) and its output.
+struct Outcome {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+// The outcome of a run that has ended.
+inline Outcome Collect(QProcess& process)
+{
+    Outcome run;
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    run.err = QString::fromLocal8Bit(process.readAllStandardError());
+    return run;
 }
 
 // The files most runs take, written into dir: plain.cfg, a plain-form model of 16 x 2 dots with an

@@ -50,12 +50,6 @@ struct Faults {
     int code = -1; // the model code it answers instead of its own
 };
 
-struct Outcome {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
 class CliSend : public ::testing::Test {
 protected:
     void SetUp() override
@@ -135,15 +129,6 @@ protected:
         Launch(process, args);
         EXPECT_TRUE(process.waitForFinished(-1));
         return Collect(process);
-    }
-
-    static Outcome Collect(QProcess& process)
-    {
-        Outcome run;
-        run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-        run.err = QString::fromLocal8Bit(process.readAllStandardError());
-        return run;
     }
 
     // A one-bit logo of w x h dots with a black band, so that the raster is not all white.
